@@ -1,0 +1,34 @@
+# Nine Roads: the few commands a developer needs. Everything builds in build/ (build-asan/ for sanitizers).
+JOBS ?= $(shell nproc)
+BUILD ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: setup configure build play test bench asan clean
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j$(JOBS)
+
+play: build
+	$(BUILD)/nineroads $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 300
+
+bench: build
+	@cmake --build $(BUILD) -j$(JOBS) --target benches
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
+
+asan:
+	@scripts/setup
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNR_ASAN=ON >/dev/null
+	@cmake --build build-asan -j$(JOBS)
+	cd build-asan && ctest --output-on-failure -j$(JOBS) --timeout 600
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,32 @@
+#include "platform/audio.hpp"
+
+#include "platform/scene.hpp"
+
+namespace nr {
+
+void SilentAudio::play_music(const std::string& path, bool /*loop*/, float volume) {
+    clip_ = path;
+    volume_ = volume;
+    playing_ = true;
+}
+
+void AudioSource::play() {
+    playing_ = true;
+    scene().audio().play_music(clip, loop, volume_);
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    scene().audio().stop_music();
+}
+
+bool AudioSource::is_playing() const { return playing_ && scene().audio().music_playing(); }
+
+void AudioSource::set_volume(float v) {
+    volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    if (playing_) scene().audio().set_music_volume(volume_);
+}
+
+double AudioSource::position() const { return scene().audio().music_position(); }
+
+}  // namespace nr

@@ -1,0 +1,16 @@
+#include "platform/component.hpp"
+
+#include "platform/scene.hpp"
+
+namespace nr {
+
+// A copy belongs to no object yet and has run none of its lifecycle.
+Component::Component(const Component&) {}
+
+Scene& Component::scene() const { return owner_->scene(); }
+
+void Component::invoke(const std::string& /*name*/, float delay, std::function<void()> fn) {
+    scene().schedule(life_, delay, std::move(fn));
+}
+
+}  // namespace nr

@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace nr {
+
+class Scene;
+class SceneObject;
+class Trigger;
+
+/// Base of every behaviour attached to a scene object.
+/// Lifecycle: awake() once when its object is first active in the scene (creation step), start()
+/// before its first update (preparation step), update(dt) every frame while active, trigger callbacks
+/// between frames, on_destroy() when removed. Inactive objects get no calls.
+/// Copies (templates, pools) are made with clone(), i.e. the copy constructor: outside references
+/// are shared; a copy finds its own parts again in its own awake().
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    /// A copy of this component, not yet attached to any object.
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    /// Creation step: find your own parts here.
+    virtual void awake() {}
+    /// Preparation step: runs once, before the first update.
+    virtual void start() {}
+    /// Once per frame with the frame's elapsed game time.
+    virtual void update(float /*dt*/) {}
+    /// A trigger of another object began to overlap a trigger of this object.
+    virtual void on_trigger_enter(Trigger& /*other*/) {}
+    /// Once per physics step while the overlap lasts (also in the step it began).
+    virtual void on_trigger_stay(Trigger& /*other*/) {}
+    /// The overlap ended, or the other object was deactivated or removed.
+    virtual void on_trigger_exit(Trigger& /*other*/) {}
+    /// The object is being removed from the scene.
+    virtual void on_destroy() {}
+    /// The object became active in the hierarchy (after awake()).
+    virtual void on_enable() {}
+    /// The object stopped being active in the hierarchy.
+    virtual void on_disable() {}
+
+    /// The object this component is attached to.
+    SceneObject& object() const { return *owner_; }
+    /// The scene of that object.
+    Scene& scene() const;
+    /// True once awake() ran.
+    bool awoken() const { return awoken_; }
+    /// True once start() ran.
+    bool started() const { return started_; }
+
+    /// Calls `fn` after `delay` seconds of game time; dropped if this component is removed first.
+    /// `name` is the operation's name, kept for debugging.
+    void invoke(const std::string& name, float delay, std::function<void()> fn);
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::size_t registry_index_ = 0;
+    /// Alive while the component exists; delayed calls hold a weak_ptr to it.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+/// CRTP helper that writes clone() for a component class.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace nr

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace nr {
+
+class Scene;
+class SceneObject;
+
+/// Slot index plus generation: stays unique for the life of a scene.
+struct ObjectId {
+    std::uint32_t index = UINT32_MAX;
+    std::uint32_t generation = 0;
+    friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+/// Weak handle to a scene object: get() is null once the object was removed from the scene.
+/// Keep these across frames, never raw pointers.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(Scene* scene, ObjectId id) : scene_(scene), id_(id) {}
+    /// Makes a ref to a live object (null stays null).
+    ObjectRef(const SceneObject* object);  // NOLINT: implicit on purpose, refs are made from objects everywhere
+    /// The object, or null when it no longer exists (or the ref is empty).
+    SceneObject* get() const;
+    /// True while the object exists.
+    explicit operator bool() const { return get() != nullptr; }
+    /// The object; only on a ref known to be alive.
+    SceneObject* operator->() const { return get(); }
+    /// The id held (also after the object is gone).
+    ObjectId id() const { return id_; }
+    friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.id_ == b.id_; }
+
+private:
+    Scene* scene_ = nullptr;
+    ObjectId id_;
+};
+
+}  // namespace nr
+
+template <>
+struct std::hash<nr::ObjectRef> {
+    std::size_t operator()(const nr::ObjectRef& r) const noexcept {
+        return (std::size_t(r.id().generation) << 32) ^ r.id().index;
+    }
+};

@@ -1,0 +1,296 @@
+#include "platform/scene.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/audio.hpp"
+#include "platform/button.hpp"
+#include "platform/image.hpp"
+#include "platform/settings.hpp"
+
+namespace nr {
+
+SceneObject* ObjectRef::get() const { return scene_ ? scene_->get(id_) : nullptr; }
+
+ObjectRef::ObjectRef(const SceneObject* object) {
+    if (object) *this = object->ref();
+}
+
+Scene::Scene(Settings& settings, std::uint32_t seed)
+    : settings_(&settings),
+      random_(seed),
+      physics_(std::make_unique<PhysicsWorld>()),
+      silent_audio_(std::make_unique<SilentAudio>()),
+      audio_(silent_audio_.get()) {}
+
+Scene::~Scene() {
+    // Objects go before the services their components use; no callbacks run any more.
+    playing_ = false;
+    components_.clear();
+    roots_.clear();
+    slots_.clear();
+}
+
+void Scene::set_audio(AudioOutput* audio) { audio_ = audio ? audio : silent_audio_.get(); }
+
+SceneObject& Scene::allocate(std::string name) {
+    std::uint32_t index;
+    if (!free_slots_.empty()) {
+        index = free_slots_.back();
+        free_slots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object.reset(new SceneObject(*this, ObjectId{index, slot.generation}, std::move(name)));
+    ++live_count_;
+    return *slot.object;
+}
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+    SceneObject& o = allocate(std::move(name));
+    o.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&o);
+    o.active_in_hierarchy_ = parent ? parent->active_in_hierarchy_ : true;
+    return o;
+}
+
+SceneObject* Scene::get(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    if (slot.generation != id.generation || !slot.object) return nullptr;
+    return slot.object.get();
+}
+
+SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
+    SceneObject& o = create(src.name_, parent);
+    o.active_self_ = src.active_self_;
+    o.active_in_hierarchy_ = (parent ? parent->active_in_hierarchy_ : true) && o.active_self_;
+    o.local_position_ = src.local_position_;
+    o.local_rotation_ = src.local_rotation_;
+    o.size_ = src.size_;
+    o.keep_on_scene_load_ = src.keep_on_scene_load_;
+    for (auto& c : src.components_) o.attach(c->clone());
+    for (auto* ch : src.children_) copy_tree(*ch, &o);
+    return o;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position) {
+    bool was_building = building_;
+    building_ = true;
+    SceneObject& root = copy_tree(tmpl, nullptr);
+    building_ = was_building;
+    root.local_position_ = position;
+    root.local_rotation_ = 0.0f;
+    if (!root.active_self_) {
+        root.active_self_ = true;
+        // Recompute the flags below the root as if it had been active from the start.
+        std::function<void(SceneObject&, bool)> fix = [&](SceneObject& o, bool parent_active) {
+            o.active_in_hierarchy_ = parent_active && o.active_self_;
+            for (auto* c : o.children_) fix(*c, o.active_in_hierarchy_);
+        };
+        fix(root, true);
+    }
+    if (playing_ && !building_) awaken_tree(root);
+    return root;
+}
+
+void Scene::awaken_tree(SceneObject& o) {
+    if (!o.active_in_hierarchy_) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->awoken_) continue;
+        c->awoken_ = true;
+        c->awake();
+        c->on_enable();
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) awaken_tree(*o.children_[i]);
+}
+
+void Scene::on_activation_changed(SceneObject& o, bool active) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (active) {
+            if (!playing_ || building_) continue;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+            c->on_enable();
+        } else if (c->awoken_) {
+            c->on_disable();
+        }
+    }
+}
+
+void Scene::register_component(Component* c) {
+    c->registry_index_ = components_.size();
+    components_.push_back(c);
+}
+
+void Scene::begin_play() {
+    if (playing_) return;
+    playing_ = true;
+    // Creation order, so that a scene builds the same way every run.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->awoken_ || !c->owner_->active_in_hierarchy_) continue;
+        c->awoken_ = true;
+        c->awake();
+        c->on_enable();
+    }
+}
+
+void Scene::update_components(float dt) {
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->awoken_ || c->started_ || !c->owner_->active_in_hierarchy_) continue;
+        c->started_ = true;
+        c->start();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->owner_->active_in_hierarchy_) continue;
+        c->update(dt);
+    }
+}
+
+void Scene::schedule(std::weak_ptr<int> life, float delay, std::function<void()> fn) {
+    calls_.push_back(DelayedCall{time_ + static_cast<double>(delay), call_order_++, std::move(life), std::move(fn)});
+}
+
+void Scene::run_due_calls() {
+    for (;;) {
+        auto due = calls_.end();
+        for (auto it = calls_.begin(); it != calls_.end(); ++it) {
+            if (it->due > time_ + 1e-9) continue;
+            if (due == calls_.end() || it->due < due->due || (it->due == due->due && it->order < due->order)) due = it;
+        }
+        if (due == calls_.end()) return;
+        DelayedCall call = std::move(*due);
+        calls_.erase(due);
+        if (!call.life.expired()) call.fn();
+    }
+}
+
+void Scene::free_object(SceneObject* o) {
+    // Children first, so every object below is gone before its parent.
+    while (!o->children_.empty()) free_object(o->children_.back());
+    if (o->active_in_hierarchy_) {
+        for (auto& c : o->components_)
+            if (c->awoken_) c->on_disable();
+    }
+    for (auto& c : o->components_) {
+        if (c->awoken_) c->on_destroy();
+        c->destroyed_ = true;
+        components_[c->registry_index_] = nullptr;
+        ++removed_components_;
+    }
+    if (selected_ == o->ref()) selected_ = ObjectRef();
+    o->detach_from_parent();
+    Slot& slot = slots_[o->id_.index];
+    ++slot.generation;
+    free_slots_.push_back(o->id_.index);
+    --live_count_;
+    slot.object.reset();
+}
+
+void Scene::flush_destroyed() {
+    while (!destroy_queue_.empty()) {
+        auto queue = std::move(destroy_queue_);
+        destroy_queue_.clear();
+        for (auto& r : queue)
+            if (SceneObject* o = r.get()) free_object(o);
+    }
+    // Compact the registry once it is mostly holes.
+    if (removed_components_ > 256 && removed_components_ * 2 > components_.size()) {
+        std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
+        removed_components_ = 0;
+    }
+}
+
+SceneObject* Scene::find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto* r : roots_) {
+        if (r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (auto* f = r->find(path.substr(slash + 1))) return f;
+    }
+    return nullptr;
+}
+
+void Scene::walk(const std::function<bool(SceneObject&)>& fn) const {
+    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+        if (!fn(o)) return;
+        for (std::size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
+    };
+    for (std::size_t i = 0; i < roots_.size(); ++i) visit(*roots_[i]);
+}
+
+std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) const {
+    std::vector<std::string_view> segs;
+    while (!suffix.empty()) {
+        auto slash = suffix.find('/');
+        segs.push_back(suffix.substr(0, slash));
+        suffix = slash == std::string_view::npos ? std::string_view() : suffix.substr(slash + 1);
+    }
+    auto matches = [](const SceneObject& o, std::string_view seg) {
+        if (seg.size() > 1 && seg[0] == '#') {
+            int n = -1;
+            auto [p, ec] = std::from_chars(seg.data() + 1, seg.data() + seg.size(), n);
+            if (ec == std::errc() && p == seg.data() + seg.size()) return o.sibling_index() == n;
+        }
+        return o.name() == seg;
+    };
+    std::vector<SceneObject*> out;
+    if (segs.empty()) return out;
+    walk([&](SceneObject& o) {
+        const SceneObject* at = &o;
+        for (auto s = segs.rbegin(); s != segs.rend(); ++s) {
+            if (!at || !matches(*at, *s)) return true;
+            at = at->parent();
+        }
+        out.push_back(&o);
+        return true;
+    });
+    return out;
+}
+
+bool Scene::press(SceneObject& object) {
+    auto* b = object.get_component<Button>();
+    if (!b || !object.active_in_hierarchy() || !b->interactable) return false;
+    selected_ = object.ref();
+    b->invoke_actions();
+    return true;
+}
+
+SceneObject* Scene::hit_test(Vec2 p) const {
+    SceneObject* hit = nullptr;
+    walk([&](SceneObject& o) {
+        if (!o.active_in_hierarchy()) return false;
+        Vec2 s = o.size();
+        if (s.x > 0 && s.y > 0) {
+            bool target = o.get_component<Button>() != nullptr;
+            if (!target)
+                if (auto* img = o.get_component<Image>()) target = img->pointer_target;
+            if (target) {
+                Vec3 c = o.scene_position();
+                if (p.x >= c.x - s.x / 2 && p.x <= c.x + s.x / 2 && p.y >= c.y - s.y / 2 && p.y <= c.y + s.y / 2)
+                    hit = &o;
+            }
+        }
+        return true;
+    });
+    return hit;
+}
+
+bool Scene::press_at(Vec2 p) {
+    SceneObject* o = hit_test(p);
+    return o && press(*o);
+}
+
+}  // namespace nr

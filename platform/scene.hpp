@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/random.hpp"
+#include "platform/resources.hpp"
+#include "platform/scene_object.hpp"
+
+namespace nr {
+
+class Settings;
+class AudioOutput;
+class RewardedAdService;
+
+/// Owns every scene object (a slot map with generations) and the services components reach:
+/// settings, random numbers, pictures, input, audio, physics and the ad service.
+/// Objects made or removed while the frame walks components are queued; removal happens at the
+/// end of the frame (flush_destroyed()).
+class Scene {
+public:
+    /// A scene using `settings` (not owned; must outlive the scene) and a random seed.
+    explicit Scene(Settings& settings, std::uint32_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// Makes a new active root object.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    /// Deep-copies `tmpl` with its children and components as a new root at `position`, with no
+    /// rotation. The copy's root is active whatever the template's flag (templates are kept inactive).
+    SceneObject& instantiate(const SceneObject& tmpl, Vec3 position = {});
+    /// The object behind an id, or null when it no longer exists.
+    SceneObject* get(ObjectId id) const;
+    /// Root objects in order.
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    /// Object by path of names from a root ("Canvas/Menu/Load_Btn"), or null.
+    SceneObject* find(std::string_view path) const;
+    /// Every object whose full path ends with `suffix` (names joined by '/', "#N" for child N).
+    std::vector<SceneObject*> find_all_by_suffix(std::string_view suffix) const;
+    /// Calls `fn` for every object, parents before children, children by index (drawing order);
+    /// when `fn` returns false the object's children are skipped.
+    void walk(const std::function<bool(SceneObject&)>& fn) const;
+
+    /// Runs awake() of everything built so far; until then awake() is deferred (scene loading).
+    void begin_play();
+    /// True once begin_play() ran.
+    bool playing() const { return playing_; }
+    /// start() for components that have not started, then update(dt) for all, in creation order.
+    void update_components(float dt);
+    /// Runs the delayed calls that are due at the current game time, in order of due time.
+    void run_due_calls();
+    /// Removes the objects destroyed during the frame, with their children.
+    void flush_destroyed();
+
+    /// Presses the button on `object` as a pointer would: selects it, then calls its operations.
+    /// Returns false (and does nothing) when it has no active, interactable button.
+    bool press(SceneObject& object);
+    /// The topmost pointer target (an active Button, or an Image marked as a pointer target) under
+    /// the canvas point, or null.
+    SceneObject* hit_test(Vec2 canvas_point) const;
+    /// Presses whatever button is topmost at the canvas point; false when none was pressed.
+    bool press_at(Vec2 canvas_point);
+    /// The control that was pressed last (empty ref when none).
+    ObjectRef selected_control() const { return selected_; }
+    /// Sets the selected control.
+    void set_selected_control(ObjectRef r) { selected_ = r; }
+
+    /// Game time in seconds since the scene started playing.
+    double time() const { return time_; }
+    /// Advances game time (the frame loop does this).
+    void advance_time(float dt) { time_ += dt; ++frame_; }
+    /// Frames run so far.
+    std::uint64_t frame() const { return frame_; }
+
+    /// The stored settings.
+    Settings& settings() const { return *settings_; }
+    /// The scene's random number engine.
+    Random& random() { return random_; }
+    /// Picture handles.
+    Resources& resources() { return resources_; }
+    /// Input of the current frame.
+    Input& input() { return input_; }
+    /// Trigger contacts.
+    PhysicsWorld& physics() { return *physics_; }
+    /// Audio output (a silent one unless a backend set another).
+    AudioOutput& audio() const { return *audio_; }
+    /// Replaces the audio output (not owned; must outlive the scene).
+    void set_audio(AudioOutput* audio);
+    /// The rewarded-video service, or null when none was set.
+    RewardedAdService* ads() const { return ads_; }
+    /// Sets the rewarded-video service (not owned).
+    void set_ads(RewardedAdService* ads) { ads_ = ads; }
+
+    /// Asks the frame loop to end after this frame.
+    void request_quit() { quit_requested_ = true; }
+    /// True once a quit was asked for.
+    bool quit_requested() const { return quit_requested_; }
+
+    /// Number of live objects (for tests and benchmarks).
+    std::size_t object_count() const { return live_count_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    struct Slot {
+        std::unique_ptr<SceneObject> object;
+        std::uint32_t generation = 0;
+    };
+    struct DelayedCall {
+        double due;
+        std::uint64_t order;
+        std::weak_ptr<int> life;
+        std::function<void()> fn;
+    };
+    SceneObject& allocate(std::string name);
+    void free_object(SceneObject* o);
+    SceneObject& copy_tree(const SceneObject& src, SceneObject* parent);
+    void register_component(Component* c);
+    void awaken_tree(SceneObject& o);
+    void schedule(std::weak_ptr<int> life, float delay, std::function<void()> fn);
+    void on_activation_changed(SceneObject& o, bool active);
+
+    Settings* settings_;
+    Random random_;
+    Resources resources_;
+    Input input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioOutput> silent_audio_;
+    AudioOutput* audio_;
+    RewardedAdService* ads_ = nullptr;
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_slots_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null where removed
+    std::size_t removed_components_ = 0;
+    std::vector<ObjectRef> destroy_queue_;
+    std::vector<DelayedCall> calls_;
+    std::uint64_t call_order_ = 0;
+    std::size_t live_count_ = 0;
+    ObjectRef selected_;
+    double time_ = 0.0;
+    std::uint64_t frame_ = 0;
+    bool playing_ = false;
+    bool building_ = false;  // inside instantiate(): awake() waits for the whole copy
+    bool quit_requested_ = false;
+};
+
+}  // namespace nr

@@ -1,0 +1,141 @@
+#include "platform/scene_object.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "platform/scene.hpp"
+
+namespace nr {
+
+namespace {
+Vec3 rotate(Vec3 v, float degrees) {
+    if (degrees == 0.0f) return v;
+    float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+// "#3" -> 3; anything else -> -1.
+int child_index_of(std::string_view seg) {
+    if (seg.size() < 2 || seg[0] != '#') return -1;
+    int n = -1;
+    auto [p, ec] = std::from_chars(seg.data() + 1, seg.data() + seg.size(), n);
+    if (ec != std::errc() || p != seg.data() + seg.size()) return -1;
+    return n;
+}
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, ObjectId id, std::string name)
+    : scene_(&scene), id_(id), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::set_active(bool active) {
+    if (active_self_ == active) return;
+    active_self_ = active;
+    refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void SceneObject::refresh_active(bool parent_active) {
+    bool now = parent_active && active_self_;
+    if (now == active_in_hierarchy_) return;
+    active_in_hierarchy_ = now;
+    scene_->on_activation_changed(*this, now);
+    // Index loop: a callback above may have changed the children.
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(active_in_hierarchy_);
+}
+
+void SceneObject::detach_from_parent() {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end()) list.erase(it);
+    parent_ = nullptr;
+}
+
+void SceneObject::set_parent(SceneObject* parent) {
+    if (parent == this) return;
+    for (SceneObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    detach_from_parent();
+    parent_ = parent;
+    (parent ? parent->children_ : scene_->roots_).push_back(this);
+    refresh_active(parent ? parent->active_in_hierarchy_ : true);
+}
+
+SceneObject* SceneObject::child(int index) const {
+    if (index < 0 || index >= child_count()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+int SceneObject::sibling_index() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+SceneObject* SceneObject::find(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty() && at) {
+        auto slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (seg.empty()) continue;
+        const SceneObject* next = nullptr;
+        if (int n = child_index_of(seg); n >= 0) {
+            next = at->child(n);
+        } else {
+            for (auto* c : at->children_)
+                if (c->name_ == seg) {
+                    next = c;
+                    break;
+                }
+        }
+        at = next;
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+std::string SceneObject::full_path() const {
+    std::string p = name_;
+    for (auto* a = parent_; a; a = a->parent_) p = a->name_ + "/" + p;
+    return p;
+}
+
+Vec3 SceneObject::scene_position() const {
+    if (!parent_) return local_position_;
+    return parent_->scene_position() + rotate(local_position_, parent_->scene_rotation());
+}
+
+float SceneObject::scene_rotation() const {
+    return parent_ ? parent_->scene_rotation() + local_rotation_ : local_rotation_;
+}
+
+void SceneObject::set_scene_position(Vec3 p) {
+    if (!parent_) {
+        local_position_ = p;
+        return;
+    }
+    local_position_ = rotate(p - parent_->scene_position(), -parent_->scene_rotation());
+}
+
+void SceneObject::destroy() {
+    if (destroy_pending_) return;
+    destroy_pending_ = true;
+    scene_->destroy_queue_.push_back(ref());
+}
+
+void SceneObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    scene_->register_component(raw);
+    if (scene_->playing_ && !scene_->building_ && active_in_hierarchy_) {
+        raw->awoken_ = true;
+        raw->awake();
+        raw->on_enable();
+    }
+}
+
+}  // namespace nr

@@ -1,0 +1,136 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/vec.hpp"
+
+namespace nr {
+
+/// A named node of the scene: active flag, parent, children by index, local position and rotation,
+/// a rect size for UI and drawing, and components. Owned by its Scene; refer to it with ObjectRef.
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    /// The object's name.
+    const std::string& name() const { return name_; }
+    /// Renames the object.
+    void set_name(std::string name) { name_ = std::move(name); }
+
+    /// Own active flag.
+    bool active_self() const { return active_self_; }
+    /// Active and every parent active: only such objects get calls and are drawn.
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    /// Sets the own active flag.
+    void set_active(bool active);
+
+    /// The parent, or null for a root object.
+    SceneObject* parent() const { return parent_; }
+    /// Moves the object under `parent` (null: to the roots) as its last child, keeping its local
+    /// position and rotation.
+    void set_parent(SceneObject* parent);
+    /// Number of children.
+    int child_count() const { return static_cast<int>(children_.size()); }
+    /// Child by index; null when out of range.
+    SceneObject* child(int index) const;
+    /// Index of this object among its parent's children (or among the roots).
+    int sibling_index() const;
+    /// The children in order.
+    const std::vector<SceneObject*>& children() const { return children_; }
+    /// Descendant by a path of names, "Menu/Load_Btn"; "#3" picks child 3. Null when none.
+    SceneObject* find(std::string_view path) const;
+    /// Names from the root down to this object, joined by '/'.
+    std::string full_path() const;
+
+    /// Position relative to the parent.
+    Vec3 local_position() const { return local_position_; }
+    /// Sets the position relative to the parent.
+    void set_local_position(Vec3 p) { local_position_ = p; }
+    /// Rotation relative to the parent, in degrees about the axis out of the screen.
+    float local_rotation() const { return local_rotation_; }
+    /// Sets the local rotation in degrees.
+    void set_local_rotation(float degrees) { local_rotation_ = degrees; }
+    /// Position in root (canvas) coordinates.
+    Vec3 scene_position() const;
+    /// Rotation in root coordinates, degrees.
+    float scene_rotation() const;
+    /// Moves the object so that its scene position becomes `p`.
+    void set_scene_position(Vec3 p);
+
+    /// Rect size in canvas units, centred on the object: drives hit tests and drawing.
+    Vec2 size() const { return size_; }
+    /// Sets the rect size.
+    void set_size(Vec2 s) { size_ = s; }
+
+    /// Kept when another scene is loaded.
+    bool keep_on_scene_load() const { return keep_on_scene_load_; }
+    /// Marks the object to survive the loading of another scene.
+    void set_keep_on_scene_load(bool keep) { keep_on_scene_load_ = keep; }
+
+    /// Removes the object and its children at the end of the frame.
+    void destroy();
+    /// True once destroy() was called.
+    bool destroy_pending() const { return destroy_pending_; }
+
+    /// Attaches a new component of type T. Not during a scene walk of components of this object.
+    template <class T, class... Args>
+    T& add_component(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    /// The first component of type T on this object, or null.
+    template <class T>
+    T* get_component() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// The first component of type T on this object or a descendant (depth first), or null.
+    template <class T>
+    T* get_component_in_children() const {
+        if (auto* t = get_component<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->get_component_in_children<T>()) return t;
+        return nullptr;
+    }
+    /// All components, in the order they were attached.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// The scene that owns this object.
+    Scene& scene() const { return *scene_; }
+    /// This object's id.
+    ObjectId id() const { return id_; }
+    /// A weak handle to this object.
+    ObjectRef ref() const { return ObjectRef(scene_, id_); }
+
+private:
+    friend class Scene;
+    SceneObject(Scene& scene, ObjectId id, std::string name);
+    void attach(std::unique_ptr<Component> c);
+    void refresh_active(bool parent_active);
+    void detach_from_parent();
+
+    Scene* scene_;
+    ObjectId id_;
+    std::string name_;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool keep_on_scene_load_ = false;
+    bool destroy_pending_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Vec3 local_position_;
+    float local_rotation_ = 0.0f;
+    Vec2 size_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace nr

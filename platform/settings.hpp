@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace nr {
+
+/// Persistent key -> int/float store the game writes at every change.
+/// Reads of an absent key, or of a key stored with the other type, yield the default.
+class Settings {
+public:
+    virtual ~Settings() = default;
+    /// Integer under `key`, or `def` when absent or stored as a float.
+    virtual int get_int(std::string_view key, int def = 0) const = 0;
+    /// Stores an integer under `key` (replacing a float stored there).
+    virtual void set_int(std::string_view key, int value) = 0;
+    /// Float under `key`, or `def` when absent or stored as an integer.
+    virtual float get_float(std::string_view key, float def = 0.0f) const = 0;
+    /// Stores a float under `key` (replacing an integer stored there).
+    virtual void set_float(std::string_view key, float value) = 0;
+    /// Makes every write so far permanent; the frame loop calls it once per frame.
+    virtual void flush() {}
+};
+
+}  // namespace nr

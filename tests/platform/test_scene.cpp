@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include "platform/button.hpp"
+#include "platform/image.hpp"
+#include "platform/memory_settings.hpp"
+#include "platform/runner.hpp"
+#include "platform/scene.hpp"
+#include "platform/slider.hpp"
+#include "probe.hpp"
+
+using namespace nr;
+using nr::test::Probe;
+
+namespace {
+
+struct SceneTest : ::testing::Test {
+    MemorySettings settings;
+    Scene scene{settings};
+    Runner runner{scene};
+    std::vector<std::string> log;
+
+    Probe& probe(SceneObject& o, std::string tag) {
+        auto& p = o.add_component<Probe>();
+        p.log = &log;
+        p.tag = std::move(tag);
+        return p;
+    }
+};
+
+TEST_F(SceneTest, RefIsNullOnlyAfterTheFrameThatDestroyedIt) {
+    SceneObject& parent = scene.create("parent");
+    SceneObject& child = scene.create("child", &parent);
+    ObjectRef pr = parent.ref(), cr = child.ref();
+    parent.destroy();
+    EXPECT_TRUE(pr) << "removal waits for the end of the frame";
+    runner.frame(0.016f);
+    EXPECT_FALSE(pr);
+    EXPECT_FALSE(cr) << "children go with their parent";
+    // A new object may reuse the slot; the old ref must still be null.
+    SceneObject& fresh = scene.create("fresh");
+    EXPECT_FALSE(pr);
+    EXPECT_EQ(fresh.ref().get(), &fresh);
+}
+
+TEST_F(SceneTest, SetParentKeepsLocalValues) {
+    SceneObject& a = scene.create("a");
+    a.set_local_position({100, 50, 0});
+    a.set_local_rotation(90);
+    SceneObject& b = scene.create("b");
+    b.set_local_position({10, 0, 0});
+    b.set_parent(&a);
+    EXPECT_EQ(b.local_position(), (Vec3{10, 0, 0}));
+    Vec3 p = b.scene_position();
+    EXPECT_NEAR(p.x, 100, 1e-4);
+    EXPECT_NEAR(p.y, 60, 1e-4) << "the parent's rotation turns the local offset";
+    b.set_parent(nullptr);
+    EXPECT_EQ(b.local_position(), (Vec3{10, 0, 0}));
+    EXPECT_EQ(b.sibling_index(), 1);
+}
+
+TEST_F(SceneTest, SetParentRefusesCycles) {
+    SceneObject& a = scene.create("a");
+    SceneObject& b = scene.create("b", &a);
+    a.set_parent(&b);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b.parent(), &a);
+}
+
+TEST_F(SceneTest, InactiveParentSilencesChildren) {
+    SceneObject& parent = scene.create("parent");
+    SceneObject& child = scene.create("child", &parent);
+    probe(child, "c");
+    parent.set_active(false);
+    runner.frame(0.016f);
+    EXPECT_FALSE(child.active_in_hierarchy());
+    EXPECT_TRUE(child.active_self());
+    EXPECT_TRUE(log.empty()) << "no awake, start or update under an inactive parent";
+    parent.set_active(true);
+    runner.frame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.awake", "c.enable", "c.start", "c.update"}));
+}
+
+TEST_F(SceneTest, LifecycleOrderAcrossObjects) {
+    SceneObject& a = scene.create("a");
+    SceneObject& b = scene.create("b");
+    probe(a, "a");
+    probe(b, "b");
+    runner.frame(0.016f);
+    runner.frame(0.016f);
+    std::vector<std::string> want = {"a.awake", "a.enable", "b.awake", "b.enable", "a.start",
+                                     "b.start", "a.update", "b.update", "a.update", "b.update"};
+    EXPECT_EQ(log, want);
+}
+
+TEST_F(SceneTest, DestroyCallsDisableAndDestroyOnce) {
+    SceneObject& a = scene.create("a");
+    probe(a, "a");
+    runner.frame(0.016f);
+    log.clear();
+    a.destroy();
+    a.destroy();
+    runner.frame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.disable", "a.destroy"}));
+}
+
+struct Counter : ComponentOf<Counter> {
+    std::vector<std::string>* log = nullptr;
+    void fire(const std::string& what) { log->push_back(what); }
+};
+
+TEST_F(SceneTest, DelayedCallsFireInOrderAndDieWithTheirComponent) {
+    SceneObject& a = scene.create("a");
+    SceneObject& b = scene.create("b");
+    auto& ca = a.add_component<Counter>();
+    auto& cb = b.add_component<Counter>();
+    ca.log = cb.log = &log;
+    runner.frame(0.0f);
+    ca.invoke("late", 0.5f, [&] { ca.fire("a-late"); });
+    ca.invoke("early", 0.1f, [&] { ca.fire("a-early"); });
+    cb.invoke("never", 0.2f, [&] { cb.fire("b"); });
+    ca.invoke("same", 0.1f, [&] { ca.fire("a-early-2"); });
+    b.destroy();
+    for (int i = 0; i < 40; ++i) runner.frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a-early", "a-early-2", "a-late"}));
+}
+
+TEST_F(SceneTest, DelayedCallWaitsItsTime) {
+    SceneObject& a = scene.create("a");
+    auto& c = a.add_component<Counter>();
+    c.log = &log;
+    runner.frame(0.0f);
+    c.invoke("x", 1.5f, [&] { c.fire("x"); });
+    for (int i = 0; i < 89; ++i) runner.frame(1.0f / 60);
+    EXPECT_TRUE(log.empty());
+    runner.frame(1.0f / 60);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(SceneTest, InstantiateCopiesTreeAndComponents) {
+    SceneObject& tmpl = scene.create("tower");
+    tmpl.set_active(false);
+    tmpl.set_local_rotation(30);
+    tmpl.set_size({110, 110});
+    SceneObject& part = scene.create("part", &tmpl);
+    part.set_local_position({5, 6, 0});
+    probe(tmpl, "t");
+    auto& btn = tmpl.add_component<Button>();
+    int pressed_on_copy = 0;
+    btn.on_click([&](SceneObject& self) {
+        if (&self != &tmpl) ++pressed_on_copy;
+    });
+    runner.frame(0.016f);
+    EXPECT_TRUE(log.empty()) << "an inactive template never runs";
+
+    SceneObject& copy = scene.instantiate(tmpl, {40, 50, 0});
+    EXPECT_TRUE(copy.active_self());
+    EXPECT_EQ(copy.name(), "tower");
+    EXPECT_EQ(copy.local_position(), (Vec3{40, 50, 0}));
+    EXPECT_EQ(copy.local_rotation(), 0.0f) << "copies come with no rotation";
+    EXPECT_EQ(copy.size(), (Vec2{110, 110}));
+    ASSERT_EQ(copy.child_count(), 1);
+    EXPECT_EQ(copy.child(0)->local_position(), (Vec3{5, 6, 0}));
+    EXPECT_EQ(log, (std::vector<std::string>{"t.awake", "t.enable"})) << "awake at once, during play";
+    EXPECT_TRUE(scene.press(copy));
+    EXPECT_EQ(pressed_on_copy, 1) << "a template binding acts on the copy";
+    EXPECT_EQ(scene.selected_control(), copy.ref());
+}
+
+TEST_F(SceneTest, AwakeWaitsForTheSceneToBeBuilt) {
+    SceneObject& a = scene.create("a");
+    probe(a, "a");
+    scene.create("later", &a);
+    EXPECT_TRUE(log.empty());
+    scene.begin_play();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.enable"}));
+}
+
+TEST_F(SceneTest, FindByPathAndSuffix) {
+    SceneObject& canvas = scene.create("Canvas");
+    SceneObject& menu = scene.create("Menu", &canvas);
+    SceneObject& load = scene.create("Load_Btn", &menu);
+    SceneObject& places = scene.create("Easy0_Tower", &canvas);
+    scene.create("R", &places);
+    SceneObject& third = scene.create("N", &places);
+    SceneObject& tower = scene.create("Wood Tower", &third);
+    EXPECT_EQ(scene.find("Canvas/Menu/Load_Btn"), &load);
+    EXPECT_EQ(canvas.find("Menu/Load_Btn"), &load);
+    EXPECT_EQ(canvas.find("Easy0_Tower/#1/Wood Tower"), &tower);
+    EXPECT_EQ(canvas.find("Menu/Nothing"), nullptr);
+    EXPECT_EQ(scene.find_all_by_suffix("Load_Btn"), (std::vector<SceneObject*>{&load}));
+    EXPECT_EQ(scene.find_all_by_suffix("Easy0_Tower/#1/Wood Tower"), (std::vector<SceneObject*>{&tower}));
+    EXPECT_EQ(scene.find_all_by_suffix("Easy0_Tower/#0").size(), 1u);
+    EXPECT_EQ(scene.find_all_by_suffix("u/Load_Btn").size(), 0u) << "whole names only";
+    EXPECT_EQ(tower.full_path(), "Canvas/Easy0_Tower/N/Wood Tower");
+}
+
+TEST_F(SceneTest, TopmostButtonWinsAndBlockersStopPresses) {
+    std::vector<std::string> pressed;
+    auto button = [&](const char* name, Vec3 pos, SceneObject* parent) -> SceneObject& {
+        SceneObject& o = scene.create(name, parent);
+        o.set_local_position(pos);
+        o.set_size({200, 100});
+        o.add_component<Button>().on_click([&pressed, name] { pressed.push_back(name); });
+        return o;
+    };
+    SceneObject& back = button("back", {0, 0, 0}, nullptr);
+    SceneObject& front = button("front", {50, 0, 0}, nullptr);
+    EXPECT_TRUE(scene.press_at({60, 0}));
+    EXPECT_TRUE(scene.press_at({-90, 0}));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"front", "back"}));
+
+    front.get_component<Button>()->interactable = false;
+    EXPECT_FALSE(scene.press_at({60, 0})) << "a disabled button on top still takes the press";
+    front.set_active(false);
+    EXPECT_TRUE(scene.press_at({60, 0})) << "an inactive one does not";
+
+    SceneObject& panel = scene.create("panel");
+    panel.set_size({1000, 1000});
+    panel.add_component<Image>().pointer_target = true;
+    EXPECT_FALSE(scene.press_at({0, 0})) << "a dialog backdrop keeps presses from the map";
+    EXPECT_EQ(pressed.size(), 3u);
+    (void)back;
+}
+
+TEST_F(SceneTest, PressNeedsActiveInteractableButton) {
+    SceneObject& o = scene.create("o");
+    EXPECT_FALSE(scene.press(o)) << "no button";
+    auto& b = o.add_component<Button>();
+    int n = 0;
+    b.on_click([&] { ++n; });
+    b.interactable = false;
+    EXPECT_FALSE(scene.press(o));
+    b.interactable = true;
+    o.set_active(false);
+    EXPECT_FALSE(scene.press(o));
+    o.set_active(true);
+    EXPECT_TRUE(scene.press(o));
+    EXPECT_EQ(n, 1);
+}
+
+TEST(Slider, KeepsValueBetweenZeroAndMaximum) {
+    struct Case {
+        float max, value, want;
+    } cases[] = {{100, 50, 50}, {100, 150, 100}, {100, -5, 0}, {0, 3, 0}, {100, NAN, 0}};
+    for (auto c : cases) {
+        Slider s;
+        s.set_max_value(c.max);
+        s.set_value(c.value);
+        EXPECT_EQ(s.value(), c.want) << c.max << " " << c.value;
+    }
+    Slider s;
+    s.set_max_value(400);
+    s.set_value(400);
+    s.set_max_value(100);
+    EXPECT_EQ(s.value(), 100) << "lowering the maximum lowers the value";
+}
+
+TEST(RandomRanges, BoundsAndDeterminism) {
+    Random r(7);
+    EXPECT_EQ(r.range(5, 5), 5) << "lo when equal";
+    EXPECT_EQ(r.range(5, 2), 5);
+    EXPECT_EQ(r.range(2.5f, 2.5f), 2.5f);
+    bool saw_lo = false, saw_hi = false;
+    for (int i = 0; i < 20000; ++i) {
+        int v = r.range(0, 10);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 10);
+        float f = r.range(1.0f, 1.0f + 1.0f / (1 << 3));
+        ASSERT_GE(f, 1.0f);
+        ASSERT_LE(f, 1.125f);
+        saw_lo |= f == 1.0f;
+        saw_hi |= f == 1.125f;
+    }
+    EXPECT_TRUE(saw_lo);
+    EXPECT_TRUE(saw_hi) << "the float upper bound is reachable";
+    Random a(42), b(42);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.range(0, 1000), b.range(0, 1000));
+}
+
+TEST(ResourcesTest, EqualPathsGiveTheSamePicture) {
+    Resources res;
+    Picture a = res.load_picture("Image/Monster/Lv3");
+    Picture b = res.load_picture("Image/Monster/Lv3");
+    Picture c = res.load_picture("Image/Monster/Lv4");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_TRUE(a);
+    EXPECT_FALSE(Picture{});
+    EXPECT_EQ(res.path_of(c), "Image/Monster/Lv4");
+}
+
+TEST_F(SceneTest, RunnerStepsPhysicsEveryFiftiethOfASecond) {
+    int total = 0;
+    for (int i = 0; i < 60; ++i) {
+        runner.frame(1.0f / 60);
+        total += runner.steps_last_frame();
+    }
+    EXPECT_EQ(total, 50);
+}
+
+}  // namespace
