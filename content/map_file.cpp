@@ -1,0 +1,385 @@
+#include "content/map_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace nr {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Positions in map files are whole or half units; this only absorbs float rounding.
+constexpr double eps = 0.01;
+
+constexpr double canvas_half_w = 540, canvas_half_h = 960;
+
+std::string num(double v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string road_field(std::size_t i) { return "road[" + std::to_string(i) + "]"; }
+std::string place_field(std::size_t i) { return "places[" + std::to_string(i) + "]"; }
+
+bool is_start(std::string_view n) { return n == "S" || n == "SS"; }
+bool is_waypoint(std::string_view n) { return n == "B" || n == "BB"; }
+bool is_point(std::string_view n) { return is_start(n) || is_waypoint(n); }
+
+// Records where the first syntax error is, since the DOM parser's own out-of-range errors carry no position.
+class ErrorSax final : public nlohmann::json_sax<Json> {
+public:
+    std::optional<std::size_t> position;
+    std::string message;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t pos, const std::string&, const Json::exception& ex) override {
+        position = pos;
+        message = ex.what();
+        return false;
+    }
+};
+
+struct Rect {
+    double left, right, bottom, top;
+};
+
+Rect rect_of(double x, double y, double w, double h) { return {x - w / 2, x + w / 2, y - h / 2, y + h / 2}; }
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right - eps && b.left < a.right - eps && a.bottom < b.top - eps && b.bottom < a.top - eps;
+}
+
+bool inside_map_area(const Rect& r) {
+    return r.left >= map_area_left - eps && r.right <= map_area_right + eps && r.bottom >= map_area_bottom - eps &&
+           r.top <= map_area_top + eps;
+}
+
+const std::string area_text = "outside the map area (x " + num(map_area_left) + ".." + num(map_area_right) + ", y " +
+                              num(map_area_bottom) + ".." + num(map_area_top) + ")";
+
+// A maximal straight run of the path: consecutive segments on the same line.
+struct Stretch {
+    bool horizontal;
+    double line;   // y of a horizontal stretch, x of a vertical one
+    double lo, hi; // extent along the line, between waypoint centres
+    std::size_t from, to; // road indices of its first and last point
+};
+
+struct Doubles {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+class MapChecker {
+public:
+    explicit MapChecker(const std::string& file) : file_(file) {}
+
+    [[noreturn]] void fail(const std::string& field, const std::string& reason) const {
+        throw MapFileError(file_ + ": " + field + ": " + reason);
+    }
+
+    MapData check(std::string_view text) {
+        const Json doc = parse(text);
+        if (!doc.is_object()) fail("document", "expected an object, got " + type_of(doc));
+
+        MapData map;
+        map.name = string_of(doc, "name", "name");
+        const std::string stem = std::filesystem::path(file_).stem().string();
+        if (map.name != stem) fail("name", "expected " + in_quotes(stem) + " (the file's name), got " + in_quotes(map.name));
+
+        read_road(array_of(doc, "road", "road"), map);
+        check_road_rules(map);
+        check_geometry(map);
+        read_places(array_of(doc, "places", "places"), map);
+        return map;
+    }
+
+private:
+    std::string file_;
+    std::vector<Doubles> road_; // exact values behind map.road, for the geometry checks
+    std::vector<Stretch> stretches_;
+
+    Json parse(std::string_view text) const {
+        ErrorSax sax;
+        if (!Json::sax_parse(text.begin(), text.end(), &sax) || sax.position) {
+            std::string msg = sax.message;
+            // Drop the library's "[json.exception.parse_error.101] " tag.
+            if (auto close = msg.find("] "); !msg.empty() && msg[0] == '[' && close != std::string::npos)
+                msg.erase(0, close + 2);
+            if (msg.find("line ") == std::string::npos && sax.position) {
+                const std::size_t at = std::min(*sax.position, text.size());
+                const std::size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
+                const std::size_t nl = text.rfind('\n', at == 0 ? 0 : at - 1);
+                const std::size_t column = nl == std::string_view::npos || at == 0 ? at : at - nl - 1;
+                msg += " at line " + std::to_string(line) + ", column " + std::to_string(column);
+            }
+            fail("json", msg.empty() ? "not a JSON document" : msg);
+        }
+        return Json::parse(text.begin(), text.end());
+    }
+
+    static std::string type_of(const Json& j) { return j.type_name(); }
+
+    const Json& member(const Json& obj, const char* key, const std::string& field) const {
+        auto it = obj.find(key);
+        if (it == obj.end()) fail(field, "missing");
+        return *it;
+    }
+
+    std::string string_of(const Json& obj, const char* key, const std::string& field) const {
+        const Json& v = member(obj, key, field);
+        if (!v.is_string()) fail(field, "expected a string, got " + type_of(v));
+        return v.get<std::string>();
+    }
+
+    const Json& array_of(const Json& obj, const char* key, const std::string& field) const {
+        const Json& v = member(obj, key, field);
+        if (!v.is_array()) fail(field, "expected an array, got " + type_of(v));
+        return v;
+    }
+
+    double number_of(const Json& v, const std::string& field) const {
+        if (!v.is_number()) fail(field, "expected a number, got " + type_of(v));
+        const double d = v.get<double>();
+        // The parser already turns 1e999 into an error; this guards documents built some other way.
+        if (!std::isfinite(d)) fail(field, "expected a finite number");
+        return d;
+    }
+
+    double number_of(const Json& obj, const char* key, const std::string& field) const {
+        return number_of(member(obj, key, field), field);
+    }
+
+    void check_on_canvas(double x, double y, const std::string& field) const {
+        if (std::abs(x) > canvas_half_w) fail(field + ".x", num(x) + " is outside the canvas (-540..540)");
+        if (std::abs(y) > canvas_half_h) fail(field + ".y", num(y) + " is outside the canvas (-960..960)");
+    }
+
+    void read_road(const Json& road, MapData& map) {
+        for (std::size_t i = 0; i < road.size(); ++i) {
+            const std::string field = road_field(i);
+            const Json& e = road[i];
+            if (!e.is_object()) fail(field, "expected an object, got " + type_of(e));
+            const std::string name = string_of(e, "name", field + ".name");
+            if (name.empty()) fail(field + ".name", "a road child needs a name");
+            Doubles d;
+            d.x = number_of(e, "x", field + ".x");
+            d.y = number_of(e, "y", field + ".y");
+            check_on_canvas(d.x, d.y, field);
+            const bool point = is_point(name);
+            for (const char* key : {"w", "h"}) {
+                const std::string sub = field + "." + key;
+                auto it = e.find(key);
+                double v = 0;
+                if (it != e.end()) v = number_of(*it, sub);
+                if (point && v != 0) fail(sub, "the point " + in_quotes(name) + " has no size; leave it out or 0");
+                if (!point && it == e.end()) fail(sub, "missing: the road piece " + in_quotes(name) + " needs a size");
+                if (!point && v <= 0) fail(sub, "the road piece " + in_quotes(name) + " needs a positive size, got " + num(v));
+                (key[0] == 'w' ? d.w : d.h) = v;
+            }
+            if (const Rect r = rect_of(d.x, d.y, d.w, d.h); !inside_map_area(r))
+                fail(field, point ? "the point lies " + area_text
+                                  : "the piece (x " + num(r.left) + ".." + num(r.right) + ", y " + num(r.bottom) + ".." +
+                                        num(r.top) + ") reaches " + area_text);
+            road_.push_back(d);
+            map.road.push_back(MapPiece{name, float(d.x), float(d.y), float(d.w), float(d.h)});
+        }
+    }
+
+    void check_road_rules(const MapData& map) const {
+        const auto s = std::find_if(map.road.begin(), map.road.end(), [](const MapPiece& p) { return p.name == "S"; });
+        if (s == map.road.end()) fail("road", "no start point \"S\"");
+        const std::size_t first_start = std::size_t(s - map.road.begin());
+        std::optional<std::size_t> end;
+        bool any_b = false, any_laser_child = false;
+        for (std::size_t i = 0; i < map.road.size(); ++i) {
+            const std::string& n = map.road[i].name;
+            const std::string field = road_field(i) + ".name";
+            if (is_waypoint(n) && i < first_start)
+                fail(field, "the waypoint " + in_quotes(n) + " comes before the first start point \"S\" (" +
+                                road_field(first_start) + ")");
+            if (n == "B") {
+                any_b = true;
+                if (end) fail(field, "the waypoint \"B\" comes after the end \"BB\" (" + road_field(*end) + "); \"BB\" must be the last waypoint");
+            }
+            if (n == "BB") {
+                if (end) fail(field, "a second end \"BB\" (the first is " + road_field(*end) + "); a road has exactly one");
+                end = i;
+            }
+            if (n != "B" && n != "BB" && n != "S") any_laser_child = true;
+        }
+        if (!end) fail("road", "no end \"BB\"");
+        if (!any_b) fail("road", "no waypoint \"B\"");
+        if (!any_laser_child)
+            fail("road", "every child is \"B\", \"BB\" or \"S\", so a laser tower could never lie on the road");
+    }
+
+    // Monsters walk straight from the first "S" through every waypoint; each stretch must be paved by
+    // pieces of its orientation ("H" across, any other piece name up and down) and no piece may lie off the path.
+    void check_geometry(const MapData& map) {
+        std::vector<std::size_t> path;
+        for (std::size_t i = 0; i < map.road.size(); ++i) {
+            const std::string& n = map.road[i].name;
+            if ((n == "S" && path.empty()) || is_waypoint(n)) path.push_back(i);
+        }
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            const Doubles& a = road_[path[k - 1]];
+            const Doubles& b = road_[path[k]];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            if (std::abs(dx) <= eps && std::abs(dy) <= eps) fail(road_field(path[k]), "same position as " + road_field(path[k - 1]));
+            if (std::abs(dx) > eps && std::abs(dy) > eps)
+                fail(road_field(path[k]), "not in line with " + road_field(path[k - 1]) +
+                                              " (monsters walk straight; the step must be horizontal or vertical)");
+            const bool horizontal = std::abs(dy) <= eps;
+            const double line = horizontal ? a.y : a.x;
+            const double lo = std::min(horizontal ? a.x : a.y, horizontal ? b.x : b.y);
+            const double hi = std::max(horizontal ? a.x : a.y, horizontal ? b.x : b.y);
+            if (!stretches_.empty() && stretches_.back().horizontal == horizontal &&
+                std::abs(stretches_.back().line - line) <= eps) {
+                stretches_.back().lo = std::min(stretches_.back().lo, lo);
+                stretches_.back().hi = std::max(stretches_.back().hi, hi);
+                stretches_.back().to = path[k];
+            } else {
+                stretches_.push_back(Stretch{horizontal, line, lo, hi, path[k - 1], path[k]});
+            }
+        }
+        for (const Stretch& s : stretches_) check_paved(map, s);
+        for (std::size_t i = 0; i < map.road.size(); ++i) {
+            if (is_point(map.road[i].name)) continue;
+            const bool horizontal = map.road[i].name == "H";
+            const Rect r = rect_of(road_[i].x, road_[i].y, road_[i].w, road_[i].h);
+            const bool on_path = std::any_of(stretches_.begin(), stretches_.end(), [&](const Stretch& s) {
+                if (s.horizontal != horizontal) return false;
+                const double centre = horizontal ? road_[i].y : road_[i].x;
+                const double lo = horizontal ? r.left : r.bottom, hi = horizontal ? r.right : r.top;
+                const double half = map_road_width / 2;
+                return std::abs(centre - s.line) <= eps && lo >= s.lo - half - eps && hi <= s.hi + half + eps;
+            });
+            if (!on_path)
+                fail(road_field(i), horizontal ? "the \"H\" piece lies on no horizontal stretch of the path"
+                                               : "the vertical piece " + in_quotes(map.road[i].name) +
+                                                     " lies on no vertical stretch of the path");
+        }
+    }
+
+    void check_paved(const MapData& map, const Stretch& s) const {
+        const double half = map_road_width / 2;
+        std::vector<std::pair<double, double>> spans;
+        for (std::size_t i = 0; i < map.road.size(); ++i) {
+            const std::string& n = map.road[i].name;
+            if (is_point(n) || (n == "H") != s.horizontal) continue;
+            const Rect r = rect_of(road_[i].x, road_[i].y, road_[i].w, road_[i].h);
+            const double centre = s.horizontal ? road_[i].y : road_[i].x;
+            const double across_lo = s.horizontal ? r.bottom : r.left, across_hi = s.horizontal ? r.top : r.right;
+            if (std::abs(centre - s.line) > eps || across_lo > s.line - half + eps || across_hi < s.line + half - eps)
+                continue;
+            spans.emplace_back(s.horizontal ? r.left : r.bottom, s.horizontal ? r.right : r.top);
+        }
+        std::sort(spans.begin(), spans.end());
+        double reached = s.lo - half;
+        for (const auto& [lo, hi] : spans) {
+            if (lo > reached + eps) break;
+            reached = std::max(reached, hi);
+        }
+        if (reached < s.hi + half - eps) {
+            const Doubles& a = road_[s.from];
+            const Doubles& b = road_[s.to];
+            fail(road_field(s.to), std::string("the ") + (s.horizontal ? "horizontal" : "vertical") + " stretch from " +
+                                       road_field(s.from) + " (" + num(a.x) + ", " + num(a.y) + ") to (" + num(b.x) +
+                                       ", " + num(b.y) + ") is not paved by " +
+                                       (s.horizontal ? "\"H\" pieces" : "vertical pieces") + " " +
+                                       num(map_road_width) + " wide reaching " + num(half) + " past both ends");
+        }
+    }
+
+    void read_places(const Json& places, MapData& map) const {
+        if (places.empty() || places.size() > 100)
+            fail("places", "expected 1 to 100 places, got " + std::to_string(places.size()));
+        std::vector<Rect> squares;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const std::string field = place_field(i);
+            const Json& e = places[i];
+            if (!e.is_object()) fail(field, "expected an object, got " + type_of(e));
+            const std::string name = string_of(e, "name", field + ".name");
+            if (name != "R" && name != "N" && name != "X" && !name.empty())
+                fail(field + ".name", "expected \"R\", \"N\", \"X\" or \"\", got " + in_quotes(name));
+            const double x = number_of(e, "x", field + ".x");
+            const double y = number_of(e, "y", field + ".y");
+            check_on_canvas(x, y, field);
+            const Rect sq = rect_of(x, y, map_place_size, map_place_size);
+            if (!inside_map_area(sq)) fail(field, "the 120 x 120 place reaches " + area_text);
+            for (std::size_t r = 0; r < road_.size(); ++r) {
+                if (is_point(map.road[r].name)) continue;
+                if (overlaps(sq, rect_of(road_[r].x, road_[r].y, road_[r].w, road_[r].h)))
+                    fail(field, "the place overlaps the road piece " + road_field(r));
+            }
+            for (std::size_t j = 0; j < squares.size(); ++j)
+                if (overlaps(sq, squares[j])) fail(field, "the place overlaps " + place_field(j));
+            squares.push_back(sq);
+            map.places.push_back(MapPlace{name, float(x), float(y)});
+        }
+    }
+};
+
+} // namespace
+
+MapData parse_map(std::string_view json_text, const std::string& file_name) {
+    return MapChecker(file_name).check(json_text);
+}
+
+MapData load_map_file(const std::filesystem::path& file) {
+    const std::string label = file.filename().string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw MapFileError(label + ": file: " + file.string() + " is a directory");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw MapFileError(label + ": file: cannot open " + file.string() + ": " + std::strerror(errno));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw MapFileError(label + ": file: cannot read " + file.string());
+    return parse_map(text, label);
+}
+
+const std::array<std::string_view, 9>& map_names() {
+    static constexpr std::array<std::string_view, 9> names{"Easy0",   "Easy1",   "Easy2", "Normal0", "Normal1",
+                                                           "Normal2", "Hard0", "Hard1", "Hard2"};
+    return names;
+}
+
+float map_path_length(const MapData& map) {
+    double length = 0;
+    const MapPiece* prev = nullptr;
+    for (const MapPiece& p : map.road) {
+        if (!prev) {
+            if (p.name == "S") prev = &p;
+            continue;
+        }
+        if (!is_waypoint(p.name)) continue;
+        length += std::hypot(double(p.x) - prev->x, double(p.y) - prev->y);
+        prev = &p;
+    }
+    return float(length);
+}
+
+} // namespace nr

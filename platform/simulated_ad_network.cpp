@@ -1,0 +1,121 @@
+#include "platform/simulated_ad_network.hpp"
+
+#include <cmath>
+
+#include "platform/button.hpp"
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+#include "platform/scene.hpp"
+
+namespace nr {
+
+namespace {
+float load_seconds(AdMode m) { return m == AdMode::Slow ? 5.0f : 0.5f; }
+}  // namespace
+
+void SimulatedAdNetwork::awake() {
+    // The "video": a full-screen layer that swallows presses, with a countdown and a close button.
+    SceneObject& screen = scene().create("Ad_Video", &object());
+    screen.set_size({1080, 1920});
+    auto& backdrop = screen.add_component<Image>();
+    backdrop.color = {8, 8, 16, 245};
+    backdrop.pointer_target = true;
+
+    SceneObject& title = scene().create("Ad_Title", &screen);
+    title.set_size({900, 200});
+    title.set_local_position({0, 200, 0});
+    auto& t = title.add_component<Label>();
+    t.text = "Rewarded video";
+    t.font_size = 72;
+
+    SceneObject& count = scene().create("Ad_Countdown", &screen);
+    count.set_size({900, 160});
+    count.set_local_position({0, 0, 0});
+    countdown_ = &count.add_component<Label>();
+    countdown_->font_size = 64;
+
+    SceneObject& close_btn = scene().create("Ad_Close_Btn", &screen);
+    close_btn.set_size({160, 160});
+    close_btn.set_local_position({430, 810, 0});
+    close_btn.add_component<Image>().color = {200, 200, 200, 255};
+    close_btn.add_component<Button>().on_click([this] { close(); });
+    SceneObject& x = scene().create("Ad_Close_Label", &close_btn);
+    x.set_size({160, 160});
+    auto& xl = x.add_component<Label>();
+    xl.text = "X";
+    xl.color = {20, 20, 20, 255};
+    xl.font_size = 90;
+
+    screen.set_active(false);
+    screen_ = screen.ref();
+}
+
+void SimulatedAdNetwork::initialize(const std::string& app_id) { app_id_ = app_id; }
+
+void SimulatedAdNetwork::load(const AdRequest& request, const std::string& unit_id) {
+    last_request_ = request;
+    last_unit_ = unit_id;
+    if (state_ == State::Showing) return;  // the network ignores loads while a video plays
+    state_ = State::Loading;
+    timer_ = load_seconds(mode);
+}
+
+void SimulatedAdNetwork::show() {
+    if (state_ != State::Loaded) return;
+    state_ = State::Showing;
+    timer_ = video_seconds;
+    rewarded_ = false;
+    if (auto* s = screen_.get()) s->set_active(true);
+    refresh_countdown();
+    if (handlers_.opening) handlers_.opening();
+    if (handlers_.started) handlers_.started();
+}
+
+void SimulatedAdNetwork::close() {
+    if (state_ != State::Showing) return;
+    state_ = State::Idle;
+    if (auto* s = screen_.get()) s->set_active(false);
+    if (handlers_.closed) handlers_.closed();
+}
+
+void SimulatedAdNetwork::refresh_countdown() {
+    if (!countdown_) return;
+    if (rewarded_) {
+        countdown_->text = "Reward earned - close the video";
+    } else {
+        countdown_->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(timer_))) + " s";
+    }
+}
+
+void SimulatedAdNetwork::update(float dt) {
+    switch (state_) {
+    case State::Loading:
+        timer_ -= dt;
+        if (timer_ <= 0.0f) {
+            if (mode == AdMode::Fail) {
+                state_ = State::Idle;
+                if (handlers_.failed_to_load) handlers_.failed_to_load("no network");
+            } else {
+                state_ = State::Loaded;
+                if (handlers_.loaded) handlers_.loaded();
+            }
+        }
+        break;
+    case State::Showing:
+        if (!rewarded_) {
+            timer_ -= dt;
+            if (timer_ <= 0.0f) {
+                rewarded_ = true;
+                refresh_countdown();
+                if (handlers_.rewarded) handlers_.rewarded("Retry", 1.0);
+            } else {
+                refresh_countdown();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace nr

@@ -1,0 +1,390 @@
+#include "platform/sqlite_settings.hpp"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace nr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL "
+    "CHECK(type IN ('int','float')), value NOT NULL)";
+// Rows per statement of a batched write; larger batches measured no faster.
+constexpr int kBatch = 50;
+// SQLite stores a NaN real as NULL, which the NOT NULL column refuses.
+constexpr std::string_view kNanText = "NaN";
+// A second game instance may hold the write lock for a moment; a frame should not wait longer.
+constexpr int kBusyTimeoutMs = 250;
+
+// INSERT ... ON CONFLICT(key) DO UPDATE for `rows` rows of (key, type, value) parameters.
+std::string upsert_sql(int rows) {
+    std::string sql = "INSERT INTO settings(key, type, value) VALUES ";
+    for (int i = 0; i < rows; ++i) sql += i ? ", (?, ?, ?)" : "(?, ?, ?)";
+    return sql + " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+}
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+struct DbDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbDeleter>;
+
+// The file holds something that is not our store; the caller moves it aside.
+struct Broken {
+    std::string reason;
+};
+
+// An SQLite error while opening: Broken when the file is not a database (moved aside), a
+// runtime_error for anything else (locked, no rights), which the app reports.
+[[noreturn]] void fail_sql(sqlite3* db, int rc, const std::string& what, const std::string& path) {
+    const int primary = rc & 0xff;
+    std::string msg = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT)
+        throw Broken{msg};
+    throw std::runtime_error("settings: cannot open " + path + ": " + msg);
+}
+
+Stmt prepare(sqlite3* db, const char* sql, const std::string& path, const char* what = nullptr) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Stmt stmt(raw);
+    if (rc != SQLITE_OK) fail_sql(db, rc, what ? what : std::string("preparing \"") + sql + "\"", path);
+    return stmt;
+}
+
+// SQLite's check reports span lines; the report to the player is one line.
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    constexpr std::size_t kMax = 160;
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
+}
+
+// Runs a statement that returns at most one interesting row; returns its first column as text.
+std::optional<std::string> query_text(sqlite3* db, const char* sql, const std::string& path) {
+    Stmt stmt = prepare(db, sql, path);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) fail_sql(db, rc, std::string("running \"") + sql + "\"", path);
+    const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
+    return std::string(text ? reinterpret_cast<const char*>(text) : "");
+}
+
+std::string row_key(sqlite3_stmt* stmt) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+}
+
+const char* type_name(int sqlite_type) {
+    switch (sqlite_type) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a real";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "a blob";
+        default: return "null";
+    }
+}
+
+float to_float(double d) {
+    // Out-of-range doubles become infinities on purpose, not by an undefined cast.
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+int clamp_int(sqlite3_int64 v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+bool same(const std::variant<int, float>& a, const std::variant<int, float>& b) {
+    if (a.index() != b.index()) return false;
+    if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
+    // Bitwise, so that writing NaN over NaN counts as unchanged and 0 over -0 does not.
+    return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+}
+
+// Looks at the header without SQLite, which would otherwise start using -wal/-shm files lying
+// next to a file that is not a database.
+void check_header(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size == 0) return;  // missing or empty: SQLite makes a fresh database
+    if (size < 100) throw Broken{"not an SQLite database (" + std::to_string(size) + " bytes)"};
+    static constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    std::string head(kMagic.size(), '\0');
+    std::ifstream in(path, std::ios::binary);
+    // Unreadable is not broken: SQLite then fails to open it and says why.
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size()))) return;
+    if (head != kMagic) throw Broken{"not an SQLite database"};
+}
+
+// Opens and checks the file; on success returns the open connection and fills `rows`.
+template <class Map>
+Db open_checked(const std::string& path, Map& rows) {
+    check_header(path);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) fail_sql(db.get(), rc, "opening", path);
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Until the file is known good, closing must not checkpoint a WAL into it.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    {
+        Stmt check = prepare(db.get(), "PRAGMA quick_check", path, "checking");
+        const int step = sqlite3_step(check.get());
+        if (step != SQLITE_ROW) fail_sql(db.get(), step, "checking", path);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        const std::string result = text ? text : "";
+        if (result != "ok") throw Broken{"quick_check: " + one_line(result)};
+    }
+
+    const bool has_table =
+        query_text(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'", path)
+            .has_value();
+    if (has_table) {
+        Stmt cols = prepare(db.get(), "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", path);
+        std::string found;
+        bool key_is_pk = false;
+        int step;
+        while ((step = sqlite3_step(cols.get())) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(cols.get(), 0));
+            const std::string col = name ? name : "";
+            if (col == "key" && sqlite3_column_int(cols.get(), 1) == 1) key_is_pk = true;
+            found += (found.empty() ? "" : ", ") + col;
+        }
+        if (step != SQLITE_DONE) fail_sql(db.get(), step, "reading the settings columns", path);
+        if (found != "key, type, value" || !key_is_pk)
+            throw Broken{"the settings table has columns (" + found + ")" +
+                         (found == "key, type, value" ? " without key as primary key" : "")};
+    } else {
+        const auto count = query_text(db.get(), "SELECT count(*) FROM sqlite_master", path);
+        if (count && *count != "0") throw Broken{"no settings table, but " + *count + " other schema entries"};
+    }
+
+    // WAL may be unavailable (some network file systems); the store still works without it.
+    query_text(db.get(), "PRAGMA journal_mode = WAL", path);
+    query_text(db.get(), "PRAGMA synchronous = NORMAL", path);
+    if (!has_table) {
+        char* err = nullptr;
+        const int made = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (made != SQLITE_OK) fail_sql(db.get(), made, "creating the settings table", path);
+    }
+
+    Stmt select = prepare(db.get(), "SELECT key, type, value FROM settings", path);
+    int step;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* s = select.get();
+        if (sqlite3_column_type(s, 0) == SQLITE_NULL) {
+            std::cerr << "settings: skipped a row without a key in " << path << '\n';
+            continue;
+        }
+        std::string key = row_key(s);
+        const auto* type_text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const std::string type = type_text ? type_text : "";
+        const int vt = sqlite3_column_type(s, 2);
+        if (type == "int" && vt == SQLITE_INTEGER) {
+            rows[std::move(key)] = {clamp_int(sqlite3_column_int64(s, 2))};
+        } else if (type == "float" && vt == SQLITE_FLOAT) {
+            rows[std::move(key)] = {to_float(sqlite3_column_double(s, 2))};
+        } else if (type == "float" && vt == SQLITE_INTEGER) {
+            rows[std::move(key)] = {static_cast<float>(sqlite3_column_int64(s, 2))};
+        } else if (type == "float" && vt == SQLITE_TEXT &&
+                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))) == kNanText) {
+            rows[std::move(key)] = {std::numeric_limits<float>::quiet_NaN()};
+        } else {
+            std::cerr << "settings: skipped row '" << key << "' in " << path << ": type '" << type
+                      << "' but the value is " << type_name(vt) << '\n';
+        }
+    }
+    if (step != SQLITE_DONE) fail_sql(db.get(), step, "reading the settings", path);
+
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return db;
+}
+
+// Renames the broken file and its companions to a name not used yet; throws when that fails,
+// because a fresh store must never be made on top of it.
+std::string move_aside(const std::string& path) {
+    const std::string stamp = path + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    static constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+    auto taken = [](const std::string& base) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(base, ec))) return true;
+        for (const char* c : kCompanions)
+            if (fs::exists(fs::symlink_status(base + c, ec))) return true;
+        return false;
+    };
+    std::string target = stamp;
+    for (int n = 2; taken(target); ++n) target = stamp + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) throw std::runtime_error("settings: " + path + " is broken and cannot be moved to " + target + ": " + ec.message());
+    for (const char* c : kCompanions) {
+        const std::string from = path + c;
+        if (!fs::exists(fs::symlink_status(from, ec))) continue;
+        fs::rename(from, target + c, ec);
+        if (ec) throw std::runtime_error("settings: cannot move " + from + " to " + target + c + ": " + ec.message());
+    }
+    return target;
+}
+
+}  // namespace
+
+SqliteSettings::SqliteSettings(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) throw std::runtime_error("settings: cannot create the data directory " + dir + ": " + ec.message());
+    if (!fs::is_directory(dir, ec)) throw std::runtime_error("settings: the data directory " + dir + " is not a directory");
+    path_ = (fs::path(dir) / "settings.db").string();
+    open_store();
+}
+
+SqliteSettings::~SqliteSettings() {
+    flush();
+    close_db();
+}
+
+void SqliteSettings::open_store() {
+    Db db;
+    try {
+        db = open_checked(path_, cache_);
+    } catch (const Broken& broken) {
+        cache_.clear();
+        const std::string target = move_aside(path_);
+        std::cerr << "settings: " << path_ << " is not a valid settings store (" << broken.reason << "); moved it to "
+                  << target << " and started a fresh store\n";
+        try {
+            db = open_checked(path_, cache_);
+        } catch (const Broken& again) {
+            throw std::runtime_error("settings: a fresh store at " + path_ + " is not usable: " + again.reason);
+        }
+    }
+    upsert_ = prepare(db.get(), upsert_sql(1).c_str(), path_).release();
+    upsert_batch_ = prepare(db.get(), upsert_sql(kBatch).c_str(), path_).release();
+    db_ = db.release();
+}
+
+void SqliteSettings::close_db() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(upsert_batch_);
+    upsert_ = upsert_batch_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+int SqliteSettings::get_int(std::string_view key, int def) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return def;
+    if (const int* v = std::get_if<int>(&it->second.value)) return *v;
+    return def;
+}
+
+float SqliteSettings::get_float(std::string_view key, float def) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return def;
+    if (const float* v = std::get_if<float>(&it->second.value)) return *v;
+    return def;
+}
+
+void SqliteSettings::set_int(std::string_view key, int value) { write(key, value); }
+
+void SqliteSettings::set_float(std::string_view key, float value) { write(key, value); }
+
+void SqliteSettings::write(std::string_view key, Value value) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        it = cache_.emplace(std::string(key), Entry{value}).first;
+    } else {
+        if (same(it->second.value, value)) return;
+        it->second.value = value;
+    }
+    if (!it->second.dirty) {
+        it->second.dirty = true;
+        dirty_.push_back(&*it);
+    }
+}
+
+void SqliteSettings::flush() {
+    if (dirty_.empty() || !db_) return;
+    std::string error;
+    auto exec = [&](const char* sql) {
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && error.empty()) error = std::string(sql) + ": " + sqlite3_errmsg(db_);
+        return rc == SQLITE_OK;
+    };
+    // Binds dirty_[first .. first + rows) to `stmt` and runs it; false on a database error.
+    auto put = [&](sqlite3_stmt* stmt, std::size_t first, int rows) {
+        sqlite3_reset(stmt);
+        for (int r = 0; r < rows; ++r) {
+            const auto& [key, entry] = *dirty_[first + static_cast<std::size_t>(r)];
+            const int col = 3 * r + 1;
+            // The keys live in the cache nodes, which stay put during the flush.
+            sqlite3_bind_text(stmt, col, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (const int* i = std::get_if<int>(&entry.value)) {
+                sqlite3_bind_text(stmt, col + 1, "int", 3, SQLITE_STATIC);
+                sqlite3_bind_int(stmt, col + 2, *i);
+            } else {
+                const float f = std::get<float>(entry.value);
+                sqlite3_bind_text(stmt, col + 1, "float", 5, SQLITE_STATIC);
+                if (std::isnan(f))
+                    sqlite3_bind_text(stmt, col + 2, kNanText.data(), static_cast<int>(kNanText.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_double(stmt, col + 2, f);
+            }
+        }
+        const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+        if (!done) error = "writing: " + std::string(sqlite3_errmsg(db_));
+        sqlite3_reset(stmt);
+        return done;
+    };
+
+    if (exec("BEGIN IMMEDIATE")) {
+        std::size_t i = 0;
+        bool ok = true;
+        for (; ok && i + kBatch <= dirty_.size(); i += kBatch) ok = put(upsert_batch_, i, kBatch);
+        for (; ok && i < dirty_.size(); ++i) ok = put(upsert_, i, 1);
+        if (ok) exec("COMMIT");
+        if (!error.empty() && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    if (!error.empty()) {
+        if (!failing_)
+            std::cerr << "settings: cannot save " << dirty_.size() << " change(s) to " << path_ << " (" << error
+                      << "); will retry\n";
+        failing_ = true;
+        return;
+    }
+    if (failing_) std::cerr << "settings: saving to " << path_ << " works again\n";
+    failing_ = false;
+    ++commits_;
+    for (auto* node : dirty_) node->second.dirty = false;
+    dirty_.clear();
+}
+
+}  // namespace nr

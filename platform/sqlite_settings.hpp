@@ -1,0 +1,88 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/settings.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace nr {
+
+/// Settings kept in `settings.db` (SQLite, WAL journal) inside a data directory.
+///
+/// Every row is loaded into a cache at open; reads and writes only touch the cache, and
+/// `flush()` commits all keys written since the last flush in one transaction. A write that
+/// leaves a key's type and value unchanged is not written again.
+///
+/// A file that is not a valid store (not SQLite, corrupt, or another schema) is renamed to
+/// `settings.db.broken-<unix time>` (with its -wal/-shm files), one line goes to stderr, and a
+/// fresh store is used. Rows of a valid store with a bad value are skipped with a stderr line.
+/// Integers out of 32-bit range are clamped; NaN and infinities are kept as they are (NaN is
+/// stored as the text 'NaN', since SQLite turns a NaN real into NULL).
+///
+/// The constructor throws std::runtime_error when the directory cannot be created or the
+/// database cannot be opened at all (missing rights, locked, a directory in its place).
+/// Not thread-safe: use it from the frame thread only.
+class SqliteSettings : public Settings {
+public:
+    /// Opens (creating if needed) `dir/settings.db`; creates `dir` when missing. Throws std::runtime_error.
+    explicit SqliteSettings(const std::string& dir);
+    /// Flushes pending writes, then closes the database.
+    ~SqliteSettings() override;
+    SqliteSettings(const SqliteSettings&) = delete;
+    SqliteSettings& operator=(const SqliteSettings&) = delete;
+
+    /// Integer under `key`, or `def` when absent or stored as a float.
+    int get_int(std::string_view key, int def = 0) const override;
+    /// Stores an integer in the cache; written to disk at the next flush.
+    void set_int(std::string_view key, int value) override;
+    /// Float under `key` (NaN/inf as stored), or `def` when absent or stored as an integer.
+    float get_float(std::string_view key, float def = 0.0f) const override;
+    /// Stores a float in the cache; written to disk at the next flush.
+    void set_float(std::string_view key, float value) override;
+    /// Commits every pending write in one transaction; does nothing when none is pending.
+    /// On a database error the writes stay pending (retried next flush) and stderr says why.
+    void flush() override;
+
+    /// Full path of the database file.
+    const std::string& path() const { return path_; }
+    /// Number of transactions committed by `flush()` so far.
+    int commits() const { return commits_; }
+    /// Number of keys waiting for the next flush.
+    std::size_t pending() const { return dirty_.size(); }
+
+private:
+    using Value = std::variant<int, float>;
+    struct Entry {
+        Value value;
+        bool dirty = false;  // changed since the last flush
+    };
+    // Lets the cache be searched with a string_view without building a string.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using KeyEq = std::equal_to<>;
+    using Cache = std::unordered_map<std::string, Entry, KeyHash, KeyEq>;
+
+    void open_store();
+    void write(std::string_view key, Value value);
+    void close_db();
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;        // one row
+    sqlite3_stmt* upsert_batch_ = nullptr;  // kBatch rows: far less work per row than one at a time
+    Cache cache_;
+    std::vector<Cache::value_type*> dirty_;  // map nodes do not move, so pointers stay valid
+    int commits_ = 0;
+    bool failing_ = false;  // last flush failed; report once per failure run
+};
+
+}  // namespace nr
