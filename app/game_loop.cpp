@@ -1,0 +1,100 @@
+#include "app/game_loop.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <system_error>
+#include <thread>
+
+#include "app/signals.hpp"
+#include "platform/runner.hpp"
+#include "platform/scenario.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+#include "platform/settings.hpp"
+
+namespace nr {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// A long stall (debugger, dragged window) must not become one huge step of game time.
+constexpr float kMaxFrameSeconds = 0.1f;
+// A present that returns this fast did not wait for vsync; the loop then sleeps to about 60 fps.
+constexpr auto kNoVsyncPresent = std::chrono::milliseconds(2);
+constexpr auto kFrameCap = std::chrono::microseconds(16667);
+constexpr int kHiddenWaitMs = 100;
+
+}  // namespace
+
+GameLoop::GameLoop(Scene& scene, Runner& runner, SdlBackend& backend, std::string language)
+    : scene_(scene), runner_(runner), backend_(backend), language_(std::move(language)) {}
+
+bool GameLoop::pump_events() {
+    bool open = backend_.poll(scene_.input());
+    if (!language_.empty() && scene_.input().system_language != language_) scene_.input().system_language = language_;
+    return open;
+}
+
+int GameLoop::finish(int code) {
+    scene_.settings().flush();
+    if (stop_signalled()) std::cerr << "nineroads: stopped by a signal, settings saved\n";
+    return code;
+}
+
+int GameLoop::run_headless(std::int64_t frames, float frame_time) {
+    for (std::int64_t i = 0; i < frames; ++i) {
+        if (stop_signalled() || !pump_events()) break;
+        runner_.frame(frame_time);
+        if (scene_.quit_requested()) break;
+    }
+    return finish(0);
+}
+
+int GameLoop::run_windowed(std::int64_t frames) {
+    auto last = Clock::now();
+    for (std::int64_t done = 0; frames < 0 || done < frames;) {
+        if (stop_signalled() || !pump_events()) break;
+        if (!backend_.visible()) {
+            // Minimised: no frames, no game time; wake up for the event that shows it again.
+            backend_.wait_event(kHiddenWaitMs);
+            last = Clock::now();
+            continue;
+        }
+        const auto start = Clock::now();
+        const float dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
+        last = start;
+        runner_.frame(dt);
+        ++done;
+        const auto before_present = Clock::now();
+        backend_.present(scene_);
+        if (Clock::now() - before_present < kNoVsyncPresent) std::this_thread::sleep_until(start + kFrameCap);
+        if (scene_.quit_requested()) break;
+    }
+    return finish(0);
+}
+
+int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_time, bool present,
+                         const std::filesystem::path& screenshot_dir) {
+    auto shoot = [&](const std::filesystem::path& file) {
+        std::filesystem::path png = file.is_absolute() ? file : screenshot_dir / file;
+        std::error_code ec;
+        if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+        if (!backend_.save_screenshot(scene_, png)) return false;
+        std::cout << "  wrote " << png.string() << '\n';
+        return true;
+    };
+    ScenarioRunner scenario(scene_, runner_, frame_time, shoot);
+    scenario.set_before_frame([&] {
+        if (stop_signalled()) return false;
+        if (!pump_events()) scene_.request_quit();
+        // A script is the only player: presses and keys from the window would make runs differ.
+        scene_.input().presses.clear();
+        scene_.input().back_pressed = false;
+        return true;
+    });
+    if (present) scenario.set_after_frame([&] { backend_.present(scene_); });
+    return finish(scenario.run(steps, std::cout, std::cerr));
+}
+
+}  // namespace nr

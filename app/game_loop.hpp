@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace nr {
+
+class Scene;
+class Runner;
+class SdlBackend;
+struct ScenarioStep;
+
+/// The app's frame loops over one scene: headless, windowed, and scripted. Each returns the
+/// process exit code; the settings store is flushed before it returns.
+class GameLoop {
+public:
+    /// Loops over `scene` driven by `runner`, with events from `backend`. A non-empty `language`
+    /// replaces the system language in the input every frame.
+    GameLoop(Scene& scene, Runner& runner, SdlBackend& backend, std::string language);
+
+    /// Fixed `frame_time` frames, no sleeping, until `frames` ran, the game quits or a stop signal.
+    int run_headless(std::int64_t frames, float frame_time);
+    /// Clock-timed frames shown in the window until it closes, the game quits, a stop signal, or
+    /// `frames` ran (-1: no limit). Pauses while the window is hidden.
+    int run_windowed(std::int64_t frames);
+    /// Runs a scenario with fixed `frame_time` frames (presented when `present` is set);
+    /// relative screenshot files go into `screenshot_dir`. A stop signal interrupts it (exit 1).
+    int run_script(const std::vector<ScenarioStep>& steps, float frame_time, bool present,
+                   const std::filesystem::path& screenshot_dir);
+
+private:
+    bool pump_events();
+    int finish(int code);
+
+    Scene& scene_;
+    Runner& runner_;
+    SdlBackend& backend_;
+    std::string language_;
+};
+
+}  // namespace nr

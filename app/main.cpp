@@ -1,0 +1,102 @@
+// nineroads: reads the command line, picks the backend and the settings store, builds the scene
+// and runs the loop (windowed, headless or a scenario script).
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "app/game_loop.hpp"
+#include "app/options.hpp"
+#include "app/paths.hpp"
+#include "app/signals.hpp"
+#include "content/demo_scene.hpp"
+#include "platform/memory_settings.hpp"
+#include "platform/runner.hpp"
+#include "platform/scenario.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+#include "platform/sqlite_settings.hpp"
+
+namespace {
+
+// Headless runs without a script or --frames stop here, so they always end.
+constexpr std::int64_t kDefaultHeadlessFrames = 600;
+
+int run(const nr::AppOptions& opts) {
+    namespace fs = std::filesystem;
+
+    // The script is read before anything opens, so a typo costs no window.
+    std::vector<nr::ScenarioStep> steps;
+    if (!opts.script.empty()) {
+        std::ifstream in(opts.script, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            std::cerr << "nineroads: cannot read the script " << opts.script << '\n';
+            return 2;
+        }
+        try {
+            steps = nr::parse_scenario(text.str());
+        } catch (const nr::ScenarioError& e) {
+            std::cerr << "nineroads: " << opts.script << ": " << e.what() << '\n';
+            return 1;
+        }
+    }
+
+    nr::SdlBackend::Options backend_options;
+    backend_options.headless = opts.headless;
+    backend_options.assets = opts.assets.empty() ? nr::default_assets_dir() : fs::path(opts.assets);
+    std::unique_ptr<nr::SdlBackend> backend;
+    try {
+        backend = nr::SdlBackend::create(backend_options);
+    } catch (const nr::BackendError& e) {
+        std::cerr << "nineroads: " << e.what() << '\n';
+        return 2;
+    }
+
+    // With the memory store and no --data-dir nothing is written to the per-user folder; relative
+    // screenshots then go to the current folder.
+    fs::path data_dir = opts.data_dir;
+    std::unique_ptr<nr::Settings> settings;
+    try {
+        if (data_dir.empty() && !opts.memory_store) data_dir = nr::default_data_dir();
+        if (opts.memory_store)
+            settings = std::make_unique<nr::MemorySettings>();
+        else
+            settings = std::make_unique<nr::SqliteSettings>(data_dir.string());
+    } catch (const std::runtime_error& e) {
+        std::cerr << "nineroads: cannot open the settings store: " << e.what() << '\n';
+        return 2;
+    }
+    if (data_dir.empty()) data_dir = fs::current_path();
+
+    nr::install_stop_signals();
+
+    nr::Scene scene(*settings, opts.seed);
+    if (nr::AudioOutput* audio = backend->audio()) scene.set_audio(audio);
+    scene.input().system_language = opts.lang.empty() ? backend->system_language() : opts.lang;
+    nr::build_demo_scene(scene);
+    nr::Runner runner(scene);
+    nr::GameLoop loop(scene, runner, *backend, opts.lang);
+
+    const auto frame_time = static_cast<float>(opts.frame_time);
+    if (!opts.script.empty()) return loop.run_script(steps, frame_time, !opts.headless, data_dir);
+    if (opts.headless) return loop.run_headless(opts.frames >= 0 ? opts.frames : kDefaultHeadlessFrames, frame_time);
+    return loop.run_windowed(opts.frames);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    nr::ParsedOptions parsed = nr::parse_options(argc, argv, std::cout, std::cerr);
+    if (parsed.exit_code) return *parsed.exit_code;
+    try {
+        return run(parsed.options);
+    } catch (const std::exception& e) {
+        std::cerr << "nineroads: " << e.what() << '\n';
+        return 1;
+    }
+}

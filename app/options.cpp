@@ -1,0 +1,74 @@
+#include "app/options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+namespace nr {
+
+namespace {
+
+constexpr const char* kScriptHelp = R"(Scenario scripts (--script), one step a line; '#' starts a comment:
+  press PATH                    press the button at PATH (fails if missing, inactive or not interactable)
+  frames N                      run N frames
+  seconds S                     run frames until S seconds of game time have passed
+  back                          the back key goes down in the next frame
+  expect-key KEY VALUE          the stored setting KEY (may hold spaces) is VALUE (int, or float within 1e-4)
+  expect-text PATH TEXT         the label at PATH shows TEXT (spaces kept, \n is a line break)
+  expect-active PATH true|false the object is active in the hierarchy
+  screenshot FILE               write a PNG of the canvas (relative to --data-dir)
+PATH is object names joined by '/', matched at the end of the full path; #N is child N.
+Put a PATH with spaces in double quotes for expect-text ("Tower_UI/Wood Tower").
+A failed step exits 1; the game quitting during a script exits 0.
+Exit codes: 0 done, 1 a scenario step failed, 2 bad flags, no display, or no settings store.)";
+
+// CLI11's own range check prints the double limits in full; this one says it plainly.
+const CLI::Validator kNotNegative(
+    [](std::string& value) -> std::string {
+        if (!value.empty() && value.front() == '-') return "must be 0 or more, not " + value;
+        return std::string();
+    },
+    "0 or more", "not negative");
+
+}  // namespace
+
+ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    ParsedOptions result;
+    AppOptions& o = result.options;
+    CLI::App app{"Nine Roads: a portrait tower-defence game.", "nineroads"};
+    app.footer(kScriptHelp);
+    app.add_flag("--headless", o.headless, "Run without a window or audio device, with a fixed frame time");
+    app.add_option("--frames", o.frames, "Stop after N frames (default: until the game quits; 600 when headless; a script runs to its end)")
+        ->type_name("N")
+        ->check(kNotNegative);
+    app.add_option("--seed", o.seed, "Seed of the random numbers (0 to 4294967295)")->type_name("N")->capture_default_str();
+    app.add_option("--data-dir", o.data_dir, "Folder of the saved settings (default: the per-user data folder)")
+        ->type_name("DIR");
+    app.add_option("--script", o.script, "Run the scenario script FILE and exit with its result")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    app.add_option("--assets", o.assets, "Folder of pictures, fonts and sound (default: the build's assets)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--frame-time", o.frame_time, "Seconds per frame in headless and scripted runs")
+        ->type_name("S")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0001, 1.0));
+    app.add_flag("--memory-store", o.memory_store, "Keep settings in memory only (nothing is saved)");
+    app.add_option("--lang", o.lang, "Language instead of the system's")->type_name("LANG")->check(CLI::IsMember({"en", "ko"}));
+    app.add_option("--ads", o.ads, "Behaviour of the simulated ad network")
+        ->type_name("MODE")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"ok", "fail", "slow"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        result.exit_code = app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+        err << "nineroads: " << e.what() << "\nrun with --help to see the options\n";
+        result.exit_code = 2;
+    }
+    return result;
+}
+
+}  // namespace nr

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace nr {
+
+/// What the command line asked for.
+struct AppOptions {
+    /// No window and no audio device; fixed frame time.
+    bool headless = false;
+    /// Frames to run before stopping; -1 runs until the game quits (600 headless without a script).
+    std::int64_t frames = -1;
+    /// Seed of the scene's random numbers.
+    std::uint32_t seed = 1;
+    /// Folder of settings.db and of relative screenshot files; empty picks the per-user folder.
+    std::string data_dir;
+    /// Scenario script to run, or empty.
+    std::string script;
+    /// Folder of pictures, fonts and sound; empty picks the build's assets.
+    std::string assets;
+    /// Seconds of game time per headless (and scripted) frame.
+    double frame_time = 1.0 / 60.0;
+    /// Settings in memory only, nothing written to disk.
+    bool memory_store = false;
+    /// Language code that replaces the system's ("en", "ko"), or empty.
+    std::string lang;
+    /// How the simulated ad network behaves: "ok", "fail" or "slow".
+    std::string ads = "ok";
+};
+
+/// The options, or the exit code when the run ends while reading them.
+struct ParsedOptions {
+    /// The options read.
+    AppOptions options;
+    /// Set when the program should exit at once: 0 after --help, 2 after a bad flag.
+    std::optional<int> exit_code;
+};
+
+/// Reads the command line; help goes to `out`, errors (with a hint to --help) to `err`.
+ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+}  // namespace nr
