@@ -85,6 +85,8 @@ public:
     Random& random() { return random_; }
     /// Picture handles.
     Resources& resources() { return resources_; }
+    /// Picture handles, read-only (drawing).
+    const Resources& resources() const { return resources_; }
     /// Input of the current frame.
     Input& input() { return input_; }
     /// Trigger contacts.

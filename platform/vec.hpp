@@ -14,7 +14,7 @@ struct Vec2 {
     friend bool operator==(Vec2, Vec2) = default;
 };
 
-/// A position of three floats; z only orders drawing among siblings, it never moves anything.
+/// A position of three floats. Drawing follows the hierarchy order; z is carried along but unused.
 struct Vec3 {
     float x = 0.0f;
     float y = 0.0f;

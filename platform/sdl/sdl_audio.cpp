@@ -1,0 +1,82 @@
+#include "platform/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/debug_log.hpp"
+
+namespace nr {
+namespace {
+
+int mixer_volume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open(std::filesystem::path assets) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        debug_log(std::string("no audio device: ") + SDL_GetError() + "; the game goes on silent");
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        debug_log(std::string("no audio device: ") + Mix_GetError() + "; the game goes on silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(assets)));
+}
+
+SdlAudio::SdlAudio(std::filesystem::path assets) : assets_(std::move(assets)) {}
+
+SdlAudio::~SdlAudio() {
+    stop_music();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::play_music(const std::string& path, bool loop, float volume) {
+    stop_music();
+    std::filesystem::path file = assets_ / path;
+    music_ = Mix_LoadMUS(file.string().c_str());
+    if (!music_) {
+        debug_log("cannot load music " + path + " (" + file.string() + ": " + Mix_GetError() + ")");
+        return;
+    }
+    Mix_VolumeMusic(mixer_volume(volume));
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+        debug_log("cannot play music " + path + ": " + Mix_GetError());
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        return;
+    }
+    started_ms_ = SDL_GetTicks64();
+    looping_ = loop;
+}
+
+void SdlAudio::set_music_volume(float volume) { Mix_VolumeMusic(mixer_volume(volume)); }
+
+void SdlAudio::stop_music() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+bool SdlAudio::music_playing() const { return music_ && Mix_PlayingMusic() != 0; }
+
+double SdlAudio::music_position() const {
+    if (!music_) return 0.0;
+    double pos = Mix_GetMusicPosition(music_);
+    if (pos >= 0.0) return pos;
+    // Not every decoder can tell; the wall clock since the start is close enough then.
+    double seconds = static_cast<double>(SDL_GetTicks64() - started_ms_) / 1000.0;
+    double length = Mix_MusicDuration(music_);
+    if (length <= 0.0) return seconds;
+    return looping_ ? std::fmod(seconds, length) : std::min(seconds, length);
+}
+
+}  // namespace nr
