@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build play test bench asan clean
+.PHONY: setup configure build play test bench asan clean bench-report fuzz
 
 setup:
 	@scripts/setup
@@ -29,6 +29,14 @@ asan:
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNR_ASAN=ON >/dev/null
 	@cmake --build build-asan -j$(JOBS)
 	cd build-asan && ctest --output-on-failure -j$(JOBS) --timeout 600
+
+# Runs every benchmark briefly and writes bench/results.md: each figure against its goal.
+bench-report: build
+	@python3 tools/bench_report.py --build $(BUILD) --out bench/results.md
+
+# libFuzzer on the map loader and the scenario parser, 60 s each (clang build in build-fuzz/).
+fuzz: setup
+	@fuzz/run.sh 60
 
 clean:
 	rm -rf build build-asan

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/signals.hpp"
+#include "content/autoplay_bot.hpp"
 #include "platform/runner.hpp"
 #include "platform/scenario.hpp"
 #include "platform/scene.hpp"
@@ -95,6 +96,20 @@ int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_tim
     });
     if (present) scenario.set_after_frame([&] { backend_.present(scene_); });
     return finish(scenario.run(steps, std::cout, std::cerr));
+}
+
+int GameLoop::run_autoplay(AutoplayBot& bot, float frame_time, bool present) {
+    while (!bot.done()) {
+        if (stop_signalled() || !pump_events()) break;
+        // The bot is the only player.
+        scene_.input().presses.clear();
+        bot.before_frame();
+        if (bot.done()) break;
+        runner_.frame(frame_time);
+        if (present) backend_.present(scene_);
+        if (scene_.quit_requested()) break;
+    }
+    return finish(0);
 }
 
 }  // namespace nr

@@ -6,6 +6,8 @@
 
 namespace nr {
 
+class AutoplayBot;
+
 class Scene;
 class Runner;
 class SdlBackend;
@@ -28,6 +30,10 @@ public:
     /// relative screenshot files go into `screenshot_dir`. A stop signal interrupts it (exit 1).
     int run_script(const std::vector<ScenarioStep>& steps, float frame_time, bool present,
                    const std::filesystem::path& screenshot_dir);
+
+    /// Lets `bot` play: fixed `frame_time` frames until it is done (shown in the window and paced
+    /// by vsync when `present` is set).
+    int run_autoplay(AutoplayBot& bot, float frame_time, bool present);
 
 private:
     bool pump_events();

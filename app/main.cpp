@@ -12,11 +12,15 @@
 #include "app/options.hpp"
 #include "app/paths.hpp"
 #include "app/signals.hpp"
+#include "content/autoplay_bot.hpp"
 #include "content/demo_scene.hpp"
+#include "content/main_scene.hpp"
+#include "content/map_file.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
 #include "platform/scenario.hpp"
 #include "platform/scene.hpp"
+#include "platform/simulated_ad_network.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sqlite_settings.hpp"
 
@@ -78,12 +82,27 @@ int run(const nr::AppOptions& opts) {
     nr::Scene scene(*settings, opts.seed);
     if (nr::AudioOutput* audio = backend->audio()) scene.set_audio(audio);
     scene.input().system_language = opts.lang.empty() ? backend->system_language() : opts.lang;
-    nr::build_demo_scene(scene);
+    if (opts.demo) {
+        nr::build_demo_scene(scene);
+    } else {
+        try {
+            nr::build_main_scene(scene, nr::Assets{backend_options.assets});
+        } catch (const nr::MapFileError& e) {
+            std::cerr << "nineroads: bad map file: " << e.what() << '\n';
+            return 2;
+        }
+        if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
+            net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
+    }
     nr::Runner runner(scene);
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
 
     const auto frame_time = static_cast<float>(opts.frame_time);
     if (!opts.script.empty()) return loop.run_script(steps, frame_time, !opts.headless, data_dir);
+    if (opts.autoplay > 0 && !opts.demo) {
+        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout);
+        return loop.run_autoplay(*bot, frame_time, !opts.headless);
+    }
     if (opts.headless) return loop.run_headless(opts.frames >= 0 ? opts.frames : kDefaultHeadlessFrames, frame_time);
     return loop.run_windowed(opts.frames);
 }

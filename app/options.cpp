@@ -60,6 +60,14 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->type_name("MODE")
         ->capture_default_str()
         ->check(CLI::IsMember({"ok", "fail", "slow"}));
+    app.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
+    app.add_option("--autoplay", o.autoplay, "Let a bot play WAVES waves from a new game, one line per wave")
+        ->type_name("WAVES")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--map", o.map, "Map number the autoplay bot plays (0 Easy0 ... 8 Hard2)")
+        ->type_name("0-8")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 8));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -28,6 +28,12 @@ struct AppOptions {
     std::string lang;
     /// How the simulated ad network behaves: "ok", "fail" or "slow".
     std::string ads = "ok";
+    /// Show the small demo scene instead of the game (engine checks).
+    bool demo = false;
+    /// Waves for the autoplay bot to play; 0 plays by hand.
+    int autoplay = 0;
+    /// Map number 0..8 the autoplay bot starts on.
+    int map = 0;
 };
 
 /// The options, or the exit code when the run ends while reading them.

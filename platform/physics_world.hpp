@@ -9,30 +9,64 @@ namespace nr {
 
 /// Trigger contacts between the scene's shapes. Each step finds the overlapping pairs whose layers
 /// meet (uniform-grid broad phase, exact shape tests), compares them with the previous step's pairs
-/// and reports enter for new pairs, stay for every current pair and exit for gone ones, to the
-/// components of both objects, in a fixed order. Events are collected first and delivered after
-/// the step, skipping objects made inactive meanwhile.
+/// and reports the changes to the components of both objects. Events are collected first and
+/// delivered after the step, skipping objects made inactive meanwhile.
+///
+/// The rules:
+/// - Pairs: two registered triggers on different objects whose layers meet and whose shapes
+///   overlap strictly (circles at distance exactly r1 + r2 do not overlap; see shapes_overlap).
+/// - Events per pair: the step in which the pair begins delivers only enter; every later step in
+///   which it still overlaps delivers one stay; the first step in which it no longer overlaps
+///   delivers exit. So a contact that lasts n steps after its first gives one enter and n stays.
+/// - Order: within a step, exits go first, then enters, then stays; within each kind pairs go by
+///   (lower, higher) order of their triggers' first registration with the world. Each event goes
+///   to every component of the lower trigger's object (by index, with `other` = the higher trigger),
+///   then to every component of the higher one's object.
+/// - Delivery checks, made at delivery time: a side gets the event only while its trigger is still
+///   in the world (same registration) and its object is active in the hierarchy. An enter or stay
+///   whose pair was already ended by a remove() earlier in the same delivery is dropped for both
+///   sides; an exit is still delivered to a side that is in the world.
+/// - remove() (object deactivated or destroyed) ends every pair of the trigger. The other side
+///   gets exactly one exit, and only for pairs whose enter was delivered: exits caused inside a
+///   delivery go at the end of that delivery (same step); exits caused between steps go first in
+///   the next step, except when the trigger is being destroyed: then its pending exits are
+///   delivered at once, from its on_destroy(), while it still exists. The removed side gets none.
+/// - A trigger that leaves and comes back (pooled objects, even within one frame) is a new
+///   registration: its `epoch` was raised, the old pairs end with exit and the new ones begin
+///   with enter, never continuing as stay.
+/// - The Trigger& handed to a callback is valid for the whole callback: objects are freed only
+///   between steps, after their triggers left the world.
 class PhysicsWorld {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
     /// Whether shapes on layers a and b meet (symmetric). Nothing meets by default.
     void set_layers_meet(Layer a, Layer b, bool meet);
     /// True when layers a and b meet.
     bool layers_meet(Layer a, Layer b) const;
-    /// One physics step: find pairs, then deliver the events.
+    /// One physics step: find pairs, then deliver the events. Does nothing when called from a
+    /// trigger callback.
     void step();
     /// A trigger's object became active: it takes part from the next step.
     void add(Trigger& t);
     /// A trigger's object became inactive or is being removed: its pairs end and the other sides
-    /// get their exit. Not to be called by game code.
+    /// get their exit (see the rules above). Not to be called by game code.
     void remove(Trigger& t);
-    /// Number of overlapping pairs after the last step.
+    /// Number of overlapping pairs after the last step, less the pairs ended by remove() since.
     std::size_t pair_count() const;
-    /// Side of a broad-phase grid cell, in canvas units.
+    /// Side of a broad-phase grid cell, in canvas units (default 128); ignored unless positive.
     void set_cell_size(float size);
 
 private:
+    friend class Trigger;
+    /// The trigger is about to be freed (its on_destroy): leave the world and deliver its pending
+    /// exits now; inside a delivery its events are dropped instead.
+    void release(Trigger& t);
+    /// The trigger is being freed without its on_destroy (scene teardown): forget it silently.
+    void forget(Trigger& t);
+
     struct Impl;
     Impl* impl_;
 };

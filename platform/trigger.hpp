@@ -6,6 +6,8 @@
 
 namespace nr {
 
+class PhysicsWorld;
+
 /// Collision layers; the physics world's layer matrix says which pairs meet.
 enum class Layer : std::uint8_t { Default = 0, Monster, TowerRange, Shot, RoadEnd, Beam, Strike, UserA, Count };
 
@@ -15,11 +17,42 @@ struct Aabb {
     Vec2 max;
 };
 
+/// A trigger's shape placed in the scene: what the bounds and the exact overlap tests work on.
+struct PlacedShape {
+    /// Which of the two shapes this is.
+    enum class Kind : std::uint8_t { Circle, Box };
+    /// Circle or box.
+    Kind kind = Kind::Circle;
+    /// Centre in scene coordinates.
+    Vec2 center;
+    /// Radius (circles).
+    float radius = 0.0f;
+    /// Half width and height along the box's own axes (boxes).
+    Vec2 half_size;
+    /// The box's own x axis in scene coordinates, unit length; its y axis is this turned by 90 degrees.
+    Vec2 axis_x{1.0f, 0.0f};
+};
+
+/// Bounds of a placed shape.
+Aabb shape_bounds(const PlacedShape& s);
+/// True when two placed shapes overlap. Strict: shapes that only touch (distance exactly r1 + r2,
+/// boxes sharing an edge) do not overlap, and a shape of size zero overlaps nothing.
+bool shapes_overlap(const PlacedShape& a, const PlacedShape& b);
+/// Unit vector of a direction in degrees (counter-clockwise from +x); exact at multiples of 90.
+Vec2 direction_of(float degrees);
+
 /// A trigger shape on its object: overlaps with other triggers are reported to every component of
 /// both objects (enter, stay once per physics step, exit). Registered with the scene's physics world
-/// while its object is active.
+/// while its object is active. See PhysicsWorld for when each event is delivered.
 class Trigger : public Component {
 public:
+    /// A trigger that is not registered yet.
+    Trigger() = default;
+    /// A copy is a new trigger: it is not registered and starts with no contacts.
+    Trigger(const Trigger& other);
+    /// Leaves the world silently if it is still known there (scene teardown).
+    ~Trigger() override;
+
     /// The shape's layer.
     Layer layer = Layer::Default;
     /// Offset of the shape's centre from the object, in the object's rotated frame.
@@ -27,8 +60,10 @@ public:
 
     /// Bounds of the shape in scene coordinates, at the object's current place.
     virtual Aabb bounds() const = 0;
-    /// Exact overlap test with another trigger at their current places.
+    /// Exact overlap test with another trigger at their current places (strict, see shapes_overlap).
     virtual bool overlaps(const Trigger& other) const = 0;
+    /// The shape at the object's current place and rotation.
+    virtual PlacedShape placed() const = 0;
     /// The shape's centre in scene coordinates.
     Vec2 scene_center() const;
 
@@ -40,6 +75,11 @@ public:
     int physics_slot = -1;
     /// Raised each time the trigger leaves the world, so that a pair made again is a new contact.
     std::uint32_t epoch = 0;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;  // the world it was last added to
+    std::uint32_t contact_id_ = 0;   // order of first registration; orders event delivery
 };
 
 /// A circle of `radius` canvas units.
@@ -49,6 +89,7 @@ public:
     float radius = 10.0f;
     Aabb bounds() const override;
     bool overlaps(const Trigger& other) const override;
+    PlacedShape placed() const override;
 };
 
 /// A box of `half_size` turned with its object's scene rotation (beams lying along road pieces).
@@ -58,6 +99,7 @@ public:
     Vec2 half_size{10.0f, 10.0f};
     Aabb bounds() const override;
     bool overlaps(const Trigger& other) const override;
+    PlacedShape placed() const override;
 };
 
 }  // namespace nr

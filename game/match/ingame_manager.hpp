@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
 #include "game/data/tower_information.hpp"
+#include "game/units/level_name.hpp"
 #include "platform/component.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
@@ -17,6 +19,7 @@ class Object_Pooling;
 class Monster;
 class Active_Manager;
 class Tower_Stat;
+class Range_Ring;
 
 /// The match controller: money, life, level, waves, defeat and restarts, the map in play, the
 /// building places and the tower catalogue. One instance, reached through Instance().
@@ -24,84 +27,147 @@ class Tower_Stat;
 /// tower_catalogue.cpp, places_and_building.cpp, tower_unlocking.cpp.
 class Ingame_Manager : public ComponentOf<Ingame_Manager> {
 public:
+    /// Clears Instance() when it is this one.
     ~Ingame_Manager() override;
 
     /// The registered instance, or null before the first creation.
     static Ingame_Manager* Instance() { return ingame_Manager; }
 
     // ---- scene fields (wired by content/) ----
+    /// The match screen; every monster sent goes under it.
     ObjectRef Ingame;
+    /// The selected building place or tower; empty when nothing is selected.
     ObjectRef current_Place;
+    /// The main menu screen.
     ObjectRef Menu;
+    /// The shell controller (defeat dialog, saved-game flag).
     Game_Manager* game_manager = nullptr;
+    /// Place parents of the nine maps, in map-number order.
     ObjectRef Easy0_Tower, Easy1_Tower, Easy2_Tower, Normal0_Tower, Normal1_Tower, Normal2_Tower,
         Hard0_Tower, Hard1_Tower, Hard2_Tower;
+    /// Road parents of the nine maps, in map-number order.
     ObjectRef Easy0_Road, Easy1_Road, Easy2_Road, Normal0_Road, Normal1_Road, Normal2_Road, Hard0_Road,
         Hard1_Road, Hard2_Road;
+    /// Place parent of the map in play (Map_Setting).
     ObjectRef Current_Tower_Parents;
+    /// Road parent of the map in play (Map_Setting).
     ObjectRef Current_Road_Parents;
+    /// The wave start button; shown while no wave runs.
     ObjectRef Start_Btn;
+    /// The match screen's menu button; shown while no wave runs.
     ObjectRef Go_Menu_Btn;
+    /// The Auto toggle button; nothing reads it.
     ObjectRef Auto_Btn;
+    /// Indicator shown while a wave runs.
     ObjectRef Attact_Active_UI;
+    /// The place-buying panel.
     ObjectRef UnRock_UI;
+    /// The tower-building panel.
     ObjectRef Tower_UI;
+    /// Information panel of the selected tower.
     ObjectRef Tower_Information_UI;
+    /// The unlock offer dialog.
     ObjectRef UnRock_Tower_UI;
+    /// Shows the colour of the offered tower kind.
     Image* unrock_Tower_Image = nullptr;
+    /// Image of the Auto toggle.
     Image* Auto_Image = nullptr;
+    /// The Auto toggle's pictures when on and off.
     Picture Auto_ON, Auto_OFF;
+    /// Templates of the eleven tower kinds, in catalogue order.
     ObjectRef wood_Tower, stone_Tower, snow_Tower, water_Tower, fire_Tower, laser_Tower, bomb_Tower,
         lightning_Tower, random_Tower, half_Tower, money_Tower;
+    /// Nothing reads it.
     ObjectRef Tower_Image_Parents;
+    /// Its image shows the selected tower's colour in the information panel.
     ObjectRef Tower_Image;
+    /// The tower's colour in the sell dialog.
     Image* Sell_Tower_Image = nullptr;
+    /// The sell dialog.
     ObjectRef Sell_Tower_UI;
+    /// The selected tower's range on the map, shown with the information panel (view only).
+    Range_Ring* range_ring = nullptr;
 
     // ---- match state (set by code) ----
+    /// The level: the wave to be played next, or the one being played.
     int Current_Level = 0;
+    /// Monsters of the running wave still to be sent.
     int monster_Count = 0;
+    /// The player's money; may be negative.
     int Money = 0;
+    /// Monsters of the running wave not yet gone, sent or not.
     int Current_Monster = 0;
+    /// The player's life; may be negative.
     int Life = 0;
+    /// Waypoints of the road in play, as local positions, in walking order.
     std::vector<Vec3> BP_Transfrom;
+    /// Start points of the road in play; monsters appear at entry 0.
     std::vector<Vec3> Start_Transfrom;
+    /// The monsters on the road, in the order they were sent.
     std::vector<ObjectRef> Monster_List;
+    /// The nine road parents in map-number order (Map_Setting).
     std::vector<ObjectRef> Road_Parents_List;
+    /// The nine place parents in map-number order (Map_Setting).
     std::vector<ObjectRef> Tower_Place_Parents_List;
+    /// The tower catalogue: eleven entries in fixed index order.
     std::vector<Tower_Information> Tower_List;
+    /// Seconds left until the next monster is sent.
     float time = 1.0f;
+    /// Nothing reads it.
     ObjectRef monster;
+    /// A wave is running: towers fire, the back key stays on the match screen.
     bool attack = false;
     /// The Auto toggle (named `auto` in the game's design; a C++ keyword, hence the underscore).
     bool auto_ = false;
 
     // ---- labels and pictures (scene) ----
+    /// Shows Money.
     Label* Money_Text = nullptr;
+    /// Shows Life.
     Label* Life_Text = nullptr;
+    /// Shows "Lv " and the level.
     Label* Current_Level_Text = nullptr;
+    /// Name line of the tower information panel.
     Label* Tower_Name_Text = nullptr;
+    /// Power line of the tower information panel.
     Label* Tower_Power_Text = nullptr;
+    /// Speed line of the tower information panel.
     Label* Tower_Speed_Text = nullptr;
+    /// Sell line of the tower information panel.
     Label* Tower_Sell_Text = nullptr;
+    /// The "select a place" notice.
     Label* Null_Place_Text = nullptr;
+    /// Price of the selected place.
     Label* place_Price_Text = nullptr;
+    /// Shows "Enemy  " and Current_Monster while a wave runs.
     Label* Current_Monster_Text = nullptr;
+    /// Look of a place that is not bought.
     Picture Rock_Image;
+    /// Look of a bought place.
     Picture UnRock_Image;
+    /// A further place look.
     Picture Cancel;
+    /// Number of places bought.
     int UnRock_Count = 0;
+    /// What selling the selected tower pays.
     int Sell_Price = 0;
     /// Resource path of the monster pictures; {0} is the level name.
     static constexpr const char* path = "Image/Monster/{0}";
+    /// The object pools.
     Object_Pooling* OP_Parents = nullptr;
+    /// Nothing reads it.
     nr::Monster* Monster = nullptr;
+    /// The tower-button unlocker.
     Active_Manager* Ac_Manager = nullptr;
+    /// The stat-point screen.
     nr::Tower_Stat* Tower_Stat = nullptr;
 
     // ---- lifecycle ----
+    /// Registers the instance.
     void awake() override;
+    /// Builds the catalogue and reads money, life and level.
     void start() override;
+    /// The send timer of a running wave.
     void update(float dt) override;
 
     // ---- match flow ----
@@ -168,9 +234,26 @@ public:
     /// Opens the unlock offer for catalogue index i.
     void UnRock_Tower_Image(int i);
 
+    // ---- helpers ----
+    /// The picture "Image/Monster/Lvk" of monster level k (1..49), loaded once, so sends and
+    /// random shots never build a path.
+    Picture Monster_Picture(int k);
+    /// The level name "Lvk" of k (1..49), made once.
+    const std::string& Monster_Name(int k);
+
 private:
     void Success_Buy_Place();
+    // Steps 1 to 3 of both restarts: no more sends, every monster on the road back in its pool.
+    void Clear_Road();
+    // Shows the wave-idle controls (start and menu buttons) and hides the wave's indicators.
+    void Show_Wave_Idle();
+    // Loads the 49 monster pictures and names (start(), or the first send if start() has not run).
+    void Prepare_Monster_Looks();
+
     static Ingame_Manager* ingame_Manager;
+    std::array<Picture, max_monster_level> monster_pictures_{};
+    std::array<std::string, max_monster_level> monster_names_;
+    bool monster_looks_ready_ = false;
 };
 
 }  // namespace nr

@@ -10,13 +10,18 @@ class Exit : public ComponentOf<Exit> {
 public:
     /// Seconds the exit notice has been shown.
     float count = 0.0f;
+    /// The exit notice "Press Back one more time to exit the game!".
     ObjectRef Exit_Back;
+    /// The map-selection screen.
     ObjectRef Select_Map;
+    /// The main menu screen.
     ObjectRef Menu;
+    /// The match screen.
     ObjectRef Ingame;
 
     /// Centres the three screens; main menu active, the others inactive.
     void Initialize();
+    /// The back key of this frame, then the notice timer.
     void update(float dt) override;
 };
 

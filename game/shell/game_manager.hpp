@@ -14,25 +14,39 @@ class Language;
 /// game exists, and answers the menu buttons. One instance, reached through Instance().
 class Game_Manager : public ComponentOf<Game_Manager> {
 public:
+    /// Clears Instance() when it is this one.
     ~Game_Manager() override;
     /// The registered instance, or null before the first creation.
     static Game_Manager* Instance() { return instance; }
 
+    /// The back-key component; lays out the screens at start-up.
     Exit* Exit_Manager = nullptr;
     /// 1 when a saved game exists (mirror of the stored "load").
     int Load = 0;
+    /// The map-selection screen.
     ObjectRef Select_Map_UI;
+    /// The main menu screen.
     ObjectRef Menu;
+    /// The match screen.
     ObjectRef Ingame;
+    /// The overwrite warning over the main menu.
     ObjectRef Warning;
+    /// The "Save file not found." notice.
     ObjectRef Warning_Save_File;
+    /// The defeat dialog over the match screen.
     ObjectRef Fail_Game_UI;
+    /// The match controller.
     Ingame_Manager* ingame_manager = nullptr;
+    /// The map-selection component; nothing reads it.
     Select_Map* select_map = nullptr;
+    /// The object pools, filled at start-up.
     Object_Pooling* OP_Parents = nullptr;
+    /// The localisation component.
     nr::Language* language = nullptr;
 
+    /// Registers the instance.
     void awake() override;
+    /// Lays out the screens, fills the pools and reads "load".
     void start() override;
 
     /// The load button: resume the saved game, or say there is none.
@@ -52,8 +66,18 @@ public:
     /// Hides the "Save file not found." notice (the delayed call's target).
     void Warning_Save_File_OFF();
 
+    /// The map selection is being left without Game_Start_Btn (the back key, a back button):
+    /// puts back the stored "gamelevel" it had when the screen opened, so a map button pressed
+    /// there does not move the saved match to another map. The caller switches the screens.
+    void Leave_Select_Map();
+
 private:
+    // The map-selection screen opens: remember the stored map number to put back on leaving.
+    void Open_Select_Map();
+
     static Game_Manager* instance;
+    bool select_map_open_ = false;
+    int gamelevel_on_open_ = 0;
 };
 
 }  // namespace nr

@@ -10,4 +10,6 @@ bin=$1 script=$2 dir=$3
 shift 3
 rm -rf -- "$dir"
 mkdir -p -- "$dir" || exit 2
-exec "$bin" --headless --data-dir "$dir" --script "$script" "$@"
+# A script may ask for flags of its own on a line "# flags: --lang ko --ads fail".
+read -r -a script_flags <<<"$(sed -n 's/^# flags: *//p' "$script" | head -n 1)"
+exec "$bin" --headless --data-dir "$dir" --script "$script" "${script_flags[@]}" "$@"

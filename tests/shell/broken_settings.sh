@@ -9,7 +9,7 @@ data=$work/data
 head -c 8192 /dev/urandom >"$work/garbage"
 cp "$work/garbage" "$data/settings.db"
 printf 'expect-text Counter_Text Presses: 0\npress Count_Btn\nexpect-key demo_presses 1\n' >"$work/press.txt"
-if ! "$bin" --headless --data-dir "$data" --script "$work/press.txt" 2>"$work/stderr"; then
+if ! "$bin" --demo --headless --data-dir "$data" --script "$work/press.txt" 2>"$work/stderr"; then
   echo "FAIL: the run with a broken settings.db failed"; cat "$work/stderr"; exit 1
 fi
 cat "$work/stderr"
@@ -30,7 +30,7 @@ fi
 
 # The fresh store holds the new count.
 printf 'expect-key demo_presses 1\nexpect-text Counter_Text Presses: 1\n' >"$work/check.txt"
-if ! "$bin" --headless --data-dir "$data" --script "$work/check.txt"; then
+if ! "$bin" --demo --headless --data-dir "$data" --script "$work/check.txt"; then
   echo "FAIL: the fresh store lost the count"; exit 1
 fi
 echo "a broken store is moved aside and replaced"

@@ -48,7 +48,7 @@ printf 'frames 1\n# a note\njump 3\n' >"$work/unknown_step.txt"
 expect 1 "line 3: unknown step \"jump\"" "$bin" "${h[@]}" --script "$work/unknown_step.txt"
 printf 'press Count_Btn\nexpect-text Counter_Text Presses: 9\nframes 1\n' >"$work/wrong_text.txt"
 expect 1 "line 2: expect-text Counter_Text: expected \"Presses: 9\", got \"Presses: 1\"" \
-  "$bin" "${h[@]}" --script "$work/wrong_text.txt"
+  "$bin" "${h[@]}" --demo --script "$work/wrong_text.txt"
 printf 'press Nowhere_Btn\n' >"$work/no_object.txt"
 expect 1 "no object matches \"Nowhere_Btn\"" "$bin" "${h[@]}" --script "$work/no_object.txt"
 

@@ -12,7 +12,7 @@ run_script() {
   shift 2
   printf '%b' "$text" >"$work/$name.txt"
   echo "== $name"
-  if ! "$bin" --headless --data-dir "$data" --script "$work/$name.txt" "$@"; then
+  if ! "$bin" --demo --headless --data-dir "$data" --script "$work/$name.txt" "$@"; then
     echo "FAIL: $name"
     exit 1
   fi

@@ -11,7 +11,7 @@ data=$work/data
 stop() {
   local sig=$1 want=$2
   shift 2
-  "$bin" "$@" >"$work/out" 2>&1 &
+  "$bin" --demo "$@" >"$work/out" 2>&1 &
   local pid=$!
   sleep 1
   if ! kill -0 "$pid" 2>/dev/null; then
@@ -44,5 +44,5 @@ stop TERM 1 --headless --data-dir "$data" --script "$work/long.txt"
 grep -q "interrupted during frames" "$work/out" || { echo "FAIL: no 'interrupted' line"; cat "$work/out"; exit 1; }
 
 printf 'expect-key demo_presses 1\n' >"$work/check.txt"
-"$bin" --headless --data-dir "$data" --script "$work/check.txt" || { echo "FAIL: the press before the signal was lost"; exit 1; }
+"$bin" --demo --headless --data-dir "$data" --script "$work/check.txt" || { echo "FAIL: the press before the signal was lost"; exit 1; }
 echo "signals stop the game cleanly"

@@ -19,7 +19,7 @@ frames 2
 expect-text Counter_Text Presses: 1
 screenshot after.png
 SCRIPT
-if ! "${xvfb[@]}" "$bin" --data-dir "$data" --script "$work/press.txt"; then
+if ! "${xvfb[@]}" "$bin" --demo --data-dir "$data" --script "$work/press.txt"; then
   echo "FAIL: the windowed script failed"; exit 1
 fi
 
@@ -58,7 +58,7 @@ clicked=$work/clicked
 cat >"$work/click.sh" <<'CLICK'
 set -u
 bin=$1 data=$2
-"$bin" --data-dir "$data" --frames 3000 &
+"$bin" --demo --data-dir "$data" --frames 3000 &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nine Roads$' | head -1)
 if [ -z "$wid" ]; then echo "FAIL: no window named Nine Roads"; kill -KILL $pid; exit 1; fi

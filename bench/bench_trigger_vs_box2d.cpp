@@ -1,0 +1,229 @@
+// Our trigger engine against Box2D 2.4 on the peak trigger load: 100 walking monsters (r 30),
+// 100 tower ranges (r 250), 1,400 shots (r 10) bouncing around the canvas at 700 units/s; only
+// monster-range and monster-shot pairs meet. Both engines move the same shapes along the same
+// paths and take the same 0.02 s steps, and both read every contact each step. Each iteration runs
+// a block of steps on one engine, then the same block on the other, so each runs with warm caches.
+// Counters: ours_us and box2d_us per step, box2d_over_ours (goal: at least 10).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/memory_settings.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/scene.hpp"
+#include "platform/trigger.hpp"
+
+namespace {
+
+using namespace nr;
+
+constexpr float kStep = 0.02f;
+constexpr float kHalfW = 540.0f, kHalfH = 960.0f;
+// Box2D is tuned for metre-sized bodies; a game would put 100 canvas units in a metre.
+constexpr float kMetres = 0.01f;
+constexpr int kBlock = 25;  // steps per engine per iteration
+
+enum class Kind { Range, Monster, Shot };
+
+struct Mover {
+    Kind kind;
+    Vec2 p, v;
+};
+
+// The moving shapes: the same seed gives the same paths to both engines.
+struct Swarm {
+    std::vector<Mover> movers;
+
+    Swarm() {
+        std::mt19937 rng(42);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        auto heading = [&](float speed) {
+            Vec2 d = direction_of(uni(0, 360));
+            return Vec2{d.x * speed, d.y * speed};
+        };
+        for (int i = 0; i < 100; ++i) movers.push_back({Kind::Range, {uni(-kHalfW, kHalfW), uni(-kHalfH, kHalfH)}, {}});
+        for (int i = 0; i < 100; ++i) {
+            Vec2 at{uni(-kHalfW, kHalfW), uni(-kHalfH, kHalfH)};
+            movers.push_back({Kind::Monster, at, heading(uni(100, 500))});
+        }
+        for (int i = 0; i < 1400; ++i) {
+            Vec2 at{uni(-kHalfW, kHalfW), uni(-kHalfH, kHalfH)};
+            movers.push_back({Kind::Shot, at, heading(700)});
+        }
+    }
+
+    // One step of movement; ranges stand still.
+    static void move(Mover& m) {
+        m.p = m.p + m.v * kStep;
+        if (m.p.x < -kHalfW || m.p.x > kHalfW) m.v.x = -m.v.x;
+        if (m.p.y < -kHalfH || m.p.y > kHalfH) m.v.y = -m.v.y;
+    }
+};
+
+float radius_of(Kind k) { return k == Kind::Range ? 250.0f : k == Kind::Monster ? 30.0f : 10.0f; }
+
+// What a monster hears, as the game's monster would react to it.
+class HitCounter : public ComponentOf<HitCounter> {
+public:
+    long long hits = 0;
+    void on_trigger_enter(Trigger&) override { ++hits; }
+    void on_trigger_stay(Trigger&) override { ++hits; }
+};
+
+// Our engine: one scene object with a CircleTrigger per shape.
+struct Ours {
+    MemorySettings settings;
+    Scene scene{settings};
+    Swarm swarm;
+    std::vector<SceneObject*> objects;
+    std::vector<HitCounter*> counters;
+
+    Ours() {
+        PhysicsWorld& world = scene.physics();
+        world.set_layers_meet(Layer::Monster, Layer::TowerRange, true);
+        world.set_layers_meet(Layer::Monster, Layer::Shot, true);
+        scene.begin_play();
+        for (const Mover& m : swarm.movers) {
+            SceneObject& o = scene.create(m.kind == Kind::Range ? "Range" : m.kind == Kind::Monster ? "Monster" : "Shot");
+            o.set_local_position({m.p.x, m.p.y, 0});
+            auto& c = o.add_component<CircleTrigger>();
+            c.radius = radius_of(m.kind);
+            c.layer = m.kind == Kind::Range ? Layer::TowerRange : m.kind == Kind::Monster ? Layer::Monster : Layer::Shot;
+            if (m.kind == Kind::Monster) counters.push_back(&o.add_component<HitCounter>());
+            objects.push_back(&o);
+        }
+    }
+
+    void step() {
+        for (std::size_t i = 0; i < swarm.movers.size(); ++i) {
+            Mover& m = swarm.movers[i];
+            if (m.kind == Kind::Range) continue;
+            Swarm::move(m);
+            objects[i]->set_local_position({m.p.x, m.p.y, 0});
+        }
+        scene.physics().step();
+    }
+
+    std::size_t pairs() { return scene.physics().pair_count(); }
+    long long hits() const {
+        long long n = 0;
+        for (auto* c : counters) n += c->hits;
+        return n;
+    }
+};
+
+// Box2D: sensors only. Contacts need a dynamic body on one side, so monsters are dynamic bodies
+// that never sleep, shots kinematic, ranges static; all are placed with SetTransform each step.
+struct Box2D : b2ContactListener {
+    static constexpr std::uint16_t kRange = 1, kMonster = 2, kShot = 4;
+
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    Swarm swarm;
+    std::vector<b2Body*> bodies;
+    std::vector<long long> monster_hits;
+    long long live_pairs = 0;
+
+    Box2D() {
+        world.SetContactListener(this);
+        world.SetContinuousPhysics(false);  // sensors never need it; spare Box2D the work
+        for (const Mover& m : swarm.movers) {
+            b2BodyDef bd;
+            bd.type = m.kind == Kind::Range ? b2_staticBody : m.kind == Kind::Monster ? b2_dynamicBody : b2_kinematicBody;
+            bd.position.Set(m.p.x * kMetres, m.p.y * kMetres);
+            bd.allowSleep = false;
+            b2Body* body = world.CreateBody(&bd);
+            b2CircleShape circle;
+            circle.m_radius = radius_of(m.kind) * kMetres;
+            b2FixtureDef fd;
+            fd.shape = &circle;
+            fd.isSensor = true;
+            fd.filter.categoryBits = m.kind == Kind::Range ? kRange : m.kind == Kind::Monster ? kMonster : kShot;
+            fd.filter.maskBits = m.kind == Kind::Monster ? (kRange | kShot) : kMonster;
+            if (m.kind == Kind::Monster) {
+                fd.userData.pointer = monster_hits.size() + 1;
+                monster_hits.push_back(0);
+            }
+            body->CreateFixture(&fd);
+            bodies.push_back(body);
+        }
+    }
+
+    // The monster's counter of a contact (one side is always a monster).
+    long long& hits_of(b2Contact* c) {
+        std::uintptr_t id = c->GetFixtureA()->GetUserData().pointer;
+        if (id == 0) id = c->GetFixtureB()->GetUserData().pointer;
+        return monster_hits[id - 1];
+    }
+    void BeginContact(b2Contact* c) override {
+        ++live_pairs;
+        ++hits_of(c);
+    }
+    void EndContact(b2Contact*) override { --live_pairs; }
+
+    void step() {
+        for (std::size_t i = 0; i < swarm.movers.size(); ++i) {
+            Mover& m = swarm.movers[i];
+            if (m.kind == Kind::Range) continue;
+            Swarm::move(m);
+            bodies[i]->SetTransform(b2Vec2(m.p.x * kMetres, m.p.y * kMetres), 0.0f);
+        }
+        world.Step(kStep, 8, 3);
+        // The stays: walk the contact list as a game reading ongoing contacts would.
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching()) ++hits_of(c);
+    }
+
+    long long hits() const {
+        long long n = 0;
+        for (long long h : monster_hits) n += h;
+        return n;
+    }
+};
+
+double seconds_of(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_TriggerStepOursVsBox2D(benchmark::State& state) {
+    auto ours = std::make_unique<Ours>();
+    auto box2d = std::make_unique<Box2D>();
+    // Reach steady state first: buffers have grown and pairs exist in both.
+    for (int i = 0; i < 50; ++i) {
+        ours->step();
+        box2d->step();
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours_time{}, box2d_time{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) ours->step();
+        auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) box2d->step();
+        auto t2 = Clock::now();
+        ours_time += t1 - t0;
+        box2d_time += t2 - t1;
+    }
+    benchmark::DoNotOptimize(ours->hits());
+    benchmark::DoNotOptimize(box2d->hits());
+
+    const double steps = static_cast<double>(state.iterations()) * kBlock;
+    const double ours_us = seconds_of(ours_time) / steps * 1e6;
+    const double box2d_us = seconds_of(box2d_time) / steps * 1e6;
+    // Both worked on the same shapes: their pair counts agree up to shapes that exactly touch.
+    const double ours_pairs = static_cast<double>(ours->pairs());
+    const double box2d_pairs = static_cast<double>(box2d->live_pairs);
+    if (std::fabs(ours_pairs - box2d_pairs) > 0.01 * ours_pairs + 1)
+        state.SkipWithError("the two engines disagree on the number of overlapping pairs");
+    state.counters["ours_us"] = ours_us;
+    state.counters["box2d_us"] = box2d_us;
+    state.counters["box2d_over_ours"] = ours_us > 0 ? box2d_us / ours_us : 0.0;
+    state.counters["ours_pairs"] = ours_pairs;
+    state.counters["box2d_pairs"] = box2d_pairs;
+}
+BENCHMARK(BM_TriggerStepOursVsBox2D)->Unit(benchmark::kMillisecond);
+
+}  // namespace

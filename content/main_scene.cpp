@@ -1,0 +1,104 @@
+#include "content/main_scene.hpp"
+
+#include "content/map_file.hpp"
+#include "content/scene_parts.hpp"
+#include "content/ui_kit.hpp"
+#include "game/data/language.hpp"
+#include "game/match/active_manager.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/shell/exit.hpp"
+#include "game/shell/game_manager.hpp"
+#include "game/shell/select_map.hpp"
+#include "game/units/object_pooling.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/scene.hpp"
+
+namespace nr {
+
+namespace {
+
+// Monsters meet everything that hurts or ends them; nothing else meets at all.
+void set_layer_matrix(PhysicsWorld& physics) {
+    for (Layer other : {Layer::TowerRange, Layer::Shot, Layer::RoadEnd, Layer::Beam, Layer::Strike})
+        physics.set_layers_meet(Layer::Monster, other, true);
+}
+
+void wire_controllers(SceneParts& p) {
+    Game_Manager& gm = *p.game_manager;
+    gm.Exit_Manager = p.exit;
+    gm.Select_Map_UI = p.select_map_ui;
+    gm.Menu = p.menu;
+    gm.Ingame = p.ingame;
+    gm.ingame_manager = p.ingame_manager;
+    gm.select_map = p.select_map;
+    gm.OP_Parents = p.pools;
+    gm.language = p.language;
+    // Warning, Warning_Save_File and Fail_Game_UI are set by the screens that own them.
+
+    Exit& ex = *p.exit;
+    ex.Select_Map = p.select_map_ui;
+    ex.Menu = p.menu;
+    ex.Ingame = p.ingame;
+
+    Ingame_Manager& im = *p.ingame_manager;
+    im.Ingame = p.ingame;
+    im.Menu = p.menu;
+    im.game_manager = p.game_manager;
+    im.OP_Parents = p.pools;
+
+    // The unlocks open the building buttons, stat buttons and map buttons of kinds 2 to 10.
+    Active_Manager& ac = *im.Ac_Manager;
+    ac.Select_Map_Parents = p.select_map->Map_Parents;
+    std::array<ObjectRef*, 9> builds{&ac.Snow_Btn,      &ac.Water_Btn,  &ac.Fire_Btn, &ac.Laser_Btn, &ac.Bomb_Btn,
+                                     &ac.Lightning_Btn, &ac.Random_Btn, &ac.Half_Btn, &ac.Money_Btn};
+    std::array<ObjectRef*, 9> stats{&ac.Snow_Stat_Btn,  &ac.Water_Stat_Btn,     &ac.Fire_Stat_Btn,
+                                    &ac.Laser_Stat_Btn, &ac.Bomb_Stat_Btn,      &ac.Lightning_Stat_Btn,
+                                    &ac.Random_Stat_Btn, &ac.Half_Stat_Btn,     &ac.Money_Stat_Btn};
+    for (std::size_t k = 0; k < 9; ++k) {
+        *builds[k] = p.tower_buttons[k + 2];
+        *stats[k] = p.stat_buttons[k + 2];
+    }
+
+    Language& lan = *p.language;
+    lan.Lan_Button = p.lan_button;
+    lan.this_Text.assign(p.texts.begin(), p.texts.end());
+}
+
+}  // namespace
+
+void build_main_scene(Scene& scene, const Assets& assets) {
+    SceneParts parts{scene, assets, {}};
+    // Every map is read before anything is built, so a bad file stops start-up at once.
+    for (std::string_view name : map_names())
+        parts.maps.push_back(load_map_file(assets.dir / "maps" / (std::string(name) + ".json")));
+
+    set_layer_matrix(scene.physics());
+
+    // The controllers come first: their components run before the screens' own helpers.
+    SceneObject& gm_object = scene.create("Game_Manager");
+    parts.game_manager = &gm_object.add_component<Game_Manager>();
+    parts.exit = &gm_object.add_component<Exit>();
+    parts.language = &gm_object.add_component<Language>();
+    SceneObject& im_object = scene.create("Ingame_Manager");
+    parts.ingame_manager = &im_object.add_component<Ingame_Manager>();
+    parts.ingame_manager->Ac_Manager = &im_object.add_component<Active_Manager>();
+
+    SceneObject& templates = scene.create("Templates");
+    templates.set_active(false);
+    parts.templates = &templates;
+    build_templates(parts);
+    build_pools(parts);
+
+    SceneObject& canvas = scene.create("Canvas");
+    canvas.set_size({1080.0f, 1920.0f});
+    canvas.add_component<Image>().color = Color{12, 14, 24, 255};
+    parts.canvas = &canvas;
+    build_menu_screen(parts);
+    build_map_select_screen(parts);
+    build_match_screen(parts);
+    build_exit_notice(parts);
+
+    wire_controllers(parts);
+}
+
+}  // namespace nr

@@ -1,0 +1,108 @@
+// The nine maps from their data: road parents with their pieces and points, place parents with
+// their places, and the small previews on the map-selection cards.
+#include <algorithm>
+#include <string>
+
+#include "content/scene_parts.hpp"
+#include "content/ui_kit.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "platform/button.hpp"
+#include "platform/scene.hpp"
+#include "platform/trigger.hpp"
+
+namespace nr {
+
+namespace {
+
+bool is_point(const std::string& n) { return n == "S" || n == "SS" || n == "B" || n == "BB"; }
+
+void build_road(SceneObject& road, const MapData& map) {
+    // Pieces first and points after them, so corners, the portal and the castle are drawn over
+    // the road. The game reads only the order of the points among themselves.
+    for (const MapPiece& piece : map.road) {
+        if (is_point(piece.name)) continue;
+        make_image(road, piece.name, piece.name == "H" ? "Image/Road/H" : "Image/Road/V", {piece.w, piece.h},
+                   {piece.x, piece.y});
+    }
+    for (const MapPiece& point : map.road) {
+        if (!is_point(point.name)) continue;
+        if (point.name == "B") {
+            make_image(road, "B", "Image/Road/Corner", {map_road_width, map_road_width}, {point.x, point.y});
+        } else if (point.name == "BB") {
+            SceneObject& end = make_image(road, "BB", "Image/Road/End", {120.0f, 120.0f}, {point.x, point.y});
+            auto& t = end.add_component<CircleTrigger>();
+            t.layer = Layer::RoadEnd;
+            t.radius = 40.0f;
+        } else {
+            make_image(road, point.name, "Image/Road/Start", {120.0f, 120.0f}, {point.x, point.y});
+        }
+    }
+}
+
+void build_places(SceneObject& places, const MapData& map, Ingame_Manager* im) {
+    for (const MapPlace& place : map.places) {
+        const char* picture = "Image/Place/Open";
+        if (place.name == "R" || place.name == "N") picture = "Image/Place/Rock";
+        if (place.name == "X") picture = "Image/Place/Cancel";
+        SceneObject& o = make_image(places, place.name, picture, {map_place_size, map_place_size}, {place.x, place.y});
+        // The action form: every place is the pressed control itself.
+        o.add_component<Button>().on_click([im](SceneObject&) { im->Click_Place(); });
+    }
+}
+
+}  // namespace
+
+void build_maps(SceneParts& p, SceneObject& ingame) {
+    Ingame_Manager& im = *p.ingame_manager;
+    Resources& res = p.scene.resources();
+    im.Rock_Image = res.load_picture("Image/Place/Rock");
+    im.UnRock_Image = res.load_picture("Image/Place/UnRock");
+    im.Cancel = res.load_picture("Image/Place/Cancel");
+
+    std::array<ObjectRef*, 9> roads{&im.Easy0_Road,   &im.Easy1_Road, &im.Easy2_Road, &im.Normal0_Road, &im.Normal1_Road,
+                                    &im.Normal2_Road, &im.Hard0_Road, &im.Hard1_Road, &im.Hard2_Road};
+    std::array<ObjectRef*, 9> towers{&im.Easy0_Tower,   &im.Easy1_Tower, &im.Easy2_Tower,
+                                     &im.Normal0_Tower, &im.Normal1_Tower, &im.Normal2_Tower,
+                                     &im.Hard0_Tower,   &im.Hard1_Tower, &im.Hard2_Tower};
+    for (std::size_t i = 0; i < p.maps.size() && i < roads.size(); ++i) {
+        const MapData& map = p.maps[i];
+        // At the match screen's origin, unturned: road positions are match-screen positions.
+        SceneObject& road = make_node(ingame, map.name + "_Road");
+        build_road(road, map);
+        SceneObject& places = make_node(ingame, map.name + "_Tower");
+        build_places(places, map, &im);
+        // Map_Setting shows the one in play.
+        road.set_active(false);
+        places.set_active(false);
+        *roads[i] = road.ref();
+        *towers[i] = places.ref();
+    }
+}
+
+void build_map_preview(SceneObject& holder, const MapData& map, Vec2 size) {
+    const float area_w = map_area_right - map_area_left, area_h = map_area_top - map_area_bottom;
+    const float s = std::min(size.x / area_w, size.y / area_h);
+    const float cx = (map_area_left + map_area_right) / 2.0f, cy = (map_area_bottom + map_area_top) / 2.0f;
+    auto at = [&](float x, float y) { return Vec2{(x - cx) * s, (y - cy) * s}; };
+
+    make_image(holder, "Ground", "Image/UI/Map_Background", {area_w * s, area_h * s}, {});
+    for (const MapPiece& piece : map.road) {
+        if (is_point(piece.name)) continue;
+        make_image(holder, "Piece", "", {std::max(piece.w * s, 4.0f), std::max(piece.h * s, 4.0f)},
+                   at(piece.x, piece.y), Color{222, 184, 122, 255});
+    }
+    for (const MapPlace& place : map.places) {
+        Color c{150, 150, 150, 255};
+        if (place.name == "X") c = Color{200, 70, 60, 255};
+        if (place.name != "R" && place.name != "N" && place.name != "X") c = Color{120, 220, 100, 255};
+        make_image(holder, "Place", "", {map_place_size * s * 0.8f, map_place_size * s * 0.8f}, at(place.x, place.y), c);
+    }
+    for (const MapPiece& point : map.road) {
+        if (point.name == "S")
+            make_image(holder, "Start", "Image/Road/Start", {34.0f, 34.0f}, at(point.x, point.y));
+        else if (point.name == "BB")
+            make_image(holder, "End", "Image/Road/End", {36.0f, 36.0f}, at(point.x, point.y));
+    }
+}
+
+}  // namespace nr

@@ -1,0 +1,266 @@
+// The match screen: the nine maps, the top bar (money, life, level, start / enemy count, Auto,
+// menu), the bottom panels (building, buying, information) and the dialogs over the map.
+#include <string>
+
+#include "content/keep_on_top.hpp"
+#include "content/scene_parts.hpp"
+#include "content/tower_kinds.hpp"
+#include "content/ui_kit.hpp"
+#include "content/unlock_offer_look.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/match/range_ring.hpp"
+#include "game/shell/game_manager.hpp"
+#include "platform/button.hpp"
+#include "platform/scene.hpp"
+
+namespace nr {
+
+namespace {
+
+constexpr Color bar_colour{14, 18, 32, 238};
+constexpr Color bar_edge{255, 206, 84, 255};
+
+Label* label_of(SceneObject& o) { return o.get_component<Label>(); }
+
+ObjectRef hide_on_click(SceneObject& button, SceneObject& target) {
+    ObjectRef t = target.ref();
+    button_of(button).on_click([t] {
+        if (SceneObject* o = t.get()) o->set_active(false);
+    });
+    return t;
+}
+
+void build_top_bar(SceneParts& p, SceneObject& ingame) {
+    Ingame_Manager* im = p.ingame_manager;
+    SceneObject& bar = make_node(ingame, "Top_Bar", {0.0f, 880.0f});
+    make_image(bar, "Bar", "", {1080.0f, 160.0f}, {}, bar_colour);
+    make_image(bar, "Edge", "", {1080.0f, 4.0f}, {0.0f, -80.0f}, bar_edge);
+
+    make_image(bar, "Coin", "Image/UI/Coin", {58.0f, 58.0f}, {-500.0f, 0.0f});
+    im->Money_Text = label_of(make_label(bar, "Money_Text", "400", {170.0f, 70.0f}, {-383.0f, 0.0f},
+                                         {.size = 44.0f, .color = palette::gold, .align = TextAlign::Left}));
+    make_image(bar, "Heart", "Image/UI/Heart", {56.0f, 56.0f}, {-262.0f, 0.0f});
+    im->Life_Text = label_of(make_label(bar, "Life_Text", "100", {110.0f, 70.0f}, {-180.0f, 0.0f},
+                                        {.size = 46.0f, .align = TextAlign::Left}));
+    im->Current_Level_Text = label_of(make_label(bar, "Current_Level_Text", "Lv 1", {160.0f, 70.0f},
+                                                 {-40.0f, 0.0f}, {.size = 44.0f, .color = palette::gold}));
+
+    // One slot: the start button between waves, the enemy count while one runs.
+    SceneObject& start = make_button(bar, "Start_Btn", "START", "Image/UI/Button", {220.0f, 110.0f}, {160.0f, 0.0f}, 44.0f);
+    button_of(start).on_click([im] { im->Click_Start(); });
+    im->Start_Btn = start.ref();
+    SceneObject& attack = make_image(bar, "Attact_Active_UI", "Image/UI/Button_Red", {230.0f, 104.0f}, {160.0f, 0.0f});
+    make_image(attack, "Bat", "Image/UI/Bat", {72.0f, 48.0f}, {-100.0f, 42.0f});
+    attack.set_active(false);
+    im->Attact_Active_UI = attack.ref();
+    SceneObject& enemies = make_label(bar, "Current_Monster_Text", "Enemy  0", {250.0f, 60.0f}, {160.0f, 0.0f},
+                                      {.size = 32.0f, .outline = true});
+    enemies.set_active(false);
+    im->Current_Monster_Text = label_of(enemies);
+
+    SceneObject& auto_btn = make_node(bar, "Auto_Btn", {340.0f, 0.0f}, {120.0f, 120.0f});
+    auto_btn.add_component<Button>().on_click([im] { im->Click_Auto_Btn(); });
+    SceneObject& auto_image = make_image(auto_btn, "Auto_Image", "Image/UI/Auto_OFF", {120.0f, 120.0f}, {});
+    im->Auto_Btn = auto_btn.ref();
+    im->Auto_Image = auto_image.get_component<Image>();
+    im->Auto_ON = p.scene.resources().load_picture("Image/UI/Auto_ON");
+    im->Auto_OFF = p.scene.resources().load_picture("Image/UI/Auto_OFF");
+
+    // Does what the back key does on the match screen: back to the menu between waves.
+    SceneObject& menu_btn = make_button(bar, "Go_Menu_Btn", "MENU", "Image/UI/Button_Blue", {112.0f, 112.0f},
+                                        {470.0f, 0.0f}, 28.0f);
+    ObjectRef ingame_ref = p.ingame, menu_ref = p.menu;
+    button_of(menu_btn).on_click([im, ingame_ref, menu_ref] {
+        if (im->attack) return;
+        if (SceneObject* o = ingame_ref.get()) o->set_active(false);
+        if (SceneObject* o = menu_ref.get()) o->set_active(true);
+    });
+    im->Go_Menu_Btn = menu_btn.ref();
+}
+
+void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
+    Ingame_Manager* im = p.ingame_manager;
+    SceneObject& ui = make_node(bottom, "Tower_UI");
+    for (std::size_t i = 0; i < tower_kinds.size(); ++i) {
+        const TowerKindLook& k = tower_kinds[i];
+        bool first_row = i < 6;
+        float x = first_row ? (static_cast<float>(i) - 2.5f) * 177.0f : (static_cast<float>(i) - 8.0f) * 177.0f;
+        float y = first_row ? 105.0f : -105.0f;
+        SceneObject& b = make_button(ui, std::string(k.name), "", "Image/UI/Panel", {165.0f, 195.0f}, {x, y});
+        // Children 0, 1, 2: icon, caption, price; child 3 the lock that unlocking removes.
+        make_image(b, "Icon", k.picture, {100.0f, 100.0f}, {0.0f, 32.0f});
+        make_label(b, "Caption", std::string(k.caption), {160.0f, 36.0f}, {0.0f, -40.0f}, {.size = 28.0f});
+        SceneObject& price = make_label(b, "Price", std::to_string(k.price), {112.0f, 36.0f}, {20.0f, -74.0f},
+                                        {.size = 30.0f, .color = palette::gold, .align = TextAlign::Left});
+        make_image(price, "Coin", "Image/UI/Coin", {30.0f, 30.0f}, {-76.0f, 0.0f});
+        SceneObject& lock = make_image(b, "Locked", "", {165.0f, 195.0f}, {}, Color{8, 10, 20, 160});
+        make_image(lock, "Padlock", "Image/Tower/Locked", {84.0f, 84.0f}, {0.0f, 24.0f});
+        lock.set_active(i >= 2);
+        Button& btn = button_of(b);
+        btn.interactable = i < 2;
+        btn.on_click([im] { im->Install_Tower(); });
+        // The information panel shows the kind's picture; the game itself only tints it.
+        Picture pic = p.scene.resources().load_picture(k.picture);
+        btn.on_click([tower_image, pic](SceneObject&) { tower_image->picture = pic; });
+        p.tower_buttons[i] = &b;
+    }
+    im->Tower_UI = ui.ref();
+}
+
+void build_buy_panel(SceneParts& p, SceneObject& bottom) {
+    Ingame_Manager* im = p.ingame_manager;
+    SceneObject& ui = make_node(bottom, "UnRock_UI");
+    make_image(ui, "Place_Icon", "Image/Place/Rock", {150.0f, 150.0f}, {-410.0f, 20.0f});
+    make_label(ui, "Title", "Buy this place to build on it", {560.0f, 56.0f}, {-30.0f, 110.0f},
+               {.size = 40.0f, .align = TextAlign::Left});
+    make_image(ui, "Coin", "Image/UI/Coin", {64.0f, 64.0f}, {-280.0f, 10.0f});
+    im->place_Price_Text = label_of(make_label(ui, "place_Price_Text", "100", {300.0f, 84.0f}, {-80.0f, 10.0f},
+                                               {.size = 66.0f, .color = palette::gold, .align = TextAlign::Left}));
+    button_of(make_button(ui, "Buy_Btn", "BUY", "Image/UI/Button", {300.0f, 140.0f}, {360.0f, 20.0f}, 56.0f))
+        .on_click([im] { im->Buy_Place(); });
+    make_label(ui, "Hint", "An X place can never be bought.", {1000.0f, 44.0f}, {0.0f, -150.0f},
+               {.size = 32.0f, .color = palette::muted});
+    ui.set_active(false);
+    im->UnRock_UI = ui.ref();
+}
+
+Image* build_info_panel(SceneParts& p, SceneObject& bottom) {
+    Ingame_Manager* im = p.ingame_manager;
+    SceneObject& ui = make_node(bottom, "Tower_Information_UI");
+    SceneObject& frame = make_image(ui, "Tower_Image_Parents", "Image/UI/Panel", {190.0f, 190.0f}, {-410.0f, 30.0f});
+    SceneObject& image = make_image(frame, "Tower_Image", "", {150.0f, 150.0f}, {});
+    auto left = [](float size, Color c = palette::text) {
+        return TextStyle{.size = size, .color = c, .align = TextAlign::Left};
+    };
+    im->Tower_Name_Text = label_of(make_label(ui, "Tower_Name_Text", "", {560.0f, 64.0f}, {-10.0f, 130.0f},
+                                              left(48.0f, palette::gold)));
+    im->Tower_Power_Text = label_of(make_label(ui, "Tower_Power_Text", "", {560.0f, 52.0f}, {-10.0f, 62.0f}, left(38.0f)));
+    im->Tower_Speed_Text = label_of(make_label(ui, "Tower_Speed_Text", "", {560.0f, 52.0f}, {-10.0f, 6.0f}, left(38.0f)));
+    make_label(ui, "Sell_Caption", "Sells for", {170.0f, 52.0f}, {-205.0f, -54.0f}, left(36.0f, palette::muted));
+    make_image(ui, "Coin", "Image/UI/Coin", {46.0f, 46.0f}, {-90.0f, -54.0f});
+    im->Tower_Sell_Text = label_of(make_label(ui, "Tower_Sell_Text", "", {240.0f, 52.0f}, {62.0f, -54.0f},
+                                              left(40.0f, palette::gold)));
+    SceneObject& sell = make_button(ui, "Sell_Btn", "SELL", "Image/UI/Button_Red", {260.0f, 140.0f}, {380.0f, 30.0f}, 54.0f);
+    button_of(sell).on_click([im] { im->Click_Sell_Btn(); });
+    make_label(ui, "Hint", "Tap a place on the map to build there.", {1000.0f, 44.0f}, {0.0f, -150.0f},
+               {.size = 32.0f, .color = palette::muted});
+    ui.set_active(false);
+    im->Tower_Information_UI = ui.ref();
+    im->Tower_Image_Parents = frame.ref();
+    im->Tower_Image = image.ref();
+    return image.get_component<Image>();
+}
+
+void build_bottom(SceneParts& p, SceneObject& ingame) {
+    SceneObject& bottom = make_node(ingame, "Bottom_Bar", {0.0f, -740.0f});
+    make_image(bottom, "Bar", "", {1080.0f, 440.0f}, {}, bar_colour)
+        .get_component<Image>()->pointer_target = true;
+    make_image(bottom, "Edge", "", {1080.0f, 4.0f}, {0.0f, 220.0f}, bar_edge);
+    Image* tower_image = build_info_panel(p, bottom);
+    build_tower_panel(p, bottom, tower_image);
+    build_buy_panel(p, bottom);
+
+    // A tower pressed on the map shows its own picture in the information panel.
+    Ingame_Manager& im = *p.ingame_manager;
+    for (ObjectRef t : {im.wood_Tower, im.stone_Tower, im.snow_Tower, im.water_Tower, im.fire_Tower, im.laser_Tower,
+                        im.bomb_Tower, im.lightning_Tower, im.random_Tower, im.half_Tower, im.money_Tower})
+        if (SceneObject* o = t.get())
+            o->get_component<Button>()->on_click([tower_image](SceneObject& self) {
+                if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
+            });
+}
+
+// A dialog over the map: a dim backdrop and a panel centred over the map area.
+SceneObject& make_dialog(SceneObject& parent, std::string name, Vec2 panel_size, SceneObject*& panel) {
+    SceneObject& d = make_node(parent, std::move(name));
+    make_dim(d);
+    panel = &make_panel(d, "Panel", panel_size, {0.0f, 140.0f});
+    return d;
+}
+
+void build_dialogs(SceneParts& p, SceneObject& ingame) {
+    Ingame_Manager* im = p.ingame_manager;
+    Game_Manager* gm = p.game_manager;
+    SceneObject& layer = make_node(ingame, "Dialogs");
+    layer.add_component<KeepOnTop>();
+
+    SceneObject& toast = make_toast(layer, "Null_Place_Text", {920.0f, 130.0f}, {0.0f, 140.0f});
+    auto& toast_text = toast.add_component<Label>();
+    toast_text.font_size = 40.0f;
+    toast_text.color = palette::text;
+    toast.set_active(false);
+    im->Null_Place_Text = &toast_text;
+    p.texts[5] = &toast_text;
+
+    SceneObject* panel = nullptr;
+    SceneObject& sell = make_dialog(layer, "Sell_Tower_UI", {820.0f, 660.0f}, panel);
+    make_label(*panel, "Title", "Sell this tower?", {760.0f, 90.0f}, {0.0f, 230.0f},
+               {.size = 60.0f, .color = palette::gold, .outline = true});
+    make_image(*panel, "Frame", "Image/UI/Panel", {210.0f, 210.0f}, {0.0f, 40.0f});
+    SceneObject& sell_image = make_image(*panel, "Sell_Tower_Image", "", {170.0f, 170.0f}, {0.0f, 40.0f});
+    Image* sell_img = sell_image.get_component<Image>();
+    button_of(make_button(*panel, "Sell_OK_Btn", "SELL", "Image/UI/Button_Red", {330.0f, 140.0f}, {-185.0f, -205.0f}))
+        .on_click([im] { im->Sell_Tower(); });
+    hide_on_click(make_button(*panel, "Sell_Cancel_Btn", "CANCEL", "Image/UI/Button_Blue", {330.0f, 140.0f},
+                              {185.0f, -205.0f}),
+                  sell);
+    sell.set_active(false);
+    im->Sell_Tower_UI = sell.ref();
+    im->Sell_Tower_Image = sell_img;
+    // The sell button opens the dialog; the dialog shows the same picture as the panel.
+    if (SceneObject* shown = im->Tower_Image.get()) {
+        Image* from = shown->get_component<Image>();
+        if (SceneObject* sb = p.ingame->find("Bottom_Bar/Tower_Information_UI/Sell_Btn"))
+            button_of(*sb).on_click([from, sell_img] { sell_img->picture = from->picture; });
+    }
+
+    SceneObject& unlock = make_dialog(layer, "UnRock_Tower_UI", {860.0f, 780.0f}, panel);
+    make_label(*panel, "Title", "NEW TOWER!", {780.0f, 100.0f}, {0.0f, 300.0f},
+               {.size = 72.0f, .color = palette::gold, .outline = true});
+    make_image(*panel, "Frame", "Image/UI/Panel", {240.0f, 240.0f}, {0.0f, 110.0f});
+    SceneObject& offer = make_image(*panel, "unrock_Tower_Image", "", {200.0f, 200.0f}, {0.0f, 110.0f});
+    SceneObject& offer_name = make_label(*panel, "Offer_Name", "", {780.0f, 70.0f}, {0.0f, -45.0f},
+                                         {.size = 52.0f, .outline = true});
+    make_label(*panel, "Text", "Yours for every game, plus a stat point.", {760.0f, 110.0f},
+               {0.0f, -135.0f}, {.size = 36.0f, .color = palette::muted});
+    button_of(make_button(*panel, "UnRock_Btn", "UNLOCK", "Image/UI/Button", {400.0f, 140.0f}, {0.0f, -285.0f}))
+        .on_click([im] { im->UnRock_Tower(); });
+    auto& look = unlock.add_component<UnlockOfferLook>();
+    look.picture = offer.get_component<Image>();
+    look.name = label_of(offer_name);
+    unlock.set_active(false);
+    im->UnRock_Tower_UI = unlock.ref();
+    im->unrock_Tower_Image = offer.get_component<Image>();
+
+    SceneObject& fail = make_dialog(layer, "Fail_Game_UI", {920.0f, 720.0f}, panel);
+    make_label(*panel, "Title", "DEFEAT", {820.0f, 120.0f}, {0.0f, 250.0f},
+               {.size = 90.0f, .color = palette::danger, .outline = true});
+    p.texts[4] = label_of(make_label(*panel, "Text", "", {820.0f, 180.0f}, {0.0f, 60.0f}, {.size = 46.0f}));
+    // The rewarded video comes with the ad service; until then this button does nothing.
+    make_button(*panel, "Watch_Btn", "WATCH AD", "Image/UI/Button_Blue", {380.0f, 140.0f}, {-205.0f, -205.0f}, 48.0f);
+    button_of(make_button(*panel, "No_Btn", "NO", "Image/UI/Button_Red", {380.0f, 140.0f}, {205.0f, -205.0f}))
+        .on_click([gm] { gm->Click_No_Restart(); });
+    fail.set_active(false);
+    gm->Fail_Game_UI = fail.ref();
+}
+
+}  // namespace
+
+void build_match_screen(SceneParts& p) {
+    SceneObject& ingame = make_node(*p.canvas, "Ingame");
+    p.ingame = &ingame;
+    make_image(ingame, "Background", "Image/UI/Map_Background", {1080.0f, 1920.0f}, {});
+    build_maps(p, ingame);
+    // Over the map and its towers, under the bars and dialogs.
+    SceneObject& ring = make_node(ingame, "Range_Ring");
+    auto& range_ring = ring.add_component<Range_Ring>();
+    ring.set_active(false);
+    p.ingame_manager->range_ring = &range_ring;
+    build_top_bar(p, ingame);
+    build_bottom(p, ingame);
+    range_ring.panel = p.ingame_manager->Tower_Information_UI;
+    build_dialogs(p, ingame);
+    ingame.set_active(false);
+}
+
+}  // namespace nr

@@ -1,0 +1,82 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "content/assets.hpp"
+#include "content/map_file.hpp"
+#include "platform/vec.hpp"
+
+namespace nr {
+
+class Scene;
+class SceneObject;
+class Label;
+class Game_Manager;
+class Ingame_Manager;
+class Exit;
+class Language;
+class Select_Map;
+class Object_Pooling;
+
+/// What the screen builders share while the main scene is built: the controllers to wire, the
+/// screens made so far and the map data. Only lives during build_main_scene.
+struct SceneParts {
+    /// The scene being built.
+    Scene& scene;
+    /// Where the files are.
+    const Assets& assets;
+    /// The nine maps in map-number order.
+    std::vector<MapData> maps;
+
+    /// The shell controller.
+    Game_Manager* game_manager = nullptr;
+    /// The match controller.
+    Ingame_Manager* ingame_manager = nullptr;
+    /// The back key (on the shell controller's object).
+    Exit* exit = nullptr;
+    /// The texts (on the shell controller's object).
+    Language* language = nullptr;
+    /// The map buttons' component (on the map-selection screen).
+    Select_Map* select_map = nullptr;
+    /// The pools (on the pool object).
+    Object_Pooling* pools = nullptr;
+
+    /// Root of the screens (1080 x 1920).
+    SceneObject* canvas = nullptr;
+    /// Inactive root of every template.
+    SceneObject* templates = nullptr;
+    /// The main menu screen.
+    SceneObject* menu = nullptr;
+    /// The map-selection screen.
+    SceneObject* select_map_ui = nullptr;
+    /// The match screen.
+    SceneObject* ingame = nullptr;
+    /// The tower-building buttons, in catalogue order.
+    std::array<SceneObject*, 11> tower_buttons{};
+    /// The stat buttons, in catalogue order.
+    std::array<SceneObject*, 11> stat_buttons{};
+
+    /// The six translated labels in text-index order.
+    std::array<Label*, 6> texts{};
+    /// The language button's label.
+    Label* lan_button = nullptr;
+};
+
+/// Monster, shot, beam, strike and tower templates under parts.templates (templates.cpp).
+void build_templates(SceneParts& parts);
+/// The pool object with its holder, wired to the templates (pools.cpp).
+void build_pools(SceneParts& parts);
+/// The main menu with its warning, notice and stat panel (menu_screen.cpp).
+void build_menu_screen(SceneParts& parts);
+/// The back key's exit notice, drawn over every screen (menu_screen.cpp).
+void build_exit_notice(SceneParts& parts);
+/// The map-selection screen (map_select_screen.cpp).
+void build_map_select_screen(SceneParts& parts);
+/// The match screen: maps, top bar, bottom panels and dialogs (match_screen.cpp).
+void build_match_screen(SceneParts& parts);
+/// The nine road and place parents under `ingame`, in map-number order (maps.cpp).
+void build_maps(SceneParts& parts, SceneObject& ingame);
+/// A small picture of `map`'s road inside `holder`, scaled to `size` (maps.cpp).
+void build_map_preview(SceneObject& holder, const MapData& map, Vec2 size);
+
+}  // namespace nr

@@ -1,0 +1,90 @@
+// The templates that the pools and the building copy: monster, shots, beam, strike, towers.
+#include "content/scene_parts.hpp"
+#include "content/tower_kinds.hpp"
+#include "content/ui_kit.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/towers/tower_behaviours.hpp"
+#include "game/units/monster.hpp"
+#include "platform/button.hpp"
+#include "platform/scene.hpp"
+#include "platform/slider.hpp"
+#include "platform/trigger.hpp"
+
+namespace nr {
+
+namespace {
+
+void build_monster(SceneParts& p) {
+    SceneObject& m = make_image(*p.templates, "Monster", "Image/Monster/Lv1", {96.0f, 96.0f}, {});
+    auto& monster = m.add_component<Monster>();
+    monster.Money_Image = p.scene.resources().load_picture("Image/Monster/Money");
+    monster.DeMoney_Image = p.scene.resources().load_picture("Image/Monster/DeMoney");
+    auto& body = m.add_component<CircleTrigger>();
+    body.layer = Layer::Monster;
+    body.radius = 36.0f;
+    // Child 0: the level name under the monster.
+    make_label(m, "Name", "Lv1", {130.0f, 34.0f}, {0.0f, -62.0f}, {.size = 26.0f, .outline = true});
+    // The health bar above it; Monster_Setting sets its maximum.
+    SceneObject& hp = make_node(m, "HP", {0.0f, 58.0f}, {90.0f, 12.0f});
+    auto& bar = hp.add_component<Slider>();
+    bar.fill = Color{96, 220, 72, 255};
+    bar.background = Color{40, 16, 16, 220};
+    bar.set_max_value(100.0f);
+    bar.set_value(100.0f);
+    p.ingame_manager->Monster = &monster;
+}
+
+void build_shots(SceneParts& p) {
+    for (const TowerKindLook& kind : tower_kinds) {
+        std::string name(kind.shot);
+        if (name == "Laser_Shot") {
+            // Lies along an "H" piece unturned, along the other pieces turned by 90 degrees.
+            SceneObject& beam = make_image(*p.templates, name, kind.shot_picture, {200.0f, 24.0f}, {});
+            auto& box = beam.add_component<BoxTrigger>();
+            box.layer = Layer::Beam;
+            box.half_size = {100.0f, 12.0f};
+        } else if (name == "Lightning_Shot") {
+            SceneObject& strike = make_image(*p.templates, name, kind.shot_picture, {90.0f, 90.0f}, {});
+            auto& circle = strike.add_component<CircleTrigger>();
+            circle.layer = Layer::Strike;
+            circle.radius = 45.0f;
+        } else {
+            SceneObject& shot = make_image(*p.templates, name, kind.shot_picture, {24.0f, 24.0f}, {});
+            auto& circle = shot.add_component<CircleTrigger>();
+            circle.layer = Layer::Shot;
+            circle.radius = 12.0f;
+            add_shot_behaviour(shot);  // its flight to the target
+        }
+    }
+}
+
+void build_towers(SceneParts& p) {
+    Ingame_Manager& im = *p.ingame_manager;
+    std::array<ObjectRef*, 11> fields{&im.wood_Tower,  &im.stone_Tower,     &im.snow_Tower,   &im.water_Tower,
+                                      &im.fire_Tower,  &im.laser_Tower,     &im.bomb_Tower,   &im.lightning_Tower,
+                                      &im.random_Tower, &im.half_Tower,     &im.money_Tower};
+    for (std::size_t i = 0; i < tower_kinds.size(); ++i) {
+        const TowerKindLook& kind = tower_kinds[i];
+        // No children: a place's only child is its tower, and the tower's own children are its shots.
+        SceneObject& t = make_image(*p.templates, std::string(kind.template_name), kind.picture, {110.0f, 110.0f}, {});
+        if (kind.range > 0.0f) {
+            auto& range = t.add_component<CircleTrigger>();
+            range.layer = Layer::TowerRange;
+            range.radius = kind.range;
+        }
+        t.add_component<Button>();
+        // The kind's behaviour, and its button bound to the kind's click operation (on every copy).
+        add_tower_behaviour(t, kind.name);
+        *fields[i] = t.ref();
+    }
+}
+
+}  // namespace
+
+void build_templates(SceneParts& p) {
+    build_monster(p);
+    build_shots(p);
+    build_towers(p);
+}
+
+}  // namespace nr

@@ -1,0 +1,67 @@
+#include "content/ui_kit.hpp"
+
+#include "platform/button.hpp"
+#include "platform/scene.hpp"
+
+namespace nr {
+
+SceneObject& make_node(SceneObject& parent, std::string name, Vec2 pos, Vec2 size) {
+    SceneObject& o = parent.scene().create(std::move(name), &parent);
+    o.set_local_position({pos.x, pos.y, 0.0f});
+    o.set_size(size);
+    return o;
+}
+
+SceneObject& make_image(SceneObject& parent, std::string name, std::string_view picture, Vec2 size, Vec2 pos,
+                        Color color) {
+    SceneObject& o = make_node(parent, std::move(name), pos, size);
+    auto& img = o.add_component<Image>();
+    if (!picture.empty()) img.picture = parent.scene().resources().load_picture(picture);
+    img.color = color;
+    return o;
+}
+
+SceneObject& make_panel(SceneObject& parent, std::string name, Vec2 size, Vec2 pos) {
+    // The panel picture is see-through; an opaque backing inside its rounded edge keeps whatever
+    // lies behind a dialog from showing through it.
+    make_image(parent, name + "_Back", "", {size.x - 24.0f, size.y - 24.0f}, pos, Color{21, 27, 38, 255});
+    SceneObject& o = make_image(parent, std::move(name), "Image/UI/Panel", size, pos);
+    o.get_component<Image>()->pointer_target = true;
+    return o;
+}
+
+SceneObject& make_label(SceneObject& parent, std::string name, std::string text, Vec2 size, Vec2 pos,
+                        TextStyle style) {
+    SceneObject& o = make_node(parent, std::move(name), pos, size);
+    auto& l = o.add_component<Label>();
+    l.text = std::move(text);
+    l.font_size = style.size;
+    l.color = style.color;
+    l.align = style.align;
+    l.outline = style.outline;
+    return o;
+}
+
+SceneObject& make_button(SceneObject& parent, std::string name, std::string text, std::string_view picture,
+                         Vec2 size, Vec2 pos, float font_size) {
+    SceneObject& o = make_image(parent, std::move(name), picture, size, pos);
+    o.add_component<Button>();
+    if (!text.empty())
+        make_label(o, "Text", std::move(text), {size.x - 24.0f, size.y}, {0.0f, 4.0f},
+                   {.size = font_size, .color = palette::text, .outline = true});
+    return o;
+}
+
+Button& button_of(SceneObject& o) { return *o.get_component<Button>(); }
+
+SceneObject& make_toast(SceneObject& parent, std::string name, Vec2 size, Vec2 pos) {
+    return make_image(parent, std::move(name), "", size, pos, Color{10, 12, 22, 235});
+}
+
+SceneObject& make_dim(SceneObject& parent, std::string name) {
+    SceneObject& o = make_image(parent, std::move(name), "", {1080.0f, 1920.0f}, {}, palette::dim);
+    o.get_component<Image>()->pointer_target = true;
+    return o;
+}
+
+}  // namespace nr

@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/vec.hpp"
+
+namespace nr {
+
+class Button;
+
+/// Colours shared by every screen, so the menus read as one game.
+namespace palette {
+/// Body text on dark panels.
+inline constexpr Color text{240, 240, 236, 255};
+/// Headings.
+inline constexpr Color gold{255, 206, 84, 255};
+/// Secondary text on dark panels.
+inline constexpr Color muted{170, 182, 200, 255};
+/// Warnings and defeat.
+inline constexpr Color danger{255, 110, 96, 255};
+/// Behind dialogs: darkens the screen under them.
+inline constexpr Color dim{0, 0, 0, 165};
+}  // namespace palette
+
+/// A named child of `parent` at `pos` (local) with a rect of `size`; nothing drawn yet.
+SceneObject& make_node(SceneObject& parent, std::string name, Vec2 pos = {}, Vec2 size = {});
+
+/// An object showing `picture` ("Image/UI/Panel"; empty: a plain rect in `color`).
+SceneObject& make_image(SceneObject& parent, std::string name, std::string_view picture, Vec2 size, Vec2 pos,
+                        Color color = {255, 255, 255, 255});
+
+/// A panel: the dark rounded panel picture on an opaque backing (a sibling made just before it),
+/// catching presses so nothing behind it is pressed.
+SceneObject& make_panel(SceneObject& parent, std::string name, Vec2 size, Vec2 pos);
+
+/// A short notice: a flat dark strip (a stretched panel would squash its corners).
+SceneObject& make_toast(SceneObject& parent, std::string name, Vec2 size, Vec2 pos);
+
+/// Text style of make_label.
+struct TextStyle {
+    /// Font size in canvas units.
+    float size = 44.0f;
+    /// Text colour.
+    Color color = palette::text;
+    /// Placement in the rect.
+    TextAlign align = TextAlign::Center;
+    /// Dark outline around the glyphs.
+    bool outline = false;
+};
+
+/// An object with a Label (the text wraps at the rect's width).
+SceneObject& make_label(SceneObject& parent, std::string name, std::string text, Vec2 size, Vec2 pos,
+                        TextStyle style = {});
+
+/// A pressable control: `picture` stretched over `size` plus a caption child "Text" (none when
+/// `text` is empty). Bind its operations on the returned object's Button.
+SceneObject& make_button(SceneObject& parent, std::string name, std::string text, std::string_view picture,
+                         Vec2 size, Vec2 pos, float font_size = 52.0f);
+
+/// The Button of an object made by make_button.
+Button& button_of(SceneObject& o);
+
+/// A full-canvas dark backdrop for a dialog (its parent sits at the canvas origin): presses on it
+/// go nowhere.
+SceneObject& make_dim(SceneObject& parent, std::string name = "Dim");
+
+}  // namespace nr

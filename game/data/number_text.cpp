@@ -1,0 +1,18 @@
+#include "game/data/number_text.hpp"
+
+#include <charconv>
+
+#include "platform/label.hpp"
+
+namespace nr {
+
+void show_number(Label* label, std::string_view prefix, int value) {
+    if (!label) return;
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;  // an int always fits in 16 characters
+    label->text.assign(prefix);
+    label->text.append(digits, end);
+}
+
+}  // namespace nr

@@ -1,0 +1,13 @@
+#pragma once
+#include <string_view>
+
+namespace nr {
+
+class Label;
+
+/// Shows `prefix` followed by `value` in decimal ("Enemy  " 22, "Lv " 5, "" 400) on `label`
+/// (nothing when it is null). Reuses the label's text buffer, so a frame that updates counters
+/// allocates nothing.
+void show_number(Label* label, std::string_view prefix, int value);
+
+}  // namespace nr

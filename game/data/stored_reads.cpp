@@ -1,0 +1,23 @@
+#include "game/data/stored_reads.hpp"
+
+#include <algorithm>
+
+#include "game/data/saved_keys.hpp"
+#include "platform/settings.hpp"
+
+namespace nr {
+
+int stored_map_number(const Settings& settings) {
+    int m = settings.get_int(keys::gamelevel, 0);
+    return m >= 0 && m < map_count ? m : 0;
+}
+
+int stored_level(const Settings& settings) {
+    return std::clamp(settings.get_int(keys::current_level, 1), 1, highest_level);
+}
+
+int stored_unrock_count(const Settings& settings, int place_count) {
+    return std::clamp(settings.get_int(keys::unrock_count, 0), 0, std::max(place_count, 0));
+}
+
+}  // namespace nr

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace nr {
+
+class Settings;
+
+// Stored values are outside input (an old version, a changed file, a map button pressed without
+// a new game): these reads bring them into the range the game can play.
+
+/// Highest level the game plays; a larger stored level is read as this, so L + 10 stays an int.
+inline constexpr int highest_level = 2'147'483'647 - 10;
+
+/// Maps the game has; map numbers run 0..map_count-1.
+inline constexpr int map_count = 9;
+
+/// The stored "gamelevel" (default 0); a number outside 0..8 plays map 0.
+int stored_map_number(const Settings& settings);
+
+/// The stored "current_level" (default 1); below 1 it plays as 1, and it is kept small enough
+/// that the wave's L + 10 is still a number.
+int stored_level(const Settings& settings);
+
+/// The stored "unrock_count" (default 0), read as at most `place_count` (the places of the map in
+/// play) and at least 0.
+int stored_unrock_count(const Settings& settings, int place_count);
+
+}  // namespace nr

@@ -1,0 +1,243 @@
+// The match flow of Ingame_Manager: start-up, restoring the stored match, waves and their sends,
+// the wave's end, the defeat and the two ways out of it, and the counters' labels.
+#include <algorithm>
+#include <string>
+
+#include "game/data/number_text.hpp"
+#include "game/data/saved_keys.hpp"
+#include "game/data/stored_reads.hpp"
+#include "game/match/active_manager.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/match/wave_table.hpp"
+#include "game/shell/game_manager.hpp"
+#include "game/towers/tower_removal.hpp"
+#include "game/units/monster.hpp"
+#include "game/units/object_pooling.hpp"
+#include "platform/image.hpp"
+#include "platform/scene.hpp"
+#include "platform/settings.hpp"
+
+namespace nr {
+
+Ingame_Manager* Ingame_Manager::ingame_Manager = nullptr;
+
+namespace {
+
+void set_active(ObjectRef r, bool active) {
+    if (SceneObject* o = r.get()) o->set_active(active);
+}
+
+void set_active(Label* label, bool active) {
+    if (label) label->object().set_active(active);
+}
+
+}  // namespace
+
+Ingame_Manager::~Ingame_Manager() {
+    if (ingame_Manager == this) ingame_Manager = nullptr;
+}
+
+void Ingame_Manager::awake() {
+    if (ingame_Manager) return;  // a second copy is neither registered nor removed
+    ingame_Manager = this;
+    object().set_keep_on_scene_load(true);
+}
+
+void Ingame_Manager::start() {
+    Settings& s = scene().settings();
+    Tower_Setting();
+    Money = s.get_int(keys::money, 400);
+    show_number(Money_Text, "", Money);
+    Life = s.get_int(keys::life, 100);
+    Life_Setting();
+    Current_Level = stored_level(s);
+    show_number(Current_Level_Text, "Lv ", Current_Level);
+    Prepare_Monster_Looks();
+    // Every monster of the pool can be on the road at once; no growth during play.
+    Monster_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies));
+}
+
+void Ingame_Manager::Prepare_Monster_Looks() {
+    std::string pattern = path;
+    const std::string marker = "{0}";
+    for (int k = 1; k <= max_monster_level; ++k) {
+        std::string name = level_name(k);
+        std::string p = pattern;
+        p.replace(p.find(marker), marker.size(), name);
+        monster_pictures_[static_cast<std::size_t>(k - 1)] = scene().resources().load_picture(p);
+        monster_names_[static_cast<std::size_t>(k - 1)] = std::move(name);
+    }
+    monster_looks_ready_ = true;
+}
+
+Picture Ingame_Manager::Monster_Picture(int k) {
+    if (!monster_looks_ready_) Prepare_Monster_Looks();
+    return monster_pictures_[static_cast<std::size_t>(std::clamp(k, 1, max_monster_level) - 1)];
+}
+
+const std::string& Ingame_Manager::Monster_Name(int k) {
+    if (!monster_looks_ready_) Prepare_Monster_Looks();
+    return monster_names_[static_cast<std::size_t>(std::clamp(k, 1, max_monster_level) - 1)];
+}
+
+void Ingame_Manager::GameStart() {
+    Settings& s = scene().settings();
+    Map_Setting();
+    BT_Setting();
+    if (Ac_Manager) Ac_Manager->Active_Tower_Map();
+
+    SceneObject* places = Current_Tower_Parents.get();
+    if (places) {
+        for (int i = 0; i < places->child_count(); ++i) {
+            SceneObject* place = places->child(i);
+            // A tower of the last restore; its shots, beam and strikes go back to their pools first.
+            if (place->child_count() == 1) Remove_Tower(*place->child(0));
+            if (place->name() == "R" || place->name() == "N")
+                if (auto* img = place->get_component<Image>()) img->picture = Rock_Image;
+        }
+    }
+
+    const int place_count = places ? places->child_count() : 0;
+    UnRock_Count = stored_unrock_count(s, place_count);
+    for (int n = 1; n <= UnRock_Count; ++n) {
+        int index = s.get_int(keys::place(n), 0);
+        SceneObject* place = places ? places->child(index) : nullptr;
+        if (!place) continue;  // an index this map does not have (the map was changed meanwhile)
+        if (auto* img = place->get_component<Image>()) img->picture = UnRock_Image;
+    }
+
+    Current_Level = stored_level(s);
+    show_number(Current_Level_Text, "Lv ", Current_Level);
+    Life = s.get_int(keys::life, 100);
+    Life_Setting();
+    Money = s.get_int(keys::money, 400);
+    show_number(Money_Text, "", Money);
+
+    Install_Towers();
+
+    set_active(Tower_Information_UI, false);
+    set_active(UnRock_UI, false);
+    set_active(Tower_UI, true);
+    current_Place = ObjectRef();
+}
+
+void Ingame_Manager::Life_Setting() {
+    show_number(Life_Text, "", Life);
+    scene().settings().set_int(keys::life, Life);
+}
+
+void Ingame_Manager::Save_Money() {
+    show_number(Money_Text, "", Money);
+    scene().settings().set_int(keys::money, Money);
+}
+
+void Ingame_Manager::Click_Start() {
+    monster_Count = wave_monster_count(Current_Level);
+    Current_Monster = monster_Count;
+    show_number(Current_Monster_Text, "Enemy  ", Current_Monster);
+    attack = true;
+    set_active(Start_Btn, false);
+    set_active(Go_Menu_Btn, false);
+    set_active(Current_Monster_Text, true);
+    set_active(Attact_Active_UI, true);
+    // `time` is not reset: the first send waits out what is left of the last interval.
+}
+
+void Ingame_Manager::update(float dt) {
+    if (!attack) return;
+    time -= dt;
+    if (time <= 0.0f && monster_Count >= 1) Summon_Monster();
+}
+
+void Ingame_Manager::Summon_Monster() {
+    time = wave_send_interval(Current_Level);
+    int k = draw_monster_level(scene().random(), Current_Level);
+
+    // An empty pool (more than 100 monsters on the road) skips this send; the next comes one
+    // interval later.
+    ObjectRef taken = OP_Parents ? Object_Pooling::take(OP_Parents->Monster_OP) : ObjectRef();
+    SceneObject* m = taken.get();
+    if (!m) return;
+
+    m->set_parent(Ingame.get());
+    m->set_local_position(Start_Transfrom.empty() ? Vec3{} : Start_Transfrom[0]);
+    m->set_active(true);
+    if (auto* img = m->get_component<Image>()) img->picture = Monster_Picture(k);
+    m->set_name(Monster_Name(k));
+    auto* unit = m->get_component<nr::Monster>();
+    if (unit) unit->Monster_Setting();
+    if (SceneObject* label_object = m->child(0))
+        if (auto* label = label_object->get_component<Label>()) label->text = m->name();
+    Monster_List.push_back(taken);
+    --monster_Count;
+}
+
+void Ingame_Manager::Show_Wave_Idle() {
+    set_active(Start_Btn, true);
+    set_active(Go_Menu_Btn, true);
+    set_active(Attact_Active_UI, false);
+    set_active(Current_Monster_Text, false);
+}
+
+void Ingame_Manager::Game_End() {
+    if (!Monster_List.empty() || Current_Monster != 0) return;
+    attack = false;
+    Show_Wave_Idle();
+    ++Current_Level;
+    scene().settings().set_int(keys::current_level, Current_Level);
+    show_number(Current_Level_Text, "Lv ", Current_Level);
+    UnRock_Tower_UI_Active(stored_map_number(scene().settings()));
+    if (auto_) Click_Start();
+}
+
+void Ingame_Manager::Fail_Game() {
+    if (Life > 0) return;
+    attack = false;
+    if (game_manager) set_active(game_manager->Fail_Game_UI, true);
+}
+
+void Ingame_Manager::Click_Auto_Btn() {
+    auto_ = !auto_;
+    if (Auto_Image) Auto_Image->picture = auto_ ? Auto_ON : Auto_OFF;
+}
+
+void Ingame_Manager::Clear_Road() {
+    attack = false;
+    for (ObjectRef r : Monster_List) {
+        SceneObject* m = r.get();
+        if (!m || !OP_Parents) continue;
+        OP_Parents->give_back(OP_Parents->Monster_OP, *m);
+        m->set_local_position(Vec3{});
+    }
+    Monster_List.clear();
+}
+
+void Ingame_Manager::Buy_Restart() {
+    Clear_Road();
+    Life = 100;
+    Life_Setting();
+    Show_Wave_Idle();
+}
+
+void Ingame_Manager::No_Restart() {
+    Clear_Road();
+    if (game_manager) game_manager->Load = 0;
+    scene().settings().set_int(keys::load, 0);
+    Life = 100;
+    Life_Setting();
+    Show_Wave_Idle();
+    set_active(Ingame, false);
+    set_active(Menu, true);
+}
+
+void Ingame_Manager::Delete_Load_Game() {
+    Settings& s = scene().settings();
+    for (int i = 0; i < keys::max_places; ++i)
+        for (const Tower_Information& t : Tower_List) s.set_int(keys::tower(i, t.Name()), keys::no_tower);
+    s.set_int(keys::unrock_count, 0);
+    s.set_int(keys::current_level, 1);
+    s.set_int(keys::life, 100);
+    s.set_int(keys::money, 400);
+}
+
+}  // namespace nr

@@ -1,0 +1,216 @@
+// Places and building of Ingame_Manager: buying places, building towers on them, the information
+// panel of a selected tower, selling, and rebuilding the stored towers of a restored match.
+#include <charconv>
+#include <string>
+
+#include "game/data/number_text.hpp"
+#include "game/data/saved_keys.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/match/range_ring.hpp"
+#include "game/towers/tower_removal.hpp"
+#include "platform/image.hpp"
+#include "platform/scene.hpp"
+#include "platform/settings.hpp"
+#include "platform/trigger.hpp"
+
+namespace nr {
+
+namespace {
+
+void set_active(ObjectRef r, bool active) {
+    if (SceneObject* o = r.get()) o->set_active(active);
+}
+
+// Panel numbers: at most 7 significant digits, no trailing zeros (1.5, 0.2, 2, 1.75).
+std::string float_text(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    (void)ec;  // 7 digits with sign and exponent always fit
+    return std::string(buf, end);
+}
+
+void set_text(Label* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+Image* image_of(ObjectRef r) {
+    SceneObject* o = r.get();
+    return o ? o->get_component<Image>() : nullptr;
+}
+
+// The tower's range as the ring shows it: its range trigger; beam towers have none.
+const CircleTrigger* range_of(const SceneObject& tower) {
+    for (const auto& c : tower.components())
+        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == Layer::TowerRange) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void Ingame_Manager::Click_Place() {
+    SceneObject* place = scene().selected_control().get();
+    if (!place || place->child_count() > 0) return;  // a tower stands on it
+    set_active(Tower_Information_UI, false);
+    if (range_ring) range_ring->Hide();
+    current_Place = place->ref();
+    Image* img = place->get_component<Image>();
+    Picture look = img ? img->picture : Picture{};
+    if (look != Rock_Image && look != Cancel) {
+        set_active(UnRock_UI, false);
+        set_active(Tower_UI, true);
+        return;
+    }
+    set_active(UnRock_UI, true);
+    set_active(Tower_UI, false);
+    const std::string& n = place->name();
+    if (n == "R") set_text(place_Price_Text, "100");
+    else if (n == "N") set_text(place_Price_Text, "10");
+    else if (n == "X") set_text(place_Price_Text, "X");
+}
+
+void Ingame_Manager::Buy_Place() {
+    SceneObject* place = current_Place.get();
+    if (!place) return;
+    int price = 0;
+    if (place->name() == "R") price = 100;
+    else if (place->name() == "N") price = 10;
+    else return;
+    if (Money < price) return;
+    Money -= price;
+    Success_Buy_Place();
+    Save_Money();
+}
+
+void Ingame_Manager::Success_Buy_Place() {
+    Settings& s = scene().settings();
+    ++UnRock_Count;
+    s.set_int(keys::unrock_count, UnRock_Count);
+    s.set_int(keys::place(UnRock_Count), Find_Place());
+    if (Image* img = image_of(current_Place)) img->picture = UnRock_Image;
+    set_active(UnRock_UI, false);
+    set_active(Tower_UI, true);
+}
+
+int Ingame_Manager::Find_Place() {
+    SceneObject* places = Current_Tower_Parents.get();
+    SceneObject* selected = current_Place.get();
+    if (!places || !selected) return 0;
+    for (int i = 0; i < places->child_count(); ++i)
+        if (places->child(i) == selected) return i;
+    return 0;
+}
+
+void Ingame_Manager::Install_Tower() {
+    SceneObject* place = current_Place.get();
+    if (!place) {
+        if (Null_Place_Text) Null_Place_Text->object().set_active(true);
+        invoke("Null_Place_Text_Active", 1.5f, [this] { Null_Place_Text_Active(); });
+        return;
+    }
+    // Only a place takes a tower: with a tower selected the press is ignored like a full place,
+    // so a tower never gets another tower as a child (its children are its shots).
+    if (place->parent() != Current_Tower_Parents.get()) return;
+    SceneObject* pressed = scene().selected_control().get();
+    if (!pressed) return;
+    for (const Tower_Information& entry : Tower_List) {
+        if (pressed->name() != entry.Name() || Money < entry.Price() || place->child_count() > 0) continue;
+        const SceneObject* tmpl = entry.Tower().get();
+        if (!tmpl) continue;  // a scene without this kind's template builds nothing
+        Money -= entry.Price();
+        SceneObject& tower = scene().instantiate(*tmpl, Vec3{});
+        tower.set_parent(place);
+        tower.set_name(entry.Name());
+        const int p = Find_Place();
+        scene().settings().set_int(keys::tower(p, entry.Name()), p);
+        Save_Money();
+        Click_Tower(place->child(0)->ref());
+    }
+}
+
+void Ingame_Manager::Null_Place_Text_Active() {
+    if (Null_Place_Text) Null_Place_Text->object().set_active(false);
+}
+
+void Ingame_Manager::Click_Tower(ObjectRef tower) {
+    SceneObject* pressed = scene().selected_control().get();
+    bool matched = false;
+    for (const Tower_Information& entry : Tower_List) {
+        if (!pressed || pressed->name() != entry.Name()) continue;
+        matched = true;
+        Image* shown = image_of(Tower_Image);
+        Image* kind = image_of(entry.Tower());
+        if (shown && kind) shown->color = kind->color;
+        Sell_Price = entry.Name() == "Money Tower" ? entry.Price() / 10 : entry.Price() / 2;
+        show_number(Tower_Sell_Text, "", Sell_Price);
+        set_text(Tower_Name_Text, entry.Name());
+        if (entry.Name() == "Snow Tower")
+            set_text(Tower_Power_Text,
+                     "Time : " + float_text(scene().settings().get_float(keys::snow_time, 0.0f) + 1.5f) + "s");
+        else if (entry.Name() == "Half Tower")
+            set_text(Tower_Power_Text, "Half : " + std::to_string(entry.Power()) + "%");
+        else if (entry.Name() == "Money Tower")
+            show_number(Tower_Power_Text, "Power : ", Money);
+        else
+            show_number(Tower_Power_Text, "Power : ", entry.Power());
+        set_text(Tower_Speed_Text, "Speed : " + float_text(entry.Speed()) + "s");
+        current_Place = tower;
+    }
+    set_active(Tower_Information_UI, true);
+    set_active(UnRock_UI, false);
+    set_active(Tower_UI, false);
+
+    if (!range_ring) return;
+    SceneObject* t = tower.get();
+    const CircleTrigger* range = t && matched ? range_of(*t) : nullptr;
+    if (range) range_ring->Show(*t, range->radius);
+    else range_ring->Hide();
+}
+
+void Ingame_Manager::Click_Sell_Btn() {
+    set_active(Sell_Tower_UI, true);
+    Image* tower = image_of(current_Place);
+    if (Sell_Tower_Image && tower) Sell_Tower_Image->color = tower->color;
+}
+
+void Ingame_Manager::Sell_Tower() {
+    SceneObject* places = Current_Tower_Parents.get();
+    SceneObject* selected = current_Place.get();
+    if (!places || !selected) return;
+    for (int i = 0; i < places->child_count(); ++i) {
+        SceneObject* place = places->child(i);
+        if (place->child_count() == 0 || place->child(0) != selected) continue;
+        scene().settings().set_int(keys::tower(i, selected->name()), keys::no_tower);
+        Money += Sell_Price;
+        Remove_Tower(*selected);
+        Save_Money();
+        set_active(Tower_UI, true);
+        set_active(Tower_Information_UI, false);
+        if (range_ring) range_ring->Hide();
+        current_Place = place->ref();
+        set_active(Sell_Tower_UI, false);
+        return;
+    }
+}
+
+void Ingame_Manager::Install_Towers() {
+    SceneObject* places = Current_Tower_Parents.get();
+    if (!places) return;
+    const Settings& s = scene().settings();
+    const int place_count = places->child_count();
+    for (int i = 0; i < place_count; ++i) {
+        for (const Tower_Information& entry : Tower_List) {
+            const std::string key = keys::tower(i, entry.Name());
+            if (s.get_int(key, keys::no_tower) == keys::no_tower) continue;
+            // A stored index that this map does not have (the map was changed without a new
+            // game), or a place that already got a tower, builds nothing.
+            SceneObject* place = places->child(s.get_int(key, 0));
+            const SceneObject* tmpl = entry.Tower().get();
+            if (!place || !tmpl || place->child_count() > 0) continue;
+            SceneObject& tower = scene().instantiate(*tmpl, Vec3{});
+            tower.set_parent(place);
+            tower.set_name(entry.Name());
+        }
+    }
+}
+
+}  // namespace nr

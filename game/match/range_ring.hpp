@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/component.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/vec.hpp"
+
+namespace nr {
+
+/// The range of the selected tower drawn on the map: a thin ring of dots around the tower, sized
+/// by its range trigger, shown while the tower information panel is open. View only.
+/// Put it on an inactive object under the match screen; its dots are its own children.
+class Range_Ring : public ComponentOf<Range_Ring> {
+public:
+    /// The information panel; the ring hides itself in the first frame the panel is not shown.
+    ObjectRef panel;
+    /// Colour of the dots.
+    Color dot_color{255, 255, 255, 200};
+    /// Number of dots around the ring.
+    int dot_count = 48;
+    /// Side of one dot in canvas units.
+    float dot_size = 8.0f;
+
+    /// Puts the ring around `tower` with the given radius and shows it.
+    void Show(const SceneObject& tower, float radius);
+    /// Hides the ring.
+    void Hide();
+    /// The tower the ring surrounds (empty while hidden).
+    ObjectRef Tower() const { return tower_; }
+    /// Radius of the ring as last shown.
+    float Radius() const { return radius_; }
+
+    /// Hides the ring once the panel is closed or the tower is gone.
+    void update(float dt) override;
+
+private:
+    ObjectRef tower_;
+    float radius_ = 0.0f;
+};
+
+}  // namespace nr

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/component.hpp"
+#include "platform/object_ref.hpp"
+
+namespace nr {
+
+class Image;
+class Label;
+class Tower_Information;
+
+/// The stat screen: spends stat points on permanent upgrades of tower kinds (at most three per
+/// kind) and gives every point back with a reset. Points, counters and values are stored.
+class Tower_Stat : public ComponentOf<Tower_Stat> {
+public:
+    // ---- scene fields (wired by content/) ----
+    /// Shows the colour of the selected kind.
+    Image* Tower_Image = nullptr;
+    /// Name of the selected kind; its text is the selection that Click_Upgread acts on.
+    Label* Tower_Name_Text = nullptr;
+    /// Power, half or slow-time line of the selected kind.
+    Label* Tower_Power_Text = nullptr;
+    /// Speed line of the selected kind.
+    Label* Tower_Speed_Text = nullptr;
+    /// "Stat Point : " and Stat_Point.
+    Label* Stat_Point_Text = nullptr;
+    /// The upgrade button (bound to Click_Upgread).
+    ObjectRef Upgread_Btn;
+    /// Parent of the eleven stat buttons: child i is catalogue index i, named by its Name.
+    ObjectRef Tower_Stat_Parents;
+
+    /// Unspent stat points; mirrors the stored "stat_point" once start() ran.
+    int Stat_Point = 0;
+
+    /// Loads Stat_Point and shows it; the upgrade button waits for a kind to be chosen.
+    /// Put this component on an object that is active at start-up, so the points are loaded
+    /// before an unlock adds one.
+    void start() override;
+
+    /// A stat button: shows the pressed kind and whether it can still be upgraded.
+    void Click_Tower_Stat_Btn();
+    /// The upgrade button: spends one point on the kind named in Tower_Name_Text.
+    void Click_Upgread();
+    /// Stores Stat_Point under "stat_point" and refreshes its label.
+    void Stat_Save();
+    /// Removes every upgrade and gives back one point per unlocked kind.
+    void Reset_Stat();
+
+private:
+    // Fills the panel with catalogue entry e.
+    void Show_Kind(const Tower_Information& e);
+    void Set_Upgread_Interactable(bool on);
+};
+
+}  // namespace nr

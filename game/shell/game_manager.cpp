@@ -1,0 +1,110 @@
+#include "game/shell/game_manager.hpp"
+
+#include "game/data/language.hpp"
+#include "game/data/saved_keys.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/shell/exit.hpp"
+#include "game/units/object_pooling.hpp"
+#include "platform/scene.hpp"
+#include "platform/settings.hpp"
+
+namespace nr {
+
+Game_Manager* Game_Manager::instance = nullptr;
+
+namespace {
+
+void set_active(ObjectRef r, bool active) {
+    if (SceneObject* o = r.get()) o->set_active(active);
+}
+
+}  // namespace
+
+Game_Manager::~Game_Manager() {
+    if (instance == this) instance = nullptr;
+}
+
+void Game_Manager::awake() {
+    if (instance) return;  // a second copy is neither registered nor removed
+    instance = this;
+    object().set_keep_on_scene_load(true);
+}
+
+void Game_Manager::start() {
+    if (Exit_Manager) Exit_Manager->Initialize();
+    if (OP_Parents) OP_Parents->Initialized();
+    Load = scene().settings().get_int(keys::load, 0);
+}
+
+void Game_Manager::Load_Game() {
+    if (Load == 0) {
+        set_active(Warning_Save_File, true);
+        invoke("Warning_Save_File_OFF", 1.0f, [this] { Warning_Save_File_OFF(); });
+        return;
+    }
+    set_active(Menu, false);
+    set_active(Ingame, true);
+    if (!ingame_manager) return;
+    ingame_manager->GameStart();
+    if (ingame_manager->Life <= 0) set_active(Fail_Game_UI, true);
+}
+
+void Game_Manager::Warning_Save_File_OFF() { set_active(Warning_Save_File, false); }
+
+void Game_Manager::Open_Select_Map() {
+    select_map_open_ = true;
+    gamelevel_on_open_ = scene().settings().get_int(keys::gamelevel, 0);
+}
+
+void Game_Manager::Leave_Select_Map() {
+    if (!select_map_open_) return;
+    select_map_open_ = false;
+    scene().settings().set_int(keys::gamelevel, gamelevel_on_open_);
+}
+
+void Game_Manager::New_Game() {
+    if (Load != 0) {
+        set_active(Warning, true);
+        return;
+    }
+    set_active(Menu, false);
+    set_active(Select_Map_UI, true);
+    Open_Select_Map();
+}
+
+void Game_Manager::Warning_OK_Btn() {
+    if (ingame_manager) ingame_manager->Delete_Load_Game();
+    set_active(Warning, false);
+    set_active(Menu, false);
+    set_active(Select_Map_UI, true);
+    Open_Select_Map();
+}
+
+void Game_Manager::Game_Start_Btn() {
+    select_map_open_ = false;  // the chosen map is kept: the new match is played on it
+    if (ingame_manager) {
+        ingame_manager->Delete_Load_Game();
+        ingame_manager->current_Place = ObjectRef();
+    }
+    set_active(Select_Map_UI, false);
+    set_active(Ingame, true);
+    if (ingame_manager) ingame_manager->GameStart();
+    Load = 1;
+    scene().settings().set_int(keys::load, 1);
+}
+
+void Game_Manager::Click_Buy_Restart() {
+    if (ingame_manager) ingame_manager->Buy_Restart();
+    set_active(Fail_Game_UI, false);
+}
+
+void Game_Manager::Click_No_Restart() {
+    if (ingame_manager) ingame_manager->No_Restart();
+    set_active(Fail_Game_UI, false);
+}
+
+void Game_Manager::Change_Language() {
+    if (language) language->Initialized();
+}
+
+}  // namespace nr

@@ -1,0 +1,19 @@
+#include "game/shell/hidden_1.hpp"
+
+#include "game/shell/drift_motion.hpp"
+#include "platform/scene.hpp"
+
+namespace nr {
+
+void Hidden_1::start() { drift::begin(object(), scene().random(), move_x, move_y); }
+
+void Hidden_1::update(float dt) {
+    if (count > 4) return;
+    drift::frame(object(), scene().random(), dt, time, move_x, move_y);
+}
+
+void Hidden_1::Click_Hidden_1() {}
+
+void Hidden_1::Click_Start() { count = 0; }
+
+}  // namespace nr

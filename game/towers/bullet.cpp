@@ -1,0 +1,53 @@
+#include "game/towers/bullet.hpp"
+
+#include "game/towers/shot_pools.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/vec.hpp"
+
+namespace nr {
+
+void bullet::update(float dt) {
+    SceneObject* target = enemy.get();
+    if (!target || !target->active_in_hierarchy()) {
+        Go_Back();
+        // A returned shot stays parked at (0, 0).
+        if (!object().active_self()) return;
+    }
+    if (!target) return;
+    Vec3 at = move_towards(object().scene_position(), target->scene_position(), flight_speed * dt);
+    object().set_scene_position(at);
+}
+
+void bullet::on_trigger_enter(Trigger& /*other*/) { Shot_Push(object().name()); }
+
+void bullet::Go_Back() {
+    if (!object().active_self()) return;  // already parked: a second return would pool it twice
+    const std::string& name = object().name();
+    Shot_Push(name);
+    Snow_Push();
+    Fire_Push();
+}
+
+void bullet::Shot_Push(const std::string& name) {
+    Object_Pooling* pools = match_pools();
+    if (!pools) return;
+    if (name == "Snow_Shot" || name == "Fire_Shot" || name == "Laser_Shot" || name == "Lightning_Shot") return;
+    if (Object_Pooling::Stack* pool = single_target_pool(*pools, name)) pool->push_back(object().ref());
+    park_shot(*pools, object());
+}
+
+void bullet::Snow_Push() {
+    Object_Pooling* pools = match_pools();
+    if (!pools || object().name() != "Snow_Shot") return;
+    pools->Snow_Shot_OP.push_back(object().ref());
+    park_shot(*pools, object());
+}
+
+void bullet::Fire_Push() {
+    Object_Pooling* pools = match_pools();
+    if (!pools || object().name() != "Fire_Shot") return;
+    pools->Fire_Shot_OP.push_back(object().ref());
+    park_shot(*pools, object());
+}
+
+}  // namespace nr

@@ -1,0 +1,93 @@
+#include "game/towers/laser_tower.hpp"
+
+#include <algorithm>
+
+#include "game/match/ingame_manager.hpp"
+#include "game/units/object_pooling.hpp"
+#include "platform/scene.hpp"
+
+namespace nr {
+
+namespace {
+
+bool beam_may_lie_on(const SceneObject& piece) {
+    const std::string& n = piece.name();
+    return n != "B" && n != "BB" && n != "S";
+}
+
+// The road of the map in play, when it has a piece the beam may lie on. Checked before drawing,
+// so that the draw (which repeats until it hits such a piece) always ends.
+SceneObject* beam_road() {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    SceneObject* road = im ? im->Current_Road_Parents.get() : nullptr;
+    if (!road) return nullptr;
+    const auto& pieces = road->children();
+    bool any = std::any_of(pieces.begin(), pieces.end(), [](SceneObject* c) { return beam_may_lie_on(*c); });
+    return any ? road : nullptr;
+}
+
+}  // namespace
+
+void Laser_Tower::update(float dt) {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    if (im && im->attack) {
+        count -= dt * static_cast<float>(attack_speed);
+        if (count <= 0.0f) {
+            Creat_Laser();
+            count = scene().random().range(4.5f, 5.5f);
+        }
+        return;
+    }
+    Return_Beam();
+    count = 0.0f;  // the first frame of the next wave lays a beam at once
+}
+
+void Laser_Tower::Return_Beam() {
+    if (shot.get()) shot_Push();
+    shot = ObjectRef();
+}
+
+void Laser_Tower::Creat_Laser() {
+    Return_Beam();
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    Object_Pooling* pools = im ? im->OP_Parents : nullptr;
+    // No road piece to lie on, or no beam left: this interval passes without a beam.
+    if (!pools || !beam_road()) return;
+    SceneObject* beam = Object_Pooling::take(pools->Laser_Shot_OP).get();
+    if (!beam) return;
+    shot = beam->ref();
+    beam->set_active(true);
+    beam->set_name("Laser_Shot");
+    Set_Parents();
+}
+
+void Laser_Tower::shot_Push() {
+    SceneObject* beam = shot.get();
+    Object_Pooling* pools = Ingame_Manager::Instance() ? Ingame_Manager::Instance()->OP_Parents : nullptr;
+    shot = ObjectRef();
+    if (!beam || !pools) return;
+    pools->Laser_Shot_OP.push_back(beam->ref());
+    beam->set_parent(&pools->object());
+    beam->set_active(false);
+    beam->set_local_position(Vec3{});
+}
+
+void Laser_Tower::Set_Parents() {
+    SceneObject* beam = shot.get();
+    SceneObject* road = beam_road();
+    if (!beam || !road) return;
+    Random& random = scene().random();
+    SceneObject* piece = nullptr;
+    do {
+        piece = road->child(random.range(0, road->child_count()));
+    } while (!beam_may_lie_on(*piece));
+    beam->set_parent(piece);
+    beam->set_local_rotation(piece->name() == "H" ? 0.0f : 90.0f);
+    beam->set_local_position(Vec3{});
+}
+
+void Laser_Tower::Laser_Tower_Click() {
+    if (Ingame_Manager* im = Ingame_Manager::Instance()) im->Click_Tower(object().ref());
+}
+
+}  // namespace nr

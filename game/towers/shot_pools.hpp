@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+#include "game/units/object_pooling.hpp"
+
+namespace nr {
+
+class Ingame_Manager;
+
+/// The pools of the match in play (OP_Parents of the match controller), or null before there is one.
+Object_Pooling* match_pools();
+
+/// The stack of a single-target shot kind ("Wood_Shot" ... "Money_Shot"), or null for any other name.
+Object_Pooling::Stack* single_target_pool(Object_Pooling& pools, std::string_view shot_name);
+
+/// Parks a shot: inactive, under the pool object, at local (0, 0). The caller has put it in its
+/// container (or, for a name that has none, left it out).
+void park_shot(Object_Pooling& pools, SceneObject& shot);
+
+}  // namespace nr

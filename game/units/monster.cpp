@@ -1,0 +1,216 @@
+#include "game/units/monster.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "game/data/number_text.hpp"
+#include "game/data/saved_keys.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/units/level_name.hpp"
+#include "game/units/object_pooling.hpp"
+#include "platform/image.hpp"
+#include "platform/scene.hpp"
+#include "platform/settings.hpp"
+#include "platform/trigger.hpp"
+
+namespace nr {
+
+namespace {
+
+// Catalogue indices of the kinds whose shots keep hurting while they touch.
+constexpr std::size_t fire_index = 4;
+constexpr std::size_t laser_index = 5;
+
+}  // namespace
+
+Monster::Monster(const Monster& other)
+    : ComponentOf<Monster>(other),
+      speed(other.speed),
+      snow_count(other.snow_count),
+      current_BP(other.current_BP),
+      HP(nullptr),
+      Money_Image(other.Money_Image),
+      DeMoney_Image(other.DeMoney_Image),
+      snow(other.snow),
+      money(other.money),
+      demoney(other.demoney) {}
+
+void Monster::awake() { Find_Parts(); }
+
+void Monster::Find_Parts() {
+    SceneObject* bar = object().find("HP");
+    HP = bar ? bar->get_component<Slider>() : nullptr;
+    image_ = object().get_component<Image>();
+}
+
+void Monster::Damage(float amount) {
+    if (HP) HP->set_value(HP->value() - amount);
+}
+
+void Monster::Monster_Setting() {
+    current_BP = 0;
+    snow = false;
+    money = false;
+    demoney = false;
+    if (!HP) Find_Parts();  // taken while the match screen was hidden: awake() has not run yet
+    if (int k = level_of_name(object().name()); k > 0) {
+        if (HP) {
+            HP->set_max_value(100.0f * static_cast<float>(k * k));
+            HP->set_value(HP->max_value());
+        }
+        speed = 100.0f + 10.0f * static_cast<float>(k);
+    }
+}
+
+void Monster::update(float dt) {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    if (im && !im->BP_Transfrom.empty()) {
+        const int last = static_cast<int>(im->BP_Transfrom.size()) - 1;
+        current_BP = std::clamp(current_BP, 0, last);
+        Vec3 target = im->BP_Transfrom[static_cast<std::size_t>(current_BP)];
+        Vec3 at = move_towards(object().local_position(), target, speed * dt);
+        object().set_local_position(at);
+        // On the waypoint: walk to the next one from the next frame; the last one is where it stays.
+        if (distance(at, target) < 0.00001f && current_BP < last) ++current_BP;
+    }
+    if (snow) {
+        snow_count -= dt;
+        if (snow_count <= 0.0f) {
+            snow = false;
+            speed *= 2.0f;
+        }
+    }
+}
+
+void Monster::on_trigger_enter(Trigger& other) {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    if (!im) return;
+    const std::string_view n = other.object().name();
+
+    if (n == "BB") {
+        if (int k = level_of_name(object().name()); k > 0) im->Life -= k;
+        Death();
+        im->Fail_Game();
+    }
+    for (const Tower_Information& t : im->Tower_List) {
+        if (n == t.Shot()) {
+            Damage(static_cast<float>(t.Power()));
+            Random_Money();
+        }
+    }
+    if (n == "Snow_Shot") {
+        if (!snow) speed *= 0.5f;  // a second hit only starts the slow's time anew
+        snow = true;
+        snow_count = scene().settings().get_float(keys::snow_time, 0.0f) + 1.5f;
+    }
+    if (n == "Random_Shot") {
+        Random_Money();
+        Random_Shot_Effect(scene().random().range(0, 10));
+    }
+    if (n == "Half_Shot") {
+        Random_Money();
+        if (scene().random().range(0, 10) == 7) {
+            for (ObjectRef r : im->Monster_List) {
+                SceneObject* o = r.get();
+                Monster* m = o ? o->get_component<Monster>() : nullptr;
+                if (m && m->HP) m->HP->set_value(m->HP->value() * 0.5f);
+            }
+        }
+    }
+    if (n == "Money_Shot") {
+        Damage(static_cast<float>(im->Money));
+        Random_Money();
+    }
+    if (HP && HP->value() <= 0.0f) {
+        Death();
+        Get_Money();
+    }
+}
+
+void Monster::on_trigger_stay(Trigger& other) {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    if (!im) return;
+    const std::string_view n = other.object().name();
+    if (n == "Laser_Shot" && im->Tower_List.size() > laser_index) {
+        Damage(static_cast<float>(im->Tower_List[laser_index].Power()));
+        Random_Money();
+    }
+    if (n == "Fire_Shot" && im->Tower_List.size() > fire_index) {
+        Damage(static_cast<float>(im->Tower_List[fire_index].Power()));
+        Random_Money();
+    }
+    if (HP && HP->value() <= 0.0f) {
+        Death();
+        Get_Money();
+    }
+}
+
+void Monster::Random_Shot_Effect(int r) {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    switch (r) {
+        case 0:
+            // Looks and walks like a level-1 monster; the name, and so the pay, stays its own.
+            if (image_ && im) image_->picture = im->Monster_Picture(1);
+            if (HP) {
+                HP->set_max_value(100.0f);
+                HP->set_value(100.0f);
+            }
+            speed = 500.0f;
+            break;
+        case 1:
+            speed = 10.0f;
+            break;
+        case 7:
+            if (image_) image_->picture = Money_Image;
+            speed = 50.0f;
+            money = true;
+            break;
+        case 8:
+            if (image_) image_->picture = DeMoney_Image;
+            speed = 50.0f;
+            demoney = true;
+            break;
+        case 9:
+            Damage(1000000.0f);
+            break;
+        default:
+            break;
+    }
+}
+
+void Monster::Random_Money() {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    if (!im) return;
+    if (money) im->Money += 100;
+    if (demoney && im->Money > 0) im->Money -= 100;
+    im->Save_Money();
+}
+
+void Monster::Death() {
+    if (!object().active_self()) return;  // already back in the pool
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    Object_Pooling* pool = im ? im->OP_Parents : nullptr;
+    if (pool)
+        pool->give_back(pool->Monster_OP, object());
+    else
+        object().set_active(false);
+    if (!im) return;
+    auto& list = im->Monster_List;
+    if (auto it = std::find(list.begin(), list.end(), ObjectRef(&object())); it != list.end()) list.erase(it);
+    object().set_local_position(Vec3{});
+    --im->Current_Monster;
+    im->Game_End();
+    im->Life_Setting();
+    show_number(im->Current_Monster_Text, "Enemy  ", im->Current_Monster);
+}
+
+void Monster::Get_Money() {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    if (!im) return;
+    if (int k = level_of_name(object().name()); k > 0) {
+        im->Money += k + 6;
+        im->Save_Money();
+    }
+}
+
+}  // namespace nr

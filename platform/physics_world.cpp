@@ -1,0 +1,527 @@
+#include "platform/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/scene_object.hpp"
+
+namespace nr {
+
+namespace {
+
+constexpr int kLayers = static_cast<int>(Layer::Count);
+// A shape reaching further than this many cells from its centre is tested against every other
+// shape instead: searches widen by the largest reach of the layer they look at.
+constexpr float kMaxReachCells = 4.0f;
+// Cell coordinates are clamped here, so that shapes far off the canvas still hash.
+constexpr float kCellLimit = 1.0e9f;
+// Groups of pairs larger than this are sorted with std::sort instead of by insertion.
+constexpr std::size_t kInsertionSortMax = 32;
+
+enum class Kind : std::uint8_t { Exit, Enter, Stay };
+
+// An exit waiting for delivery: a pair that ended, by moving apart or by remove().
+struct PendingExit {
+    Trigger* a;
+    Trigger* b;
+    std::uint32_t ea, eb;  // registrations the pair belonged to
+    std::uint8_t sides;    // bit 0: tell a, bit 1: tell b
+    bool dropped;          // one side is being freed during a delivery: deliver nothing
+};
+
+// An overlapping pair, kept from one step to the next, sorted by key. Enters and stays are
+// delivered straight from this list.
+struct Contact {
+    std::uint64_t key;  // (lower contact id, higher contact id)
+    Trigger* a;         // lower contact id
+    Trigger* b;
+    std::uint32_t ea, eb;
+    bool fresh;      // began this step
+    bool announced;  // its enter was delivered, so its end owes an exit
+    bool dead;       // ended by remove(); dropped at the next compaction
+};
+
+// A pair found in this step's search, by index in the world's order (lower first).
+struct Found {
+    std::uint32_t lo, hi;
+};
+
+enum class Place : std::uint8_t { Skip, Grid, Big };
+
+// A registered trigger's shape, cached for the step.
+struct Body {
+    PlacedShape shape;
+    const SceneObject* object;
+    int cx, cy;            // the cell of its bounds' centre
+    std::uint32_t bucket;  // hash bucket of (cell, layer)
+    std::uint32_t id;
+    std::uint8_t layer;
+    Place place;
+};
+
+// A grid entry carries the bounds, so most candidates are turned away without touching the body.
+struct CellEntry {
+    Aabb box;
+    int cx, cy;
+    std::uint32_t body;
+    std::uint32_t layer;
+};
+
+std::uint64_t pair_key(std::uint32_t lo, std::uint32_t hi) { return (std::uint64_t(lo) << 32) | hi; }
+
+std::uint32_t cell_hash(int cx, int cy, int layer) {
+    std::uint32_t h = std::uint32_t(cx) * 0x9E3779B1u ^ std::uint32_t(cy) * 0x85EBCA77u ^ std::uint32_t(layer) * 0xC2B2AE3Du;
+    return h ^ (h >> 15);
+}
+
+bool boxes_touch(const Aabb& a, const Aabb& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool finite(const Aabb& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    std::array<std::uint8_t, kLayers> meet{};  // bit b of meet[a]: layers a and b meet
+    float cell = 128.0f;
+    std::uint32_t next_id = 1;
+    bool busy = false;     // stepping or delivering
+    bool dirty = false;    // a remove() happened since the last purge
+    bool changed = false;  // the registered set changed since the last step
+
+    // Registered triggers in contact-id order (null where removed), then the ones added since the
+    // last step. Trigger::physics_slot indexes `order`, or `joining` past the end of `order`.
+    std::vector<Trigger*> order, joining, merged;
+
+    std::vector<Contact> contacts, next_contacts;
+    std::vector<PendingExit> exits;
+
+    // Per step, indexed like `order`.
+    std::vector<Body> bodies;
+    std::vector<Aabb> boxes;
+    std::vector<Found> found, sorted;
+    std::vector<std::uint32_t> group_start;
+
+    // Broad phase, rebuilt every step into the same storage.
+    std::array<std::vector<std::uint32_t>, kLayers> by_layer;
+    std::vector<std::uint32_t> big;
+    std::vector<std::uint32_t> bucket_start;
+    std::vector<CellEntry> cells;
+    std::uint32_t mask = 0;
+
+    static int cell_of(float v, float side) {
+        float c = std::clamp(v / side, -kCellLimit, kCellLimit);
+        int i = static_cast<int>(c);
+        return i - (c < static_cast<float>(i) ? 1 : 0);
+    }
+
+    bool layers_meet(int a, int b) const { return (meet[a] >> b) & 1u; }
+
+    Trigger*& entry(int slot) {
+        auto s = static_cast<std::size_t>(slot);
+        return s < order.size() ? order[s] : joining[s - order.size()];
+    }
+
+    void add(Trigger& t, PhysicsWorld* self) {
+        if (t.contact_id_ == 0) t.contact_id_ = next_id++;
+        t.world_ = self;
+        t.physics_slot = static_cast<int>(order.size() + joining.size());
+        joining.push_back(&t);
+        changed = true;
+    }
+
+    void take_out(Trigger& t) {
+        entry(t.physics_slot) = nullptr;
+        t.physics_slot = -1;
+        ++t.epoch;
+        dirty = true;
+        changed = true;
+    }
+
+    // Forgets every reference to t without telling anyone.
+    void drop(Trigger& t) {
+        for (Contact& c : contacts)
+            if (c.a == &t || c.b == &t) c.dead = true;
+        for (PendingExit& e : exits)
+            if (e.a == &t || e.b == &t) e.dropped = true;
+    }
+
+    // Ends the contacts that lost a side to remove(); their exits join the queue.
+    void purge() {
+        if (!dirty) return;
+        dirty = false;
+        for (Contact& c : contacts) {
+            if (c.dead) continue;
+            bool gone_a = c.a->epoch != c.ea, gone_b = c.b->epoch != c.eb;
+            if (!gone_a && !gone_b) continue;
+            c.dead = true;
+            if (!c.announced) continue;
+            std::uint8_t sides = (gone_a ? 0 : 1) | (gone_b ? 0 : 2);
+            if (sides) exits.push_back({c.a, c.b, c.ea, c.eb, sides, false});
+        }
+    }
+
+    void compact() {
+        std::erase_if(contacts, [](const Contact& c) { return c.dead; });
+    }
+
+    static bool by_contact_id(const Trigger* x, const Trigger* y) { return x->contact_id_ < y->contact_id_; }
+
+    // Brings the newly added triggers into `order`, keeping it sorted by contact id.
+    void settle_order() {
+        if (!changed) return;
+        changed = false;
+        std::erase(order, nullptr);
+        std::erase(joining, nullptr);
+        if (!joining.empty()) {
+            std::sort(joining.begin(), joining.end(), by_contact_id);
+            merged.clear();
+            std::merge(order.begin(), order.end(), joining.begin(), joining.end(), std::back_inserter(merged),
+                       by_contact_id);
+            order.swap(merged);
+            joining.clear();
+        }
+    }
+
+    std::array<Vec2, kLayers> reach{};      // largest half extent of the layer's grid shapes
+    std::array<float, kLayers> layer_cell{};  // cell side of the layer's grid: at least its reach
+
+    void refresh() {
+        for (auto& l : by_layer) l.clear();
+        reach.fill(Vec2{});
+        big.clear();
+        std::uint32_t live = 0;
+        for (int l = 0; l < kLayers; ++l)
+            if (meet[l]) live |= 1u << l;
+        float max_reach = kMaxReachCells * cell;
+        std::size_t n = order.size();
+        bodies.resize(n);
+        boxes.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Trigger* t = order[i];
+            t->physics_slot = static_cast<int>(i);
+            Body& b = bodies[i];
+            b.place = Place::Skip;
+            int l = static_cast<int>(t->layer);
+            if (l < 0 || l >= kLayers || !((live >> l) & 1u)) continue;
+            b.object = &t->object();
+            b.layer = static_cast<std::uint8_t>(l);
+            b.id = t->contact_id_;
+            Aabb box;
+            // Plain circles are most of the load: no virtual call for them.
+            if (typeid(*t) == typeid(CircleTrigger)) {
+                float r = std::max(static_cast<const CircleTrigger*>(t)->radius, 0.0f);
+                b.shape.kind = PlacedShape::Kind::Circle;
+                b.shape.center = t->scene_center();
+                b.shape.radius = r;
+                box = {{b.shape.center.x - r, b.shape.center.y - r}, {b.shape.center.x + r, b.shape.center.y + r}};
+            } else {
+                b.shape = t->placed();
+                box = shape_bounds(b.shape);
+            }
+            if (!finite(box)) continue;
+            boxes[i] = box;
+            Vec2 half = (box.max - box.min) * 0.5f;
+            if (half.x > max_reach || half.y > max_reach) {
+                b.place = Place::Big;
+                big.push_back(static_cast<std::uint32_t>(i));
+                continue;
+            }
+            b.place = Place::Grid;
+            reach[l] = {std::max(reach[l].x, half.x), std::max(reach[l].y, half.y)};
+            by_layer[l].push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+
+    // Each grid shape goes into the cell of its centre: a counting sort into hash buckets.
+    void build_grid() {
+        std::size_t total = 0;
+        for (auto& l : by_layer) total += l.size();
+        std::uint32_t nb = 64;
+        while (nb < total * 2) nb <<= 1;
+        mask = nb - 1;
+        bucket_start.assign(nb + 1, 0);
+        cells.resize(total);
+        for (int l = 0; l < kLayers; ++l) {
+            // Wide shapes in small cells would make every search visit many empty cells.
+            float side = layer_cell[l] = std::max({cell, reach[l].x, reach[l].y});
+            for (std::uint32_t i : by_layer[l]) {
+                Body& b = bodies[i];
+                const Aabb& box = boxes[i];
+                b.cx = cell_of((box.min.x + box.max.x) * 0.5f, side);
+                b.cy = cell_of((box.min.y + box.max.y) * 0.5f, side);
+                b.bucket = cell_hash(b.cx, b.cy, l) & mask;
+                ++bucket_start[b.bucket];
+            }
+        }
+        std::uint32_t acc = 0;
+        for (std::uint32_t h = 0; h < nb; ++h) {
+            acc += bucket_start[h];
+            bucket_start[h] = acc;  // end of bucket h for now; the fill below walks it back to its start
+        }
+        bucket_start[nb] = acc;
+        for (int l = 0; l < kLayers; ++l)
+            for (std::uint32_t i : by_layer[l]) {
+                const Body& b = bodies[i];
+                cells[--bucket_start[b.bucket]] = {boxes[i], b.cx, b.cy, i, static_cast<std::uint32_t>(l)};
+            }
+    }
+
+    void exact(std::uint32_t i, std::uint32_t j) {
+        const Body& a = bodies[i];
+        const Body& b = bodies[j];
+        if (a.object == b.object || !shapes_overlap(a.shape, b.shape)) return;
+        found.push_back(i < j ? Found{i, j} : Found{j, i});
+    }
+
+    // Shapes of layer ql against the grid shapes of layer gl whose centres can be close enough.
+    void query(int ql, int gl) {
+        bool same = ql == gl;
+        Vec2 r = reach[gl];
+        float side = layer_cell[gl];
+        for (std::uint32_t i : by_layer[ql]) {
+            const Aabb q = boxes[i];
+            int x0 = cell_of(q.min.x - r.x, side), x1 = cell_of(q.max.x + r.x, side);
+            int y0 = cell_of(q.min.y - r.y, side), y1 = cell_of(q.max.y + r.y, side);
+            for (int cy = y0; cy <= y1; ++cy)
+                for (int cx = x0; cx <= x1; ++cx) {
+                    std::uint32_t h = cell_hash(cx, cy, gl) & mask;
+                    for (std::uint32_t k = bucket_start[h], end = bucket_start[h + 1]; k < end; ++k) {
+                        const CellEntry& e = cells[k];
+                        if (!boxes_touch(q, e.box) || e.cx != cx || e.cy != cy || e.layer != std::uint32_t(gl)) continue;
+                        if (same && e.body <= i) continue;
+                        exact(i, e.body);
+                    }
+                }
+        }
+    }
+
+    // This step's pairs, sorted by (lower, higher) index, which is contact-id order.
+    void find_pairs() {
+        found.clear();
+        refresh();
+        build_grid();
+        for (int la = 0; la < kLayers; ++la)
+            for (int lb = la; lb < kLayers; ++lb) {
+                if (!layers_meet(la, lb)) continue;
+                // Walk the layer with fewer shapes, look up the other.
+                if (by_layer[la].size() <= by_layer[lb].size())
+                    query(la, lb);
+                else
+                    query(lb, la);
+            }
+        for (std::uint32_t g : big) {
+            int gl = bodies[g].layer;
+            for (std::uint32_t j = 0; j < bodies.size(); ++j) {
+                const Body& o = bodies[j];
+                if (o.place == Place::Skip || j == g || (o.place == Place::Big && j < g)) continue;
+                if (layers_meet(gl, o.layer) && boxes_touch(boxes[g], boxes[j])) exact(g, j);
+            }
+        }
+        sort_found();
+    }
+
+    void sort_found() {
+        // Counting sort by the lower index, then each group by the higher one.
+        std::size_t n = bodies.size();
+        group_start.assign(n + 1, 0);
+        for (const Found& f : found) ++group_start[f.lo + 1];
+        for (std::size_t i = 1; i <= n; ++i) group_start[i] += group_start[i - 1];
+        sorted.resize(found.size());
+        for (const Found& f : found) sorted[group_start[f.lo]++] = f;
+        // group_start[i] is now where group i ends.
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t end = group_start[i];
+            if (end - begin > kInsertionSortMax) {
+                std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(end),
+                          [](const Found& x, const Found& y) { return x.hi < y.hi; });
+            } else {
+                for (std::size_t k = begin + 1; k < end; ++k) {
+                    Found x = sorted[k];
+                    std::size_t j = k;
+                    for (; j > begin && sorted[j - 1].hi > x.hi; --j) sorted[j] = sorted[j - 1];
+                    sorted[j] = x;
+                }
+            }
+            begin = end;
+        }
+    }
+
+    // Previous contacts against this step's pairs: gone ones become exits, new ones are fresh.
+    void diff() {
+        next_contacts.clear();
+        std::size_t i = 0, j = 0;
+        while (i < contacts.size() || j < sorted.size()) {
+            std::uint64_t key = j < sorted.size() ? pair_key(bodies[sorted[j].lo].id, bodies[sorted[j].hi].id) : 0;
+            if (j == sorted.size() || (i < contacts.size() && contacts[i].key < key)) {
+                const Contact& c = contacts[i++];
+                exits.push_back({c.a, c.b, c.ea, c.eb, 3, false});
+            } else if (i == contacts.size() || key < contacts[i].key) {
+                Trigger* a = order[sorted[j].lo];
+                Trigger* b = order[sorted[j].hi];
+                ++j;
+                next_contacts.push_back({key, a, b, a->epoch, b->epoch, true, false, false});
+            } else {
+                next_contacts.push_back(contacts[i++]);
+                next_contacts.back().fresh = false;
+                ++j;
+            }
+        }
+        contacts.swap(next_contacts);
+    }
+
+    // Calls every component of the receiver's object while the receiver stays in the world and
+    // `alive()` holds (the event was not dropped meanwhile).
+    template <class Alive>
+    void tell(Trigger* r, std::uint32_t er, Kind kind, Trigger* other, const Alive& alive) {
+        SceneObject& o = r->object();
+        for (std::size_t k = 0; k < o.components().size(); ++k) {
+            if (r->epoch != er || !o.active_in_hierarchy() || !alive()) return;
+            Component* c = o.components()[k].get();
+            if (!c->awoken()) continue;
+            switch (kind) {
+                case Kind::Enter: c->on_trigger_enter(*other); break;
+                case Kind::Stay: c->on_trigger_stay(*other); break;
+                case Kind::Exit: c->on_trigger_exit(*other); break;
+            }
+        }
+    }
+
+    void deliver_exit(std::size_t x) {
+        PendingExit e = exits[x];
+        auto alive = [this, x] { return !exits[x].dropped; };
+        if (e.dropped) return;
+        if (e.sides & 1) tell(e.a, e.ea, Kind::Exit, e.b, alive);
+        if (e.sides & 2) tell(e.b, e.eb, Kind::Exit, e.a, alive);
+    }
+
+    void deliver_pair(std::size_t k, Kind kind) {
+        Contact& c = contacts[k];
+        // Dropped, or ended by a remove() earlier in this delivery.
+        if (c.dead || c.a->epoch != c.ea || c.b->epoch != c.eb) return;
+        if (kind == Kind::Enter) c.announced = true;
+        Trigger* a = c.a;
+        Trigger* b = c.b;
+        std::uint32_t ea = c.ea, eb = c.eb;
+        auto alive = [this, k] { return !contacts[k].dead; };
+        tell(a, ea, kind, b, alive);
+        tell(b, eb, kind, a, alive);
+    }
+
+    // Delivers the queued exits from `x` on, then the exits their callbacks caused, until quiet.
+    void finish(std::size_t x) {
+        for (;;) {
+            while (x < exits.size()) deliver_exit(x++);
+            purge();
+            if (x == exits.size()) break;
+        }
+        exits.clear();
+    }
+
+    void deliver_step() {
+        std::size_t x = 0;
+        while (x < exits.size()) deliver_exit(x++);
+        for (std::size_t k = 0; k < contacts.size(); ++k)
+            if (contacts[k].fresh) deliver_pair(k, Kind::Enter);
+        for (std::size_t k = 0; k < contacts.size(); ++k)
+            if (!contacts[k].fresh) deliver_pair(k, Kind::Stay);
+        finish(x);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(new Impl) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto* list : {&impl_->order, &impl_->joining})
+        for (Trigger* t : *list)
+            if (t) {
+                t->physics_slot = -1;
+                t->world_ = nullptr;
+            }
+    delete impl_;
+}
+
+void PhysicsWorld::set_layers_meet(Layer a, Layer b, bool meet) {
+    int ia = static_cast<int>(a), ib = static_cast<int>(b);
+    if (ia < 0 || ib < 0 || ia >= kLayers || ib >= kLayers) return;
+    auto& m = impl_->meet;
+    if (meet) {
+        m[ia] |= std::uint8_t(1u << ib);
+        m[ib] |= std::uint8_t(1u << ia);
+    } else {
+        m[ia] &= std::uint8_t(~(1u << ib));
+        m[ib] &= std::uint8_t(~(1u << ia));
+    }
+}
+
+bool PhysicsWorld::layers_meet(Layer a, Layer b) const {
+    int ia = static_cast<int>(a), ib = static_cast<int>(b);
+    if (ia < 0 || ib < 0 || ia >= kLayers || ib >= kLayers) return false;
+    return impl_->layers_meet(ia, ib);
+}
+
+void PhysicsWorld::step() {
+    Impl& w = *impl_;
+    if (w.busy) return;
+    w.busy = true;
+    // Exits of triggers removed since the last step go first.
+    w.purge();
+    w.compact();
+    w.settle_order();
+    w.find_pairs();
+    w.diff();
+    w.deliver_step();
+    w.compact();
+    w.busy = false;
+}
+
+void PhysicsWorld::add(Trigger& t) {
+    if (t.physics_slot >= 0) return;
+    impl_->add(t, this);
+}
+
+void PhysicsWorld::remove(Trigger& t) {
+    if (t.physics_slot < 0 || t.world_ != this) return;
+    impl_->take_out(t);
+}
+
+void PhysicsWorld::release(Trigger& t) {
+    Impl& w = *impl_;
+    remove(t);
+    if (w.busy) {
+        w.drop(t);
+        return;
+    }
+    w.busy = true;
+    w.purge();
+    w.finish(0);
+    w.busy = false;
+    // Every contact of t is dead now and nothing will read it again, unless a callback
+    // brought it back into the world.
+    if (t.physics_slot < 0) t.world_ = nullptr;
+}
+
+void PhysicsWorld::forget(Trigger& t) {
+    Impl& w = *impl_;
+    if (t.physics_slot >= 0) w.take_out(t);
+    w.drop(t);
+    t.world_ = nullptr;
+}
+
+std::size_t PhysicsWorld::pair_count() const {
+    std::size_t n = 0;
+    for (const Contact& c : impl_->contacts)
+        if (!c.dead && c.a->epoch == c.ea && c.b->epoch == c.eb) ++n;
+    return n;
+}
+
+void PhysicsWorld::set_cell_size(float size) {
+    if (size > 0.0f && std::isfinite(size)) impl_->cell = size;
+}
+
+}  // namespace nr

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "game/shell/sound_manager.hpp"
+#include "platform/audio.hpp"
+#include "platform/button.hpp"
+#include "platform/image.hpp"
+#include "platform/memory_settings.hpp"
+#include "platform/runner.hpp"
+#include "platform/scene.hpp"
+
+namespace {
+
+using namespace nr;
+
+// The silent output, counting how often a clip is started.
+class CountingAudio : public SilentAudio {
+public:
+    int starts = 0;
+    bool looped = false;
+    void play_music(const std::string& path, bool loop, float volume) override {
+        ++starts;
+        looped = loop;
+        SilentAudio::play_music(path, loop, volume);
+    }
+};
+
+struct SoundScene {
+    MemorySettings settings;
+    Scene scene{settings};
+    Runner runner{scene};
+    CountingAudio audio;
+    Sound_Manager* sound = nullptr;
+    SceneObject* btn = nullptr;
+    Picture on = scene.resources().load_picture("Image/UI/Sound_ON");
+    Picture off = scene.resources().load_picture("Image/UI/Sound_OFF");
+
+    SoundScene() {
+        scene.set_audio(&audio);
+        SceneObject& player = scene.create("Sound_Manager");
+        player.add_component<AudioSource>();
+        sound = &player.add_component<Sound_Manager>();
+        sound->Background_Music = "Sound/bgm.wav";
+        btn = &scene.create("Sound_Btn");
+        btn->add_component<Image>().picture = on;
+        sound->Sound_Btn = btn;
+        sound->Sound_ON = on;
+        sound->Sound_OFF = off;
+        Sound_Manager* s = sound;
+        btn->add_component<Button>().on_click([s] { s->Sound_ON_OFF(); });
+    }
+    Picture shown() const { return btn->get_component<Image>()->picture; }
+};
+
+TEST(SoundManager, LaunchPlaysTheMusicLoopingAtFullVolume) {
+    SoundScene s;
+    s.runner.frame(0.0f);
+    ASSERT_NE(s.sound->musicplayer, nullptr);
+    EXPECT_EQ(s.sound->musicplayer, s.scene.find("Sound_Manager")->get_component<AudioSource>());
+    EXPECT_EQ(s.audio.clip(), "Sound/bgm.wav");
+    EXPECT_EQ(s.audio.starts, 1);
+    EXPECT_TRUE(s.audio.looped);
+    EXPECT_TRUE(s.sound->musicplayer->loop);
+    EXPECT_TRUE(s.sound->musicplayer->is_playing());
+    EXPECT_EQ(s.audio.volume(), 1.0f);
+}
+
+TEST(SoundManager, SwitchingOffKeepsPlayingSilentlyAndOnGoesOn) {
+    SoundScene s;
+    s.runner.frame(0.0f);
+    ASSERT_TRUE(s.scene.press(*s.btn));
+    EXPECT_EQ(s.sound->musicplayer->volume(), 0.0f);
+    EXPECT_EQ(s.audio.volume(), 0.0f);
+    EXPECT_TRUE(s.sound->musicplayer->is_playing()) << "off is silent, not stopped";
+    EXPECT_TRUE(s.audio.music_playing());
+    EXPECT_EQ(s.shown(), s.off);
+
+    s.runner.frame(1.0f);
+    ASSERT_TRUE(s.scene.press(*s.btn));
+    EXPECT_EQ(s.audio.volume(), 1.0f);
+    EXPECT_EQ(s.shown(), s.on);
+    EXPECT_EQ(s.audio.starts, 1) << "on again continues the music instead of restarting it";
+    EXPECT_TRUE(s.sound->musicplayer->is_playing());
+}
+
+TEST(SoundManager, EveryLaunchStartsWithTheMusicOn) {
+    {
+        SoundScene first;
+        first.runner.frame(0.0f);
+        first.scene.press(*first.btn);
+        ASSERT_EQ(first.audio.volume(), 0.0f);
+        EXPECT_EQ(first.settings.size(), 0u) << "nothing of the switch is stored";
+    }
+    SoundScene second;
+    second.runner.frame(0.0f);
+    EXPECT_EQ(second.audio.volume(), 1.0f);
+    EXPECT_TRUE(second.audio.music_playing());
+}
+
+TEST(SoundManager, PlaysoundRestartsAnySourceAtFullVolume) {
+    SoundScene s;
+    s.runner.frame(0.0f);
+    s.sound->musicplayer->set_volume(0.0f);
+    Sound_Manager::playsound("Sound/other.wav", *s.sound->musicplayer);
+    EXPECT_EQ(s.audio.clip(), "Sound/other.wav");
+    EXPECT_EQ(s.audio.volume(), 1.0f);
+    EXPECT_EQ(s.audio.starts, 2);
+}
+
+}  // namespace

@@ -1,0 +1,667 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/memory_settings.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/runner.hpp"
+#include "platform/scene.hpp"
+#include "platform/trigger.hpp"
+#include "probe.hpp"
+
+using namespace nr;
+using nr::test::Probe;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Runs a test's own action from a trigger callback.
+class OnContact : public ComponentOf<OnContact> {
+public:
+    std::function<void(const std::string& kind, Trigger& other)> fn;
+    void on_trigger_enter(Trigger& o) override { call("enter", o); }
+    void on_trigger_stay(Trigger& o) override { call("stay", o); }
+    void on_trigger_exit(Trigger& o) override { call("exit", o); }
+
+private:
+    void call(const std::string& kind, Trigger& o) {
+        if (fn) fn(kind, o);
+    }
+};
+
+// Only the contact lines of a probe log ("M.enter:S"), without the lifecycle ones.
+Log contacts_only(const Log& log) {
+    Log out;
+    for (const auto& line : log)
+        if (line.find(".enter:") != std::string::npos || line.find(".stay:") != std::string::npos ||
+            line.find(".exit:") != std::string::npos)
+            out.push_back(line);
+    return out;
+}
+
+// A playing scene where monsters meet shots and tower ranges, plus helpers to place shapes.
+struct Stage {
+    MemorySettings settings;
+    Scene scene{settings};
+    Log log;
+
+    Stage() {
+        scene.physics().set_layers_meet(Layer::Monster, Layer::Shot, true);
+        scene.physics().set_layers_meet(Layer::Monster, Layer::TowerRange, true);
+        scene.begin_play();
+    }
+
+    SceneObject& object(const std::string& name, Vec2 at, SceneObject* parent = nullptr) {
+        SceneObject& o = scene.create(name, parent);
+        o.set_local_position({at.x, at.y, 0});
+        return o;
+    }
+    Probe& probe(SceneObject& o, const std::string& tag) {
+        auto& p = o.add_component<Probe>();
+        p.log = &log;
+        p.tag = tag;
+        return p;
+    }
+    // A probed object with a circle trigger.
+    SceneObject& circle(const std::string& name, Vec2 at, float r, Layer layer, SceneObject* parent = nullptr) {
+        SceneObject& o = object(name, at, parent);
+        auto& c = o.add_component<CircleTrigger>();
+        c.radius = r;
+        c.layer = layer;
+        probe(o, name);
+        return o;
+    }
+    // A probed object with a box trigger.
+    SceneObject& box(const std::string& name, Vec2 at, Vec2 half, float rotation, Layer layer) {
+        SceneObject& o = object(name, at);
+        o.set_local_rotation(rotation);
+        auto& b = o.add_component<BoxTrigger>();
+        b.half_size = half;
+        b.layer = layer;
+        probe(o, name);
+        return o;
+    }
+    // One physics step; the contact lines it produced.
+    Log step() {
+        log.clear();
+        scene.physics().step();
+        return contacts_only(log);
+    }
+    // The contact lines produced by `fn` (no step).
+    Log during(const std::function<void()>& fn) {
+        log.clear();
+        fn();
+        return contacts_only(log);
+    }
+    static void move(SceneObject& o, Vec2 to) { o.set_local_position({to.x, to.y, 0}); }
+};
+
+struct TriggerTest : ::testing::Test, Stage {};
+
+TEST_F(TriggerTest, PassThroughGivesOneEnterStaysAndOneExit) {
+    circle("M", {0, 0}, 30, Layer::Monster);
+    SceneObject& s = circle("S", {-100, 0}, 10, Layer::Shot);
+    struct Expect {
+        float x;
+        Log lines;
+        std::size_t pairs;
+    };
+    // Touching at distance exactly 40 is not an overlap, on the way in and on the way out.
+    const std::vector<Expect> steps = {
+        {-60, {}, 0},
+        {-40, {}, 0},
+        {-20, {"M.enter:S", "S.enter:M"}, 1},
+        {0, {"M.stay:S", "S.stay:M"}, 1},
+        {20, {"M.stay:S", "S.stay:M"}, 1},
+        {40, {"M.exit:S", "S.exit:M"}, 0},
+        {60, {}, 0},
+        {80, {}, 0},
+    };
+    for (const auto& e : steps) {
+        move(s, {e.x, 0});
+        EXPECT_EQ(step(), e.lines) << "shot at x=" << e.x;
+        EXPECT_EQ(scene.physics().pair_count(), e.pairs) << "shot at x=" << e.x;
+    }
+}
+
+TEST_F(TriggerTest, RunnerGivesOneStayPerPhysicsStepNotPerFrame) {
+    circle("M", {0, 0}, 30, Layer::Monster);
+    circle("S", {0, 0}, 10, Layer::Shot);
+    Runner runner(scene);
+    log.clear();
+    runner.frame(0.1f);
+    ASSERT_EQ(runner.steps_last_frame(), 5);
+    Log want = {"M.enter:S", "S.enter:M"};
+    for (int i = 0; i < 4; ++i) {
+        want.push_back("M.stay:S");
+        want.push_back("S.stay:M");
+    }
+    EXPECT_EQ(contacts_only(log), want);
+    log.clear();
+    runner.frame(0.01f);
+    EXPECT_EQ(runner.steps_last_frame(), 0);
+    EXPECT_TRUE(contacts_only(log).empty()) << "no step, no stay";
+}
+
+TEST(TriggerEnd, LeavingTheWorldEndsThePairOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, SceneObject& parent, SceneObject& shot)> act;
+        Log during_act;
+        Log next_step;
+        std::size_t pairs_after;
+    };
+    const std::vector<Case> cases = {
+        {"deactivated", [](Scene&, SceneObject&, SceneObject& s) { s.set_active(false); }, {}, {"M.exit:S"}, 0},
+        {"parent deactivated", [](Scene&, SceneObject& p, SceneObject&) { p.set_active(false); }, {}, {"M.exit:S"}, 0},
+        {"destroyed and flushed",
+         [](Scene& sc, SceneObject&, SceneObject& s) {
+             s.destroy();
+             sc.flush_destroyed();
+         },
+         {"M.exit:S"},
+         {},
+         0},
+        {"parent destroyed and flushed",
+         [](Scene& sc, SceneObject& p, SceneObject&) {
+             p.destroy();
+             sc.flush_destroyed();
+         },
+         {"M.exit:S"},
+         {},
+         0},
+        {"deactivated, then destroyed before the step",
+         [](Scene& sc, SceneObject&, SceneObject& s) {
+             s.set_active(false);
+             s.destroy();
+             sc.flush_destroyed();
+         },
+         {"M.exit:S"},
+         {},
+         0},
+        {"destroyed, not yet flushed: still there", [](Scene&, SceneObject&, SceneObject& s) { s.destroy(); }, {},
+         {"M.stay:S", "S.stay:M"}, 1},
+    };
+    for (const auto& c : cases) {
+        Stage st;
+        st.circle("M", {0, 0}, 30, Layer::Monster);
+        SceneObject& parent = st.object("P", {0, 0});
+        SceneObject& shot = st.circle("S", {5, 0}, 10, Layer::Shot, &parent);
+        ASSERT_EQ(st.step(), (Log{"M.enter:S", "S.enter:M"})) << c.name;
+        EXPECT_EQ(st.during([&] { c.act(st.scene, parent, shot); }), c.during_act) << c.name;
+        EXPECT_EQ(st.step(), c.next_step) << c.name;
+        EXPECT_EQ(st.scene.physics().pair_count(), c.pairs_after) << c.name;
+        if (c.pairs_after == 0) {
+            EXPECT_EQ(st.step(), Log{}) << c.name << ": the exit comes once";
+        }
+    }
+}
+
+TEST_F(TriggerTest, BothDestroyedInOneFlushTellsTheOneStillThere) {
+    SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
+    SceneObject& s = circle("S", {0, 0}, 10, Layer::Shot);
+    step();
+    m.destroy();
+    s.destroy();
+    // M goes first: S is still in the scene and hears of it; nobody hears of S afterwards.
+    EXPECT_EQ(during([&] { scene.flush_destroyed(); }), (Log{"S.exit:M"}));
+    EXPECT_EQ(scene.physics().pair_count(), 0u);
+    EXPECT_EQ(step(), Log{});
+}
+
+TEST_F(TriggerTest, DestroyedFromACallbackExitsAtTheEndOfTheFrame) {
+    circle("M", {0, 0}, 30, Layer::Monster);
+    SceneObject& s = circle("S", {0, 0}, 10, Layer::Shot);
+    auto& act = s.add_component<OnContact>();
+    act.fn = [&](const std::string& kind, Trigger&) {
+        if (kind == "stay") s.destroy();
+    };
+    Runner runner(scene);
+    log.clear();
+    runner.frame(0.02f);
+    EXPECT_EQ(contacts_only(log), (Log{"M.enter:S", "S.enter:M"}));
+    log.clear();
+    runner.frame(0.02f);
+    EXPECT_EQ(contacts_only(log), (Log{"M.stay:S", "S.stay:M", "M.exit:S"}))
+        << "the exit is delivered while the shot is freed, with the shot still readable";
+    log.clear();
+    runner.frame(0.02f);
+    EXPECT_EQ(contacts_only(log), Log{});
+}
+
+TEST_F(TriggerTest, CallbackDeactivatingBothSides) {
+    // A monster in a tower's range is hit by a shot: it dies and both go back to their pools.
+    SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
+    circle("R", {0, 0}, 250, Layer::TowerRange);
+    SceneObject& s = circle("S", {500, 0}, 10, Layer::Shot);
+    bool killing = true;
+    auto& act = m.add_component<OnContact>();
+    act.fn = [&](const std::string& kind, Trigger& other) {
+        if (killing && kind == "enter" && other.layer == Layer::Shot) {
+            m.set_active(false);
+            other.object().set_active(false);
+        }
+    };
+    EXPECT_EQ(step(), (Log{"M.enter:R", "R.enter:M"}));
+    move(s, {10, 0});
+    // The shot is inactive when its turn comes; the monster's stay with the range is dropped;
+    // the range hears of the monster's end in the same step.
+    EXPECT_EQ(step(), (Log{"M.enter:S", "R.exit:M"}));
+    EXPECT_EQ(scene.physics().pair_count(), 0u);
+    EXPECT_EQ(step(), Log{});
+    // Back from the pools at the same places: fresh contacts.
+    killing = false;
+    m.set_active(true);
+    s.set_active(true);
+    EXPECT_EQ(step(), (Log{"M.enter:R", "R.enter:M", "M.enter:S", "S.enter:M"}));
+    EXPECT_EQ(scene.physics().pair_count(), 2u);
+}
+
+TEST_F(TriggerTest, SecondShotOnADeadMonsterPassesOn) {
+    SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
+    circle("S1", {0, 0}, 10, Layer::Shot);
+    circle("S2", {5, 0}, 10, Layer::Shot);
+    auto& act = m.add_component<OnContact>();
+    act.fn = [&](const std::string& kind, Trigger& other) {
+        if (kind == "enter") {
+            m.set_active(false);
+            other.object().set_active(false);
+        }
+    };
+    // The pair with S2 ended before its enter was delivered: neither side hears of it.
+    EXPECT_EQ(step(), (Log{"M.enter:S1"}));
+    EXPECT_EQ(step(), Log{});
+    EXPECT_EQ(scene.physics().pair_count(), 0u);
+}
+
+TEST_F(TriggerTest, ReuseGivesAFreshEnter) {
+    SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
+    SceneObject& s = circle("S", {0, 0}, 10, Layer::Shot);
+    auto& trigger = *s.get_component<CircleTrigger>();
+    step();
+    std::uint32_t epoch = trigger.epoch;
+    // Back to the pool and out again at the same place, within one frame.
+    s.set_active(false);
+    s.set_active(true);
+    EXPECT_GT(trigger.epoch, epoch);
+    EXPECT_EQ(step(), (Log{"M.exit:S", "M.enter:S", "S.enter:M"})) << "never a stay for a reused shot";
+    EXPECT_EQ(step(), (Log{"M.stay:S", "S.stay:M"}));
+    // Reused somewhere else: only the exit.
+    s.set_active(false);
+    move(s, {1000, 0});
+    s.set_active(true);
+    EXPECT_EQ(step(), (Log{"M.exit:S"}));
+    // The monster reused in place, from its own callback: exit at the end of the delivery, enter next step.
+    move(s, {0, 0});
+    step();
+    auto& act = m.add_component<OnContact>();
+    bool once = true;
+    act.fn = [&](const std::string& kind, Trigger&) {
+        if (kind == "stay" && once) {
+            once = false;
+            m.set_active(false);
+            m.set_active(true);
+        }
+    };
+    // The shot's half of that stay is still delivered: the pair ended during this very event.
+    EXPECT_EQ(step(), (Log{"M.stay:S", "S.stay:M", "S.exit:M"}));
+    EXPECT_EQ(step(), (Log{"M.enter:S", "S.enter:M"}));
+}
+
+TEST(TriggerLayers, MatrixDecidesWhoMeets) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Layer, Layer>> meet;
+        std::vector<std::pair<Layer, Layer>> unmeet;
+        Layer a, b;
+        bool same_object;
+        bool pair;
+    };
+    using L = Layer;
+    const std::vector<Case> cases = {
+        {"nothing meets by default", {}, {}, L::Default, L::Default, false, false},
+        {"monster meets shot", {{L::Monster, L::Shot}}, {}, L::Monster, L::Shot, false, true},
+        {"symmetric", {{L::Monster, L::Shot}}, {}, L::Shot, L::Monster, false, true},
+        {"set the other way round", {{L::Shot, L::Monster}}, {}, L::Monster, L::Shot, false, true},
+        {"other layers stay apart", {{L::Monster, L::Shot}}, {}, L::Monster, L::Beam, false, false},
+        {"a layer does not meet itself", {{L::Monster, L::Shot}}, {}, L::Shot, L::Shot, false, false},
+        {"unless told", {{L::Beam, L::Beam}}, {}, L::Beam, L::Beam, false, true},
+        {"cleared again", {{L::Monster, L::Strike}}, {{L::Strike, L::Monster}}, L::Monster, L::Strike, false, false},
+        {"last layer", {{L::UserA, L::RoadEnd}}, {}, L::RoadEnd, L::UserA, false, true},
+        {"same object never", {{L::Monster, L::Shot}}, {}, L::Monster, L::Shot, true, false},
+    };
+    for (const auto& c : cases) {
+        MemorySettings settings;
+        Scene scene(settings);
+        PhysicsWorld& w = scene.physics();
+        for (auto [x, y] : c.meet) w.set_layers_meet(x, y, true);
+        for (auto [x, y] : c.unmeet) w.set_layers_meet(x, y, false);
+        EXPECT_EQ(w.layers_meet(c.a, c.b), w.layers_meet(c.b, c.a)) << c.name;
+        if (!c.same_object) {
+            EXPECT_EQ(w.layers_meet(c.a, c.b), c.pair) << c.name;
+        }
+        scene.begin_play();
+        Log log;
+        SceneObject& a = scene.create("A");
+        SceneObject& b = c.same_object ? a : scene.create("B");
+        auto& ta = a.add_component<CircleTrigger>();
+        ta.layer = c.a;
+        auto& tb = b.add_component<CircleTrigger>();
+        tb.layer = c.b;
+        auto& p = b.add_component<Probe>();
+        p.log = &log;
+        w.step();
+        EXPECT_EQ(w.pair_count(), c.pair ? 1u : 0u) << c.name;
+        EXPECT_EQ(contacts_only(log).size(), c.pair ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(TriggerTest, ChangingTheMatrixEndsPairs) {
+    circle("M", {0, 0}, 30, Layer::Monster);
+    circle("S", {0, 0}, 10, Layer::Shot);
+    step();
+    scene.physics().set_layers_meet(Layer::Shot, Layer::Monster, false);
+    EXPECT_EQ(step(), (Log{"M.exit:S", "S.exit:M"}));
+}
+
+// One shape of the overlap table.
+struct Shape {
+    bool box;
+    Vec2 at;
+    float rotation = 0;
+    float radius = 0;   // circles
+    Vec2 half;          // boxes
+    Vec2 offset;
+};
+Shape circle_at(Vec2 at, float r) { return {false, at, 0, r, {}, {}}; }
+Shape box_at(Vec2 at, Vec2 half, float rot = 0) { return {true, at, rot, 0, half, {}}; }
+
+Trigger& place(Scene& scene, const std::string& name, const Shape& s, Layer layer) {
+    SceneObject& o = scene.create(name);
+    o.set_local_position({s.at.x, s.at.y, 0});
+    o.set_local_rotation(s.rotation);
+    Trigger* t;
+    if (s.box) {
+        auto& b = o.add_component<BoxTrigger>();
+        b.half_size = s.half;
+        t = &b;
+    } else {
+        auto& c = o.add_component<CircleTrigger>();
+        c.radius = s.radius;
+        t = &c;
+    }
+    t->offset = s.offset;
+    t->layer = layer;
+    return *t;
+}
+
+TEST(TriggerShapes, OverlapTable) {
+    struct Case {
+        const char* name;
+        Shape a, b;
+        bool overlap;
+    };
+    const Vec2 sq{10, 10};
+    const std::vector<Case> cases = {
+        {"circles apart", circle_at({0, 0}, 10), circle_at({25, 0}, 10), false},
+        {"circles overlap", circle_at({0, 0}, 10), circle_at({19.9f, 0}, 10), true},
+        {"circles touch", circle_at({0, 0}, 10), circle_at({20, 0}, 10), false},
+        {"circles touch on a diagonal", circle_at({0, 0}, 5), circle_at({6, 8}, 5), false},
+        {"circle inside a circle", circle_at({0, 0}, 50), circle_at({3, -4}, 1), true},
+        {"points never overlap", circle_at({0, 0}, 0), circle_at({0, 0}, 0), false},
+        {"circle touches box edge", box_at({0, 0}, sq), circle_at({15, 0}, 5), false},
+        {"circle crosses box edge", box_at({0, 0}, sq), circle_at({14.9f, 0}, 5), true},
+        {"circle inside box", box_at({0, 0}, sq), circle_at({2, 3}, 1), true},
+        {"circle near box corner", box_at({0, 0}, sq), circle_at({13, 13}, 5), true},
+        {"circle off box corner, bounds overlap", box_at({0, 0}, sq), circle_at({14, 14}, 5), false},
+        {"circle below box", box_at({0, 0}, sq), circle_at({0, -14.9f}, 5), true},
+        {"90: circle touches the narrow side", box_at({0, 0}, {40, 10}, 90), circle_at({15, 0}, 5), false},
+        {"90: circle crosses the narrow side", box_at({0, 0}, {40, 10}, 90), circle_at({14.9f, 0}, 5), true},
+        {"90: circle at the far end", box_at({0, 0}, {40, 10}, 90), circle_at({0, 44}, 5), true},
+        {"90: not where the unturned box is", box_at({0, 0}, {40, 10}, 90), circle_at({30, 0}, 5), false},
+        {"-270 is 90", box_at({0, 0}, {40, 10}, -270), circle_at({30, 0}, 5), false},
+        {"45: circle on the corner", box_at({0, 0}, sq, 45), circle_at({15, 0}, 1), true},
+        {"45: circle past the corner", box_at({0, 0}, sq, 45), circle_at({15.2f, 0}, 1), false},
+        {"45: circle off the edge", box_at({0, 0}, sq, 45), circle_at({11, 11}, 5), false},
+        {"45: circle on the edge", box_at({0, 0}, sq, 45), circle_at({9, 9}, 5), true},
+        {"boxes share an edge", box_at({0, 0}, sq), box_at({20, 0}, sq), false},
+        {"boxes overlap", box_at({0, 0}, sq), box_at({19.9f, 0}, sq), true},
+        {"boxes share a corner", box_at({0, 0}, sq), box_at({20, 20}, sq), false},
+        {"diamond and box, bounds overlap", box_at({0, 0}, sq, 45), box_at({17, 17}, {5, 5}), false},
+        {"diamond and box overlap", box_at({0, 0}, sq, 45), box_at({10, 10}, {5, 5}), true},
+        {"diamond corner into box", box_at({0, 0}, sq, 45), box_at({19, 0}, {5, 5}), true},
+        {"diamond corner short of box", box_at({0, 0}, sq, 45), box_at({19.2f, 0}, {5, 5}), false},
+        {"cross of 0 and 90", box_at({0, 0}, {20, 5}), box_at({0, 0}, {20, 5}, 90), true},
+        {"90 boxes share an edge", box_at({0, 0}, {20, 5}, 90), box_at({10, 0}, {20, 5}, 90), false},
+        {"45 boxes side by side", box_at({0, 0}, {20, 5}, 45), box_at({10, -10}, {20, 5}, 45), false},
+        {"45 boxes end to end", box_at({0, 0}, {20, 5}, 45), box_at({28, 28}, {20, 5}, 45), true},
+        {"flat box", box_at({0, 0}, {20, 0}), circle_at({0, 0}, 5), false},
+        {"box offset turned 180", {true, {0, 0}, 180, 0, {10, 5}, {30, 0}}, circle_at({-30, 0}, 1), true},
+        {"box offset turned 180, unturned place", {true, {0, 0}, 180, 0, {10, 5}, {30, 0}}, circle_at({30, 0}, 1), false},
+        {"circle offset turned 90", {false, {0, 0}, 90, 1, {}, {10, 0}}, circle_at({0, 10}, 1), true},
+        {"circle offset turned 90, unturned place", {false, {0, 0}, 90, 1, {}, {10, 0}}, circle_at({10, 0}, 1), false},
+    };
+    for (const auto& c : cases) {
+        MemorySettings settings;
+        Scene scene(settings);
+        scene.physics().set_layers_meet(Layer::Monster, Layer::Shot, true);
+        scene.begin_play();
+        Trigger& a = place(scene, "A", c.a, Layer::Monster);
+        Trigger& b = place(scene, "B", c.b, Layer::Shot);
+        EXPECT_EQ(a.overlaps(b), c.overlap) << c.name;
+        EXPECT_EQ(b.overlaps(a), c.overlap) << c.name << " (the other way)";
+        scene.physics().step();
+        EXPECT_EQ(scene.physics().pair_count(), c.overlap ? 1u : 0u) << c.name << " (world)";
+    }
+}
+
+TEST(TriggerShapes, QuarterTurnsAreExact) {
+    struct Case {
+        float degrees;
+        Vec2 want;
+    };
+    const std::vector<Case> cases = {{0, {1, 0}},    {90, {0, 1}},    {180, {-1, 0}}, {270, {0, -1}},
+                                     {-90, {0, -1}}, {450, {0, 1}},   {-360, {1, 0}}, {720, {1, 0}}};
+    for (const auto& c : cases) EXPECT_EQ(direction_of(c.degrees), c.want) << c.degrees;
+    Vec2 d = direction_of(45);
+    EXPECT_NEAR(d.x, 0.70710678f, 1e-6);
+    EXPECT_NEAR(d.y, 0.70710678f, 1e-6);
+    d = direction_of(-30);
+    EXPECT_NEAR(d.x, 0.8660254f, 1e-6);
+    EXPECT_NEAR(d.y, -0.5f, 1e-6);
+}
+
+TEST(TriggerShapes, Bounds) {
+    struct Case {
+        const char* name;
+        Shape s;
+        Aabb want;
+    };
+    const std::vector<Case> cases = {
+        {"circle", circle_at({5, -5}, 10), {{-5, -15}, {15, 5}}},
+        {"box", box_at({0, 0}, {20, 5}), {{-20, -5}, {20, 5}}},
+        {"box 90", box_at({100, 0}, {20, 5}, 90), {{95, -20}, {105, 20}}},
+        {"box 45", box_at({0, 0}, {10, 10}, 45), {{-14.1421f, -14.1421f}, {14.1421f, 14.1421f}}},
+        {"box offset 90", {true, {0, 0}, 90, 0, {2, 1}, {10, 0}}, {{-1, 8}, {1, 12}}},
+    };
+    for (const auto& c : cases) {
+        MemorySettings settings;
+        Scene scene(settings);
+        Aabb got = place(scene, "A", c.s, Layer::Default).bounds();
+        EXPECT_NEAR(got.min.x, c.want.min.x, 1e-3) << c.name;
+        EXPECT_NEAR(got.min.y, c.want.min.y, 1e-3) << c.name;
+        EXPECT_NEAR(got.max.x, c.want.max.x, 1e-3) << c.name;
+        EXPECT_NEAR(got.max.y, c.want.max.y, 1e-3) << c.name;
+    }
+}
+
+TEST_F(TriggerTest, ShapeOnAChildFollowsItsParent) {
+    circle("M", {0, 0}, 5, Layer::Monster);
+    SceneObject& tower = object("Tower", {100, 0});
+    tower.set_local_rotation(90);
+    SceneObject& beam = object("Beam", {0, 100}, &tower);  // turned with the tower: scene place (0, 0)
+    auto& b = beam.add_component<BoxTrigger>();
+    b.half_size = {50, 2};
+    b.layer = Layer::Shot;
+    probe(beam, "Beam");
+    EXPECT_EQ(step(), (Log{"M.enter:Beam", "Beam.enter:M"}));
+    tower.set_local_rotation(0);  // the beam swings to (100, 100)
+    EXPECT_EQ(step(), (Log{"M.exit:Beam", "Beam.exit:M"}));
+}
+
+TEST_F(TriggerTest, DeliveryOrderIsFixed) {
+    scene.physics().set_layers_meet(Layer::Beam, Layer::Beam, true);
+    SceneObject& a = circle("A", {0, 0}, 20, Layer::Beam);
+    circle("B", {10, 0}, 20, Layer::Beam);
+    SceneObject& c = circle("C", {0, 10}, 20, Layer::Beam);
+    // A leaves and comes back before any step: its place in the world's list changes, its order not.
+    a.set_active(false);
+    a.set_active(true);
+    EXPECT_EQ(step(), (Log{"A.enter:B", "B.enter:A", "A.enter:C", "C.enter:A", "B.enter:C", "C.enter:B"}));
+    EXPECT_EQ(step(), (Log{"A.stay:B", "B.stay:A", "A.stay:C", "C.stay:A", "B.stay:C", "C.stay:B"}));
+    // One step with all three kinds: exits first, then enters, then stays.
+    move(c, {500, 0});
+    circle("D", {0, -10}, 20, Layer::Beam);
+    EXPECT_EQ(step(), (Log{"A.exit:C", "C.exit:A", "B.exit:C", "C.exit:B", "A.enter:D", "D.enter:A", "B.enter:D",
+                           "D.enter:B", "A.stay:B", "B.stay:A"}));
+    // Exits of a trigger removed between steps come before that step's own exits.
+    move(c, {0, 0});
+    step();
+    SceneObject& b = *scene.find("B");
+    b.set_active(false);
+    move(c, {500, 0});
+    EXPECT_EQ(step(), (Log{"A.exit:B", "C.exit:B", "D.exit:B", "A.exit:C", "C.exit:A", "C.exit:D", "D.exit:C",
+                           "A.stay:D", "D.stay:A"}));
+}
+
+TEST_F(TriggerTest, EveryComponentOfBothObjectsInOrder) {
+    SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
+    probe(m, "M2");
+    circle("S", {0, 0}, 10, Layer::Shot);
+    auto& adder = m.add_component<OnContact>();
+    adder.fn = [&](const std::string& kind, Trigger&) {
+        if (kind == "enter") probe(m, "M3");  // the component list grows during the walk
+    };
+    EXPECT_EQ(step(), (Log{"M.enter:S", "M2.enter:S", "M3.enter:S", "S.enter:M"}));
+    EXPECT_EQ(step(), (Log{"M.stay:S", "M2.stay:S", "M3.stay:S", "S.stay:M"}));
+}
+
+TEST_F(TriggerTest, DeactivatingItselfSilencesTheRestOfItsComponents) {
+    SceneObject& s = circle("S", {0, 0}, 10, Layer::Shot);
+    circle("M", {0, 0}, 30, Layer::Monster);
+    auto& act = s.add_component<OnContact>();
+    act.fn = [&](const std::string&, Trigger&) { s.set_active(false); };
+    probe(s, "S2");
+    // The monster still hears of the hit; the shot's pair then ends with an exit to the monster.
+    EXPECT_EQ(step(), (Log{"S.enter:M", "M.enter:S", "M.exit:S"}));
+}
+
+TEST_F(TriggerTest, StepFromACallbackIsIgnored) {
+    SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
+    circle("S", {0, 0}, 10, Layer::Shot);
+    auto& act = m.add_component<OnContact>();
+    act.fn = [&](const std::string&, Trigger&) { scene.physics().step(); };
+    EXPECT_EQ(step(), (Log{"M.enter:S", "S.enter:M"}));
+}
+
+TEST_F(TriggerTest, CopiesAreTriggersOfTheirOwn) {
+    circle("M", {0, 0}, 30, Layer::Monster);
+    SceneObject& tmpl = circle("Shot", {0, 0}, 10, Layer::Shot);
+    tmpl.set_active(false);
+    SceneObject& one = scene.instantiate(tmpl, {5, 0, 0});
+    one.set_name("One");
+    one.get_component<Probe>()->tag = "One";
+    // A copy of a live, registered shot.
+    SceneObject& two = scene.instantiate(one, {-5, 0, 0});
+    two.set_name("Two");
+    two.get_component<Probe>()->tag = "Two";
+    EXPECT_EQ(step(), (Log{"M.enter:One", "One.enter:M", "M.enter:Two", "Two.enter:M"}));
+    one.set_active(false);
+    EXPECT_EQ(step(), (Log{"M.exit:One", "M.stay:Two", "Two.stay:M"}));
+}
+
+TEST(TriggerGrid, PlacesAndSizes) {
+    struct Case {
+        const char* name;
+        float cell;
+        Shape a, b;
+        bool overlap;
+    };
+    const std::vector<Case> cases = {
+        {"far off the canvas", 128, circle_at({1e6f, -1e6f}, 30), circle_at({1e6f + 35, -1e6f}, 10), true},
+        {"far off, apart", 128, circle_at({1e6f, -1e6f}, 30), circle_at({1e6f + 45, -1e6f}, 10), false},
+        {"one clamped cell", 1, circle_at({3e9f, 3e9f}, 300), circle_at({3e9f + 256, 3e9f}, 300), true},
+        {"one clamped cell, apart", 1, circle_at({3e9f, 3e9f}, 300), circle_at({3e9f + 1024, 3e9f}, 300), false},
+        {"across a cell border", 128, circle_at({127, 127}, 5), circle_at({130, 130}, 5), true},
+        {"negative cells", 128, circle_at({-129, -1}, 5), circle_at({-125, 1}, 5), true},
+        {"many shared cells, one pair", 8, circle_at({0, 0}, 40), circle_at({10, 10}, 40), true},
+        {"huge box against a small circle", 8, box_at({0, 0}, {5000, 5000}, 30), circle_at({100, 100}, 1), true},
+        {"huge box misses", 8, box_at({0, 0}, {5000, 10}), circle_at({0, 100}, 1), false},
+        {"two huge shapes", 1, circle_at({0, 0}, 500), circle_at({999, 0}, 500), true},
+        {"huge and tiny cells", 100000, circle_at({0, 0}, 5), circle_at({9, 0}, 5), true},
+    };
+    for (const auto& c : cases) {
+        Stage st;
+        st.scene.physics().set_cell_size(c.cell);
+        Trigger& a = place(st.scene, "A", c.a, Layer::Monster);
+        place(st.scene, "B", c.b, Layer::Shot);
+        st.probe(a.object(), "A");
+        EXPECT_EQ(st.step(), c.overlap ? Log{"A.enter:B"} : Log{}) << c.name;
+        EXPECT_EQ(st.step(), c.overlap ? Log{"A.stay:B"} : Log{}) << c.name;
+        EXPECT_EQ(st.scene.physics().pair_count(), c.overlap ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
+    Stage st;
+    PhysicsWorld& w = st.scene.physics();
+    w.set_layers_meet(Layer::Beam, Layer::Beam, true);
+    w.set_cell_size(32);
+    const Layer layers[] = {Layer::Monster, Layer::Shot, Layer::TowerRange, Layer::Beam, Layer::Strike};
+    std::mt19937 rng(7);
+    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<Trigger*> all;
+    for (int i = 0; i < 300; ++i) {
+        Shape s = i % 3 == 0 ? box_at({uni(-400, 400), uni(-400, 400)}, {uni(1, 60), uni(1, 20)}, uni(0, 360))
+                             : circle_at({uni(-400, 400), uni(-400, 400)}, uni(1, 60));
+        if (i % 100 == 0) s.radius = s.half.x = 3000;  // bigger than the grid takes
+        Trigger& t = place(st.scene, "o" + std::to_string(i), s, layers[i % 5]);
+        st.probe(t.object(), t.object().name());
+        all.push_back(&t);
+    }
+    for (int round = 0; round < 6; ++round) {
+        std::set<std::pair<std::string, std::string>> want;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                if (w.layers_meet(all[i]->layer, all[j]->layer) && all[i]->overlaps(*all[j])) {
+                    auto x = all[i]->object().name(), y = all[j]->object().name();
+                    want.insert(std::minmax(x, y));
+                }
+        Log lines = st.step();
+        std::multiset<std::pair<std::string, std::string>> got;
+        for (const auto& l : lines) {
+            auto dot = l.find('.'), colon = l.find(':');
+            std::string kind = l.substr(dot + 1, colon - dot - 1);
+            if (kind == "exit") continue;
+            got.insert(std::minmax(l.substr(0, dot), l.substr(colon + 1)));
+        }
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(w.pair_count(), want.size()) << "round " << round;
+        for (const auto& p : want) EXPECT_EQ(got.count(p), 2u) << p.first << "-" << p.second << " round " << round;
+        EXPECT_EQ(got.size(), want.size() * 2) << "round " << round;
+        for (Trigger* t : all) {
+            Vec3 p = t->object().local_position();
+            t->object().set_local_position({p.x + uni(-40, 40), p.y + uni(-40, 40), 0});
+            t->object().set_local_rotation(t->object().local_rotation() + uni(-30, 30));
+        }
+    }
+}
+
+}  // namespace
