@@ -241,12 +241,13 @@ public:
     /// The level name "Lvk" of k (1..49), made once.
     const std::string& Monster_Name(int k);
 
+    /// Steps 1 to 3 of both restarts: no more sends, every monster on the road back in its pool.
+    void Clear_Road();
+    /// Shows the wave-idle controls (start and menu buttons) and hides the wave's indicators.
+    void Show_Wave_Idle();
+
 private:
     void Success_Buy_Place();
-    // Steps 1 to 3 of both restarts: no more sends, every monster on the road back in its pool.
-    void Clear_Road();
-    // Shows the wave-idle controls (start and menu buttons) and hides the wave's indicators.
-    void Show_Wave_Idle();
     // Loads the 49 monster pictures and names (start(), or the first send if start() has not run).
     void Prepare_Monster_Looks();
 

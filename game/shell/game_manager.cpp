@@ -45,6 +45,7 @@ void Game_Manager::Load_Game() {
     set_active(Menu, false);
     set_active(Ingame, true);
     if (!ingame_manager) return;
+    Enter_Match();
     ingame_manager->GameStart();
     if (ingame_manager->Life <= 0) set_active(Fail_Game_UI, true);
 }
@@ -88,9 +89,18 @@ void Game_Manager::Game_Start_Btn() {
     }
     set_active(Select_Map_UI, false);
     set_active(Ingame, true);
-    if (ingame_manager) ingame_manager->GameStart();
+    if (ingame_manager) {
+        Enter_Match();
+        ingame_manager->GameStart();
+    }
     Load = 1;
     scene().settings().set_int(keys::load, 1);
+}
+
+void Game_Manager::Enter_Match() {
+    ingame_manager->Clear_Road();
+    ingame_manager->Show_Wave_Idle();
+    set_active(Fail_Game_UI, false);
 }
 
 void Game_Manager::Click_Buy_Restart() {

@@ -72,6 +72,9 @@ public:
     void Leave_Select_Map();
 
 private:
+    /// A match is entered with an empty road and its idle controls: a defeat left with the back
+    /// key would otherwise leave its monsters walking, and no start button, in the next match.
+    void Enter_Match();
     // The map-selection screen opens: remember the stored map number to put back on leaving.
     void Open_Select_Map();
 

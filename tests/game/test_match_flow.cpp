@@ -391,3 +391,37 @@ TEST(MatchFlow, DeleteLoadGameWritesTheTowerKeysAndFourCountersOnly) {
     m.im->Delete_Load_Game();
     EXPECT_EQ(m.im->Money, 55);  // the fields in memory are not changed
 }
+
+// A defeat left with the back key must not leak into the next match: its monsters would walk on
+// in the fresh game and the start button would stay hidden.
+TEST(MatchFlow, ADefeatLeftWithTheBackKeyLeavesNothingBehindInTheNextMatch) {
+    for (bool resume : {false, true}) {
+        MatchScene m;
+        m.play_new_game();
+        m.im->Click_Start();
+        for (int i = 0; i < 3; ++i) frames_until_send(m);
+        m.im->Life = 1;
+        m.im->Monster_List[0]->set_local_position(m.im->BP_Transfrom.back());
+        m.step_physics();
+        ASSERT_TRUE(m.fail_game_ui->active_self());
+        ASSERT_EQ(on_road(m), 2);
+        m.scene.input().back_pressed = true;
+        m.frames(1, 0.0f);
+        ASSERT_TRUE(m.menu->active_self());
+
+        if (resume) {
+            m.press(m.menu->find("Load_Btn"));
+            EXPECT_TRUE(m.fail_game_ui->active_self()) << "a lost game reopens on its defeat";
+        } else {
+            m.gm->Game_Start_Btn();
+            EXPECT_FALSE(m.fail_game_ui->active_self());
+        }
+        EXPECT_EQ(on_road(m), 0);
+        EXPECT_EQ(m.pool->Monster_OP.size(), 100u);
+        EXPECT_TRUE(m.start_btn->active_self());
+        EXPECT_FALSE(m.attact_active_ui->active_self());
+        const int life = m.im->Life;
+        m.frames(120, 0.05f);
+        EXPECT_EQ(m.im->Life, life) << "nothing walks to the end of the road";
+    }
+}
