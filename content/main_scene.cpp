@@ -3,6 +3,7 @@
 #include "content/map_file.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
+#include "content/shell_extras.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -99,6 +100,7 @@ void build_main_scene(Scene& scene, const Assets& assets) {
     build_exit_notice(parts);
 
     wire_controllers(parts);
+    add_shell_extras(scene);
 }
 
 }  // namespace nr

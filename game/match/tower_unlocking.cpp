@@ -1,5 +1,6 @@
 // Tower unlocking of Ingame_Manager: the offer when a map's level is reached, and its acceptance.
 #include "game/data/saved_keys.hpp"
+#include "game/data/stored_reads.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/progress/tower_stat.hpp"
@@ -35,7 +36,8 @@ void Ingame_Manager::UnRock_Tower_Image(int i) {
 
 void Ingame_Manager::UnRock_Tower() {
     Settings& s = scene().settings();
-    const int map = s.get_int(keys::gamelevel, 0);
+    // The same guarded read as the map in play: the offer came from that map.
+    const int map = stored_map_number(s);
     if (is_map_number(map)) s.set_int(keys::unlock[static_cast<std::size_t>(map)], 1);
     if (SceneObject* dialog = UnRock_Tower_UI.get()) dialog->set_active(false);
     if (Ac_Manager) Ac_Manager->Active_Tower_Map();

@@ -122,15 +122,17 @@ TEST(TowerUnlocking, AnUnlockAddsToTheStoredStatPoints) {
     EXPECT_EQ(s.settings.get_int("stat_point", -1), 5);
 }
 
-TEST(TowerUnlocking, AcceptingOnAStoredMapOutsideTheNineStoresNoUnlock) {
+// A stored map number outside the nine plays map 0 (see the restore guards), so the offer made
+// there and its acceptance are map 0's: the player gets the kind that was shown.
+TEST(TowerUnlocking, AStoredMapOutsideTheNineUnlocksMapZerosKind) {
     ShellScene s;
     s.play();
     s.settings.set_int("gamelevel", 9);
-    s.im->UnRock_Tower_UI_Active(9);
-    EXPECT_FALSE(s.unrock_tower_ui->active_self());
     s.im->UnRock_Tower();
-    for (auto key : keys::unlock) EXPECT_EQ(s.settings.get_int(key, -1), -1) << key << " was written";
-    EXPECT_EQ(s.settings.get_int("stat_point", -1), 1) << "the point still comes with the button";
+    EXPECT_EQ(s.settings.get_int("snow_rock", -1), 1);
+    for (std::size_t i = 1; i < keys::unlock.size(); ++i)
+        EXPECT_EQ(s.settings.get_int(keys::unlock[i], -1), -1) << keys::unlock[i] << " was written";
+    EXPECT_EQ(s.settings.get_int("stat_point", -1), 1);
 }
 
 }  // namespace
