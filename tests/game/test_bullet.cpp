@@ -152,7 +152,8 @@ TEST(Bullet, ATargetRemovedFromTheSceneOrNeverSetSendsTheShotBack) {
     EXPECT_TRUE(parked(f.m, s));
     EXPECT_EQ(f.m.pool->Half_Shot_OP.back().get(), &s);
 
-    SceneObject& aimless = f.fire(f.m.pool->Random_Shot_OP, "Random_Shot");
+    SceneObject& stand_in = f.m.scene.create("Stand_In");  // `target` is gone
+    SceneObject& aimless = f.fire(f.m.pool->Random_Shot_OP, "Random_Shot", &stand_in);
     aimless.get_component<nr::bullet>()->enemy = ObjectRef();
     f.m.frames(1, frame);
     EXPECT_TRUE(parked(f.m, aimless));

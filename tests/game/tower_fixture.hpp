@@ -28,25 +28,36 @@ inline constexpr float tower_range = 200.0f;
 /// 4 "R", 5 "N".
 inline constexpr int open_place = 3;
 
+/// The match scene with everything building and fighting need, and helpers to drive it.
 struct TowerScene : MatchScene {
+    /// Tower templates in catalogue order.
     std::array<SceneObject*, 11> tower_templates{};
+    /// The building panel's buttons in catalogue order.
     std::array<SceneObject*, 11> build_buttons{};
+    /// The beam and strike templates (box and circle shapes).
     SceneObject* beam_template = nullptr;
     SceneObject* strike_template = nullptr;
+    /// Buttons of the buying panel, the information panel and the sell dialog.
     SceneObject* buy_btn = nullptr;
     SceneObject* sell_btn = nullptr;
-    SceneObject* sell_tower_ui = nullptr;
     SceneObject* sell_ok_btn = nullptr;
+    /// The sell dialog.
+    SceneObject* sell_tower_ui = nullptr;
+    /// The information panel's tower picture and the sell dialog's.
     SceneObject* tower_image = nullptr;
     Image* sell_tower_image = nullptr;
+    /// The information panel's lines and the buying panel's price.
     Label* name_text = nullptr;
     Label* power_text = nullptr;
     Label* speed_text = nullptr;
     Label* sell_text = nullptr;
     Label* price_text = nullptr;
+    /// The range ring of the selected tower.
     Range_Ring* ring = nullptr;
+    /// Looks of "X" places and of open places.
     Picture cancel, open_look;
 
+    /// Builds the match scene and adds the building parts; nothing has run yet.
     explicit TowerScene(std::uint32_t seed = 1) : MatchScene(seed) { add_building(); }
 
     /// The places of map 0.
