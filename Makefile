@@ -31,7 +31,7 @@ asan:
 	cd build-asan && ctest --output-on-failure -j$(JOBS) --timeout 600
 
 # Runs every benchmark briefly and writes bench/results.md: each figure against its goal.
-bench-report: build
+bench-report: configure
 	@python3 tools/bench_report.py --build $(BUILD) --out bench/results.md
 
 # libFuzzer on the map loader and the scenario parser, 60 s each (clang build in build-fuzz/).
@@ -39,4 +39,4 @@ fuzz: setup
 	@fuzz/run.sh 60
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -26,7 +26,7 @@ constexpr float kStep = 0.02f;
 constexpr float kHalfW = 540.0f, kHalfH = 960.0f;
 // Box2D is tuned for metre-sized bodies; a game would put 100 canvas units in a metre.
 constexpr float kMetres = 0.01f;
-constexpr int kBlock = 25;  // steps per engine per iteration
+constexpr int kBlock = 10;  // steps per engine per iteration
 
 enum class Kind { Range, Monster, Shot };
 

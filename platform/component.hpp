@@ -33,7 +33,7 @@ public:
     virtual void update(float /*dt*/) {}
     /// A trigger of another object began to overlap a trigger of this object.
     virtual void on_trigger_enter(Trigger& /*other*/) {}
-    /// Once per physics step while the overlap lasts (also in the step it began).
+    /// Once per physics step while the overlap lasts (from the step after it began).
     virtual void on_trigger_stay(Trigger& /*other*/) {}
     /// The overlap ended, or the other object was deactivated or removed.
     virtual void on_trigger_exit(Trigger& /*other*/) {}
