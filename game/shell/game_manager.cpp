@@ -60,7 +60,9 @@ void Game_Manager::Open_Select_Map() {
 void Game_Manager::Leave_Select_Map() {
     if (!select_map_open_) return;
     select_map_open_ = false;
-    scene().settings().set_int(keys::gamelevel, gamelevel_on_open_);
+    // Only a map button changes the key; leaving without pressing one writes nothing.
+    Settings& s = scene().settings();
+    if (s.get_int(keys::gamelevel, 0) != gamelevel_on_open_) s.set_int(keys::gamelevel, gamelevel_on_open_);
 }
 
 void Game_Manager::New_Game() {
