@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 
 #include "platform/scene_object.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kLayers = static_cast<int>(Layer::Count);
 // A shape reaching further than this many cells from its centre is tested against every other
-// shape instead: searches widen by the largest reach of the layer they look at.
+// shape instead: searches widen by the largest reach (bounding radius) of the layer they look at.
 constexpr float kMaxReachCells = 4.0f;
 // Cell coordinates are clamped here, so that shapes far off the canvas still hash.
 constexpr float kCellLimit = 1.0e9f;
@@ -49,23 +50,27 @@ struct Found {
 
 enum class Place : std::uint8_t { Skip, Grid, Big };
 
-// A registered trigger's shape, cached for the step.
-struct Body {
+// A registered trigger's shape, cached for the step; one cache line.
+struct alignas(64) Body {
     PlacedShape shape;
-    const SceneObject* object;
-    int cx, cy;            // the cell of its bounds' centre
-    std::uint32_t bucket;  // hash bucket of (cell, layer)
-    std::uint32_t id;
+    float reach;           // bounding radius around shape.center
+    int cx, cy;            // the cell of its centre
+    std::uint32_t bucket;  // bucket of (cell, layer)
+    std::uint32_t obj;     // the object's slot: shapes of one object never pair
     std::uint8_t layer;
     Place place;
 };
 
-// A grid entry carries the bounds, so most candidates are turned away without touching the body.
+constexpr std::uint32_t kPlainCircle = 0x100;  // CellEntry::tag: the bounding circle is the shape
+
+// A grid entry carries the bounding circle, so candidates are judged without touching the body,
+// and pairs of circles need nothing more.
 struct CellEntry {
-    Aabb box;
-    int cx, cy;
+    float x, y, r;
     std::uint32_t body;
-    std::uint32_t layer;
+    int cx, cy;
+    std::uint32_t tag;  // layer, plus kPlainCircle
+    std::uint32_t obj;
 };
 
 std::uint64_t pair_key(std::uint32_t lo, std::uint32_t hi) { return (std::uint64_t(lo) << 32) | hi; }
@@ -103,13 +108,16 @@ struct PhysicsWorld::Impl {
     // Per step, indexed like `order`.
     std::vector<Body> bodies;
     std::vector<Aabb> boxes;
-    std::vector<Found> found, sorted;
+    std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
+    std::vector<Found> found, sorted;  // found holds nfound pairs; its size only grows
+    std::size_t nfound = 0;
     std::vector<std::uint32_t> group_start;
 
     // Broad phase, rebuilt every step into the same storage.
     std::array<std::vector<std::uint32_t>, kLayers> by_layer;
     std::vector<std::uint32_t> big;
     std::vector<std::uint32_t> bucket_start;
+    std::vector<std::uint32_t> candidates;
     std::vector<CellEntry> cells;
     std::uint32_t mask = 0;
 
@@ -187,12 +195,31 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    std::array<Vec2, kLayers> reach{};      // largest half extent of the layer's grid shapes
-    std::array<float, kLayers> layer_cell{};  // cell side of the layer's grid: at least its reach
+    // A layer's grid: a dense rectangle of cells when its shapes lie close together (the canvas),
+    // else hash buckets shared by such layers.
+    struct LayerGrid {
+        bool dense = false;
+        float side = 0.0f;       // cell side of this step
+        float next_side = 0.0f;  // for the next step: the layer's reach, so that wide shapes do not
+                                 // make every search visit many empty cells
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // cells in use
+        int w = 0, h = 0;
+        std::uint32_t base = 0;  // first bucket of the rectangle
+    };
+    std::array<LayerGrid, kLayers> grids;
+    std::uint32_t hashed_base = 0;
+
+    std::array<float, kLayers> reach{};  // largest bounding radius of the layer's grid shapes
 
     void refresh() {
         for (auto& l : by_layer) l.clear();
-        reach.fill(Vec2{});
+        reach.fill(0.0f);
+        for (LayerGrid& g : grids) {
+            // Cells are sized by the reach of the step before: only the speed depends on it.
+            g.side = std::max(cell, g.next_side);
+            g.x0 = g.y0 = INT32_MAX;
+            g.x1 = g.y1 = INT32_MIN;
+        }
         big.clear();
         std::uint32_t live = 0;
         for (int l = 0; l < kLayers; ++l)
@@ -201,119 +228,198 @@ struct PhysicsWorld::Impl {
         std::size_t n = order.size();
         bodies.resize(n);
         boxes.resize(n);
+        ids.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             Trigger* t = order[i];
             t->physics_slot = static_cast<int>(i);
+            ids[i] = t->contact_id_;
             Body& b = bodies[i];
             b.place = Place::Skip;
             int l = static_cast<int>(t->layer);
             if (l < 0 || l >= kLayers || !((live >> l) & 1u)) continue;
-            b.object = &t->object();
+            const SceneObject& o = t->object();
+            b.obj = o.id().index;
             b.layer = static_cast<std::uint8_t>(l);
-            b.id = t->contact_id_;
             Aabb box;
             // Plain circles are most of the load: no virtual call for them.
-            if (typeid(*t) == typeid(CircleTrigger)) {
+            if (&typeid(*t) == &typeid(CircleTrigger)) {
                 float r = std::max(static_cast<const CircleTrigger*>(t)->radius, 0.0f);
                 b.shape.kind = PlacedShape::Kind::Circle;
-                b.shape.center = t->scene_center();
+                b.shape.center = !o.parent() && t->offset == Vec2{} ? o.local_position().xy() : t->scene_center();
                 b.shape.radius = r;
+                b.reach = r;
                 box = {{b.shape.center.x - r, b.shape.center.y - r}, {b.shape.center.x + r, b.shape.center.y + r}};
             } else {
                 b.shape = t->placed();
+                b.reach = b.shape.kind == PlacedShape::Kind::Circle ? b.shape.radius
+                                                                    : std::hypot(b.shape.half_size.x, b.shape.half_size.y);
                 box = shape_bounds(b.shape);
             }
-            if (!finite(box)) continue;
+            if (!finite(box) || !std::isfinite(b.reach)) continue;
             boxes[i] = box;
-            Vec2 half = (box.max - box.min) * 0.5f;
-            if (half.x > max_reach || half.y > max_reach) {
+            if (b.reach > max_reach) {
                 b.place = Place::Big;
                 big.push_back(static_cast<std::uint32_t>(i));
                 continue;
             }
             b.place = Place::Grid;
-            reach[l] = {std::max(reach[l].x, half.x), std::max(reach[l].y, half.y)};
+            reach[l] = std::max(reach[l], b.reach);
+            LayerGrid& g = grids[l];
+            b.cx = cell_of(b.shape.center.x, g.side);
+            b.cy = cell_of(b.shape.center.y, g.side);
+            g.x0 = std::min(g.x0, b.cx), g.x1 = std::max(g.x1, b.cx);
+            g.y0 = std::min(g.y0, b.cy), g.y1 = std::max(g.y1, b.cy);
             by_layer[l].push_back(static_cast<std::uint32_t>(i));
         }
     }
 
-    // Each grid shape goes into the cell of its centre: a counting sort into hash buckets.
+    // Which layer pairs to search, and from which side: walk the layer with fewer shapes, look
+    // up the other. Only looked-up layers need a grid.
+    std::vector<std::pair<int, int>> plan;
+    std::uint32_t gridded = 0;  // bit per layer
+
+    void plan_queries() {
+        plan.clear();
+        gridded = 0;
+        for (int la = 0; la < kLayers; ++la)
+            for (int lb = la; lb < kLayers; ++lb) {
+                if (!layers_meet(la, lb) || by_layer[la].empty() || by_layer[lb].empty()) continue;
+                auto q = by_layer[la].size() <= by_layer[lb].size() ? std::pair{la, lb} : std::pair{lb, la};
+                plan.push_back(q);
+                gridded |= 1u << q.second;
+            }
+    }
+
+    // Each grid shape goes into the cell of its centre: a counting sort into buckets.
     void build_grid() {
-        std::size_t total = 0;
-        for (auto& l : by_layer) total += l.size();
-        std::uint32_t nb = 64;
-        while (nb < total * 2) nb <<= 1;
-        mask = nb - 1;
-        bucket_start.assign(nb + 1, 0);
+        std::size_t total = 0, hashed = 0;
+        std::uint32_t dense_cells = 0;
+        for (int l = 0; l < kLayers; ++l) {
+            if (!((gridded >> l) & 1u)) continue;
+            LayerGrid& g = grids[l];
+            std::int64_t area = (std::int64_t(g.x1) - g.x0 + 1) * (std::int64_t(g.y1) - g.y0 + 1);
+            g.dense = area <= std::max<std::int64_t>(1024, 4 * std::int64_t(by_layer[l].size()));
+            if (g.dense) {
+                g.w = g.x1 - g.x0 + 1, g.h = g.y1 - g.y0 + 1;
+                g.base = dense_cells;
+                dense_cells += static_cast<std::uint32_t>(area);
+            } else {
+                hashed += by_layer[l].size();
+            }
+            total += by_layer[l].size();
+        }
+        std::uint32_t nb = 0;
+        if (hashed) {
+            nb = 64;
+            while (nb < hashed * 2) nb <<= 1;
+        }
+        mask = nb ? nb - 1 : 0;
+        hashed_base = dense_cells;
+        std::uint32_t nbuckets = dense_cells + nb;
+        bucket_start.assign(nbuckets + 1, 0);
         cells.resize(total);
         for (int l = 0; l < kLayers; ++l) {
-            // Wide shapes in small cells would make every search visit many empty cells.
-            float side = layer_cell[l] = std::max({cell, reach[l].x, reach[l].y});
+            if (!((gridded >> l) & 1u)) continue;
+            const LayerGrid& g = grids[l];
             for (std::uint32_t i : by_layer[l]) {
                 Body& b = bodies[i];
-                const Aabb& box = boxes[i];
-                b.cx = cell_of((box.min.x + box.max.x) * 0.5f, side);
-                b.cy = cell_of((box.min.y + box.max.y) * 0.5f, side);
-                b.bucket = cell_hash(b.cx, b.cy, l) & mask;
+                b.bucket = g.dense ? g.base + std::uint32_t((b.cy - g.y0) * g.w + (b.cx - g.x0))
+                                   : hashed_base + (cell_hash(b.cx, b.cy, l) & mask);
                 ++bucket_start[b.bucket];
             }
         }
         std::uint32_t acc = 0;
-        for (std::uint32_t h = 0; h < nb; ++h) {
+        for (std::uint32_t h = 0; h < nbuckets; ++h) {
             acc += bucket_start[h];
             bucket_start[h] = acc;  // end of bucket h for now; the fill below walks it back to its start
         }
-        bucket_start[nb] = acc;
+        bucket_start[nbuckets] = acc;
         for (int l = 0; l < kLayers; ++l)
-            for (std::uint32_t i : by_layer[l]) {
-                const Body& b = bodies[i];
-                cells[--bucket_start[b.bucket]] = {boxes[i], b.cx, b.cy, i, static_cast<std::uint32_t>(l)};
-            }
+            if ((gridded >> l) & 1u)
+                for (std::uint32_t i : by_layer[l]) {
+                    const Body& b = bodies[i];
+                    std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.shape.kind == PlacedShape::Kind::Circle ? kPlainCircle : 0);
+                    cells[--bucket_start[b.bucket]] = {b.shape.center.x, b.shape.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
+                }
     }
 
     void exact(std::uint32_t i, std::uint32_t j) {
         const Body& a = bodies[i];
         const Body& b = bodies[j];
-        if (a.object == b.object || !shapes_overlap(a.shape, b.shape)) return;
-        found.push_back(i < j ? Found{i, j} : Found{j, i});
+        if (a.obj == b.obj) return;
+        if (a.shape.kind == PlacedShape::Kind::Circle && b.shape.kind == PlacedShape::Kind::Circle) {
+            // The common case, without the call; the same strict test as shapes_overlap.
+            Vec2 d = b.shape.center - a.shape.center;
+            float r = a.shape.radius + b.shape.radius;
+            if (!(d.x * d.x + d.y * d.y < r * r)) return;
+        } else if (!shapes_overlap(a.shape, b.shape)) {
+            return;
+        }
+        if (nfound == found.size()) found.resize(std::max<std::size_t>(64, 2 * found.size()));
+        found[nfound++] = i < j ? Found{i, j} : Found{j, i};
     }
 
-    // Shapes of layer ql against the grid shapes of layer gl whose centres can be close enough.
+    // Shapes of layer ql against the grid shapes of layer gl whose bounding circles overlap: pairs
+    // of circles are decided right there, the others get the exact test.
     void query(int ql, int gl) {
+        if (grids[gl].dense)
+            query_in<true>(ql, gl);
+        else
+            query_in<false>(ql, gl);
+    }
+
+    template <bool Dense>
+    void query_in(int ql, int gl) {
+        const LayerGrid& g = grids[gl];
         bool same = ql == gl;
-        Vec2 r = reach[gl];
-        float side = layer_cell[gl];
+        auto layer = static_cast<std::uint32_t>(gl);
+        // Room for every entry plus the one slot the branch-free filter writes past the end.
+        if (candidates.size() < cells.size() + 1) candidates.resize(cells.size() + 1);
+        std::uint32_t* cand = candidates.data();
         for (std::uint32_t i : by_layer[ql]) {
-            const Aabb q = boxes[i];
-            int x0 = cell_of(q.min.x - r.x, side), x1 = cell_of(q.max.x + r.x, side);
-            int y0 = cell_of(q.min.y - r.y, side), y1 = cell_of(q.max.y + r.y, side);
+            const Body& q = bodies[i];
+            float qx = q.shape.center.x, qy = q.shape.center.y, qr = q.reach;
+            bool q_circle = q.shape.kind == PlacedShape::Kind::Circle;
+            float span = qr + reach[gl];
+            int x0 = cell_of(qx - span, g.side), x1 = cell_of(qx + span, g.side);
+            int y0 = cell_of(qy - span, g.side), y1 = cell_of(qy + span, g.side);
+            if constexpr (Dense) {
+                x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
+                y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
+            }
+            if (found.size() < nfound + cells.size() + 1) found.resize(2 * (nfound + cells.size() + 1));
+            Found* out = found.data();
+            std::size_t nf = nfound, nc = 0;
             for (int cy = y0; cy <= y1; ++cy)
                 for (int cx = x0; cx <= x1; ++cx) {
-                    std::uint32_t h = cell_hash(cx, cy, gl) & mask;
+                    std::uint32_t h = Dense ? g.base + std::uint32_t((cy - g.y0) * g.w + (cx - g.x0))
+                                            : hashed_base + (cell_hash(cx, cy, gl) & mask);
+                    // Most entries fail; a filter without branches beats guessing which.
                     for (std::uint32_t k = bucket_start[h], end = bucket_start[h + 1]; k < end; ++k) {
                         const CellEntry& e = cells[k];
-                        if (!boxes_touch(q, e.box) || e.cx != cx || e.cy != cy || e.layer != std::uint32_t(gl)) continue;
-                        if (same && e.body <= i) continue;
-                        exact(i, e.body);
+                        float dx = e.x - qx, dy = e.y - qy, rr = qr + e.r;
+                        bool hit = (dx * dx + dy * dy < rr * rr) & (!same | (e.body > i));
+                        if constexpr (!Dense) hit &= (e.cx == cx) & (e.cy == cy) & ((e.tag & 0xFF) == layer);
+                        bool plain = q_circle & ((e.tag & kPlainCircle) != 0);
+                        out[nf] = {std::min(i, e.body), std::max(i, e.body)};
+                        nf += hit & plain & (e.obj != q.obj);
+                        cand[nc] = e.body;
+                        nc += hit & !plain;
                     }
                 }
+            nfound = nf;
+            for (std::size_t k = 0; k < nc; ++k) exact(i, cand[k]);
         }
     }
 
     // This step's pairs, sorted by (lower, higher) index, which is contact-id order.
     void find_pairs() {
-        found.clear();
+        nfound = 0;
         refresh();
+        plan_queries();
         build_grid();
-        for (int la = 0; la < kLayers; ++la)
-            for (int lb = la; lb < kLayers; ++lb) {
-                if (!layers_meet(la, lb)) continue;
-                // Walk the layer with fewer shapes, look up the other.
-                if (by_layer[la].size() <= by_layer[lb].size())
-                    query(la, lb);
-                else
-                    query(lb, la);
-            }
+        for (auto [q, g] : plan) query(q, g);
+        for (int l = 0; l < kLayers; ++l) grids[l].next_side = reach[l];
         for (std::uint32_t g : big) {
             int gl = bodies[g].layer;
             for (std::uint32_t j = 0; j < bodies.size(); ++j) {
@@ -329,14 +435,13 @@ struct PhysicsWorld::Impl {
         // Counting sort by the lower index, then each group by the higher one.
         std::size_t n = bodies.size();
         group_start.assign(n + 1, 0);
-        for (const Found& f : found) ++group_start[f.lo + 1];
+        for (std::size_t k = 0; k < nfound; ++k) ++group_start[found[k].lo + 1];
         for (std::size_t i = 1; i <= n; ++i) group_start[i] += group_start[i - 1];
-        sorted.resize(found.size());
-        for (const Found& f : found) sorted[group_start[f.lo]++] = f;
-        // group_start[i] is now where group i ends.
-        std::size_t begin = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::size_t end = group_start[i];
+        sorted.resize(nfound);
+        for (std::size_t k = 0; k < nfound; ++k) sorted[group_start[found[k].lo]++] = found[k];
+        // Now sorted by the lower index; sort each run by the higher one.
+        for (std::size_t begin = 0, m = sorted.size(); begin < m;) {
+            std::size_t end = group_start[sorted[begin].lo];  // where this run ends
             if (end - begin > kInsertionSortMax) {
                 std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(end),
                           [](const Found& x, const Found& y) { return x.hi < y.hi; });
@@ -357,7 +462,7 @@ struct PhysicsWorld::Impl {
         next_contacts.clear();
         std::size_t i = 0, j = 0;
         while (i < contacts.size() || j < sorted.size()) {
-            std::uint64_t key = j < sorted.size() ? pair_key(bodies[sorted[j].lo].id, bodies[sorted[j].hi].id) : 0;
+            std::uint64_t key = j < sorted.size() ? pair_key(ids[sorted[j].lo], ids[sorted[j].hi]) : 0;
             if (j == sorted.size() || (i < contacts.size() && contacts[i].key < key)) {
                 const Contact& c = contacts[i++];
                 exits.push_back({c.a, c.b, c.ea, c.eb, 3, false});
@@ -377,11 +482,14 @@ struct PhysicsWorld::Impl {
 
     // Calls every component of the receiver's object while the receiver stays in the world and
     // `alive()` holds (the event was not dropped meanwhile).
+    // The list is read again each time: a callback may add components.
     template <class Alive>
     void tell(Trigger* r, std::uint32_t er, Kind kind, Trigger* other, const Alive& alive) {
-        SceneObject& o = r->object();
-        for (std::size_t k = 0; k < o.components().size(); ++k) {
-            if (r->epoch != er || !o.active_in_hierarchy() || !alive()) return;
+        for (std::size_t k = 0;; ++k) {
+            // `alive` first: a dropped event may hold a trigger that is being freed.
+            if (!alive() || r->epoch != er) return;
+            SceneObject& o = r->object();
+            if (!o.active_in_hierarchy() || k >= o.components().size()) return;
             Component* c = o.components()[k].get();
             if (!c->awoken()) continue;
             switch (kind) {

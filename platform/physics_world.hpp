@@ -10,7 +10,7 @@ namespace nr {
 /// Trigger contacts between the scene's shapes. Each step finds the overlapping pairs whose layers
 /// meet (uniform-grid broad phase, exact shape tests), compares them with the previous step's pairs
 /// and reports the changes to the components of both objects. Events are collected first and
-/// delivered after the step, skipping objects made inactive meanwhile.
+/// delivered after the step, skipping objects made inactive meanwhile. Steady steps allocate nothing.
 ///
 /// The rules:
 /// - Pairs: two registered triggers on different objects whose layers meet and whose shapes
@@ -18,10 +18,12 @@ namespace nr {
 /// - Events per pair: the step in which the pair begins delivers only enter; every later step in
 ///   which it still overlaps delivers one stay; the first step in which it no longer overlaps
 ///   delivers exit. So a contact that lasts n steps after its first gives one enter and n stays.
-/// - Order: within a step, exits go first, then enters, then stays; within each kind pairs go by
-///   (lower, higher) order of their triggers' first registration with the world. Each event goes
-///   to every component of the lower trigger's object (by index, with `other` = the higher trigger),
-///   then to every component of the higher one's object.
+/// - Order: within a step, exits go first (pairs ended by remove() since the last step, then pairs
+///   that moved apart), then enters, then stays, then the exits caused by this step's callbacks.
+///   Within each group pairs go by (lower, higher) order of their triggers' first registration with
+///   the world, which a trigger keeps when it leaves and comes back. Each event goes to every
+///   component of the lower trigger's object (by index, with `other` = the higher trigger), then to
+///   every component of the higher one's object.
 /// - Delivery checks, made at delivery time: a side gets the event only while its trigger is still
 ///   in the world (same registration) and its object is active in the hierarchy. An enter or stay
 ///   whose pair was already ended by a remove() earlier in the same delivery is dropped for both
@@ -29,8 +31,9 @@ namespace nr {
 /// - remove() (object deactivated or destroyed) ends every pair of the trigger. The other side
 ///   gets exactly one exit, and only for pairs whose enter was delivered: exits caused inside a
 ///   delivery go at the end of that delivery (same step); exits caused between steps go first in
-///   the next step, except when the trigger is being destroyed: then its pending exits are
-///   delivered at once, from its on_destroy(), while it still exists. The removed side gets none.
+///   the next step, except when a trigger is being destroyed: then every exit still waiting (its
+///   own among them) is delivered at once, from its on_destroy(), while it still exists. The
+///   removed side gets none.
 /// - A trigger that leaves and comes back (pooled objects, even within one frame) is a new
 ///   registration: its `epoch` was raised, the old pairs end with exit and the new ones begin
 ///   with enter, never continuing as stay.
@@ -56,7 +59,8 @@ public:
     void remove(Trigger& t);
     /// Number of overlapping pairs after the last step, less the pairs ended by remove() since.
     std::size_t pair_count() const;
-    /// Side of a broad-phase grid cell, in canvas units (default 128); ignored unless positive.
+    /// Smallest side of a broad-phase grid cell, in canvas units (default 128); a layer whose shapes
+    /// reach further gets cells as wide as its widest reach. Ignored unless positive.
     void set_cell_size(float size);
 
 private:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -75,16 +74,6 @@ struct Stage {
         auto& c = o.add_component<CircleTrigger>();
         c.radius = r;
         c.layer = layer;
-        probe(o, name);
-        return o;
-    }
-    // A probed object with a box trigger.
-    SceneObject& box(const std::string& name, Vec2 at, Vec2 half, float rotation, Layer layer) {
-        SceneObject& o = object(name, at);
-        o.set_local_rotation(rotation);
-        auto& b = o.add_component<BoxTrigger>();
-        b.half_size = half;
-        b.layer = layer;
         probe(o, name);
         return o;
     }
@@ -196,6 +185,7 @@ TEST(TriggerEnd, LeavingTheWorldEndsThePairOnce) {
         SceneObject& shot = st.circle("S", {5, 0}, 10, Layer::Shot, &parent);
         ASSERT_EQ(st.step(), (Log{"M.enter:S", "S.enter:M"})) << c.name;
         EXPECT_EQ(st.during([&] { c.act(st.scene, parent, shot); }), c.during_act) << c.name;
+        EXPECT_EQ(st.scene.physics().pair_count(), c.pairs_after) << c.name << ": counted off at once";
         EXPECT_EQ(st.step(), c.next_step) << c.name;
         EXPECT_EQ(st.scene.physics().pair_count(), c.pairs_after) << c.name;
         if (c.pairs_after == 0) {
@@ -214,6 +204,22 @@ TEST_F(TriggerTest, BothDestroyedInOneFlushTellsTheOneStillThere) {
     EXPECT_EQ(during([&] { scene.flush_destroyed(); }), (Log{"S.exit:M"}));
     EXPECT_EQ(scene.physics().pair_count(), 0u);
     EXPECT_EQ(step(), Log{});
+}
+
+TEST(TriggerTeardown, SceneGoesWithExitsStillWaiting) {
+    Log outside;  // outlives the scene, so that a callback during the teardown would show
+    {
+        Stage st;
+        st.circle("M", {0, 0}, 30, Layer::Monster);
+        SceneObject& s = st.circle("S", {0, 0}, 10, Layer::Shot);
+        st.circle("R", {0, 0}, 100, Layer::TowerRange);
+        st.step();
+        s.set_active(false);  // its exit waits for the next step, which never comes
+        st.scene.physics().remove(*s.get_component<CircleTrigger>());  // a second remove changes nothing
+        EXPECT_EQ(st.scene.physics().pair_count(), 1u);
+        for (const char* name : {"M", "S", "R"}) st.scene.find(name)->get_component<Probe>()->log = &outside;
+    }
+    EXPECT_EQ(contacts_only(outside), Log{}) << "no callbacks while the scene is taken down";
 }
 
 TEST_F(TriggerTest, DestroyedFromACallbackExitsAtTheEndOfTheFrame) {
@@ -601,7 +607,7 @@ TEST(TriggerGrid, PlacesAndSizes) {
         {"one clamped cell, apart", 1, circle_at({3e9f, 3e9f}, 300), circle_at({3e9f + 1024, 3e9f}, 300), false},
         {"across a cell border", 128, circle_at({127, 127}, 5), circle_at({130, 130}, 5), true},
         {"negative cells", 128, circle_at({-129, -1}, 5), circle_at({-125, 1}, 5), true},
-        {"many shared cells, one pair", 8, circle_at({0, 0}, 40), circle_at({10, 10}, 40), true},
+        {"many cells wide, one pair", 8, circle_at({0, 0}, 30), circle_at({10, 10}, 30), true},
         {"huge box against a small circle", 8, box_at({0, 0}, {5000, 5000}, 30), circle_at({100, 100}, 1), true},
         {"huge box misses", 8, box_at({0, 0}, {5000, 10}), circle_at({0, 100}, 1), false},
         {"two huge shapes", 1, circle_at({0, 0}, 500), circle_at({999, 0}, 500), true},
@@ -620,46 +626,61 @@ TEST(TriggerGrid, PlacesAndSizes) {
 }
 
 TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
-    Stage st;
-    PhysicsWorld& w = st.scene.physics();
-    w.set_layers_meet(Layer::Beam, Layer::Beam, true);
-    w.set_cell_size(32);
-    const Layer layers[] = {Layer::Monster, Layer::Shot, Layer::TowerRange, Layer::Beam, Layer::Strike};
-    std::mt19937 rng(7);
-    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-    std::vector<Trigger*> all;
-    for (int i = 0; i < 300; ++i) {
-        Shape s = i % 3 == 0 ? box_at({uni(-400, 400), uni(-400, 400)}, {uni(1, 60), uni(1, 20)}, uni(0, 360))
-                             : circle_at({uni(-400, 400), uni(-400, 400)}, uni(1, 60));
-        if (i % 100 == 0) s.radius = s.half.x = 3000;  // bigger than the grid takes
-        Trigger& t = place(st.scene, "o" + std::to_string(i), s, layers[i % 5]);
-        st.probe(t.object(), t.object().name());
-        all.push_back(&t);
-    }
-    for (int round = 0; round < 6; ++round) {
-        std::set<std::pair<std::string, std::string>> want;
-        for (std::size_t i = 0; i < all.size(); ++i)
-            for (std::size_t j = i + 1; j < all.size(); ++j)
-                if (w.layers_meet(all[i]->layer, all[j]->layer) && all[i]->overlaps(*all[j])) {
-                    auto x = all[i]->object().name(), y = all[j]->object().name();
-                    want.insert(std::minmax(x, y));
-                }
-        Log lines = st.step();
-        std::multiset<std::pair<std::string, std::string>> got;
-        for (const auto& l : lines) {
-            auto dot = l.find('.'), colon = l.find(':');
-            std::string kind = l.substr(dot + 1, colon - dot - 1);
-            if (kind == "exit") continue;
-            got.insert(std::minmax(l.substr(0, dot), l.substr(colon + 1)));
+    struct Case {
+        const char* name;
+        float cell;
+        int far_every;  // every n-th shape sits far out, so that its layer's grid must hash
+    };
+    const std::vector<Case> cases = {
+        {"close together", 32, 0},
+        {"some far out", 32, 7},
+        {"tiny cells", 2, 0},
+    };
+    for (const auto& c : cases) {
+        Stage st;
+        PhysicsWorld& w = st.scene.physics();
+        w.set_layers_meet(Layer::Beam, Layer::Beam, true);
+        w.set_cell_size(c.cell);
+        const Layer layers[] = {Layer::Monster, Layer::Shot, Layer::TowerRange, Layer::Beam, Layer::Strike};
+        std::mt19937 rng(7);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        std::vector<Trigger*> all;
+        for (int i = 0; i < 300; ++i) {
+            Vec2 at{uni(-400, 400), uni(-400, 400)};
+            // Far-out shapes come in clusters, so that they still meet each other.
+            if (c.far_every && i % c.far_every == 0) at = at + Vec2{i % 2 ? 1e5f : -1e5f, 5e4f};
+            Shape s = i % 3 == 0 ? box_at(at, {uni(1, 60), uni(1, 20)}, uni(0, 360)) : circle_at(at, uni(1, 60));
+            if (i % 100 == 0) s.radius = s.half.x = 3000;  // bigger than the grid takes
+            Trigger& t = place(st.scene, "o" + std::to_string(i), s, layers[i % 5]);
+            st.probe(t.object(), t.object().name());
+            all.push_back(&t);
         }
-        ASSERT_FALSE(want.empty());
-        EXPECT_EQ(w.pair_count(), want.size()) << "round " << round;
-        for (const auto& p : want) EXPECT_EQ(got.count(p), 2u) << p.first << "-" << p.second << " round " << round;
-        EXPECT_EQ(got.size(), want.size() * 2) << "round " << round;
-        for (Trigger* t : all) {
-            Vec3 p = t->object().local_position();
-            t->object().set_local_position({p.x + uni(-40, 40), p.y + uni(-40, 40), 0});
-            t->object().set_local_rotation(t->object().local_rotation() + uni(-30, 30));
+        for (int round = 0; round < 6; ++round) {
+            std::set<std::pair<std::string, std::string>> want;
+            for (std::size_t i = 0; i < all.size(); ++i)
+                for (std::size_t j = i + 1; j < all.size(); ++j)
+                    if (w.layers_meet(all[i]->layer, all[j]->layer) && all[i]->overlaps(*all[j])) {
+                        auto x = all[i]->object().name(), y = all[j]->object().name();
+                        want.insert(std::minmax(x, y));
+                    }
+            Log lines = st.step();
+            std::multiset<std::pair<std::string, std::string>> got;
+            for (const auto& l : lines) {
+                auto dot = l.find('.'), colon = l.find(':');
+                std::string kind = l.substr(dot + 1, colon - dot - 1);
+                if (kind == "exit") continue;
+                got.insert(std::minmax(l.substr(0, dot), l.substr(colon + 1)));
+            }
+            ASSERT_FALSE(want.empty()) << c.name;
+            EXPECT_EQ(w.pair_count(), want.size()) << c.name << " round " << round;
+            for (const auto& p : want)
+                EXPECT_EQ(got.count(p), 2u) << c.name << ": " << p.first << "-" << p.second << " round " << round;
+            EXPECT_EQ(got.size(), want.size() * 2) << c.name << " round " << round;
+            for (Trigger* t : all) {
+                Vec3 p = t->object().local_position();
+                t->object().set_local_position({p.x + uni(-40, 40), p.y + uni(-40, 40), 0});
+                t->object().set_local_rotation(t->object().local_rotation() + uni(-30, 30));
+            }
         }
     }
 }
