@@ -15,4 +15,11 @@ void show_number(Label* label, std::string_view prefix, int value) {
     label->text.append(digits, end);
 }
 
+std::string float_text(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    (void)ec;  // 7 digits with sign and exponent always fit
+    return std::string(buf, end);
+}
+
 }  // namespace nr

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace nr {
@@ -9,5 +10,8 @@ class Label;
 /// (nothing when it is null). Reuses the label's text buffer, so a frame that updates counters
 /// allocates nothing.
 void show_number(Label* label, std::string_view prefix, int value);
+
+/// A float as the panels show it: at most 7 significant digits, no trailing zeros (1.5, 0.2, 2, 1.75).
+std::string float_text(float v);
 
 }  // namespace nr

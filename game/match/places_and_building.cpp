@@ -21,13 +21,6 @@ void set_active(ObjectRef r, bool active) {
     if (SceneObject* o = r.get()) o->set_active(active);
 }
 
-// Panel numbers: at most 7 significant digits, no trailing zeros (1.5, 0.2, 2, 1.75).
-std::string float_text(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-    (void)ec;  // 7 digits with sign and exponent always fit
-    return std::string(buf, end);
-}
 
 void set_text(Label* label, std::string text) {
     if (label) label->text = std::move(text);

@@ -41,13 +41,6 @@ constexpr std::array<Upgrade, 11> upgrades = {{
     {"Money Tower", "money_speed", true, 0, 0.2f},
 }};
 
-// Panel numbers: at most 7 significant digits, no trailing zeros (1.7, 2.5, 0).
-std::string float_text(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-    (void)ec;  // 7 digits with sign and exponent always fit
-    return std::string(buf, end);
-}
 
 void set_text(Label* label, std::string text) {
     if (label) label->text = std::move(text);
