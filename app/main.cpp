@@ -16,6 +16,7 @@
 #include "content/demo_scene.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
+#include "content/speed_and_pause.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
 #include "platform/scenario.hpp"
@@ -82,11 +83,12 @@ int run(const nr::AppOptions& opts) {
     nr::Scene scene(*settings, opts.seed);
     if (nr::AudioOutput* audio = backend->audio()) scene.set_audio(audio);
     scene.input().system_language = opts.lang.empty() ? backend->system_language() : opts.lang;
+    nr::Runner runner(scene);
     if (opts.demo) {
         nr::build_demo_scene(scene);
     } else {
         try {
-            nr::build_main_scene(scene, nr::Assets{backend_options.assets});
+            nr::build_main_scene(scene, nr::Assets{backend_options.assets}, &runner);
         } catch (const nr::MapFileError& e) {
             std::cerr << "nineroads: bad map file: " << e.what() << '\n';
             return 2;
@@ -94,13 +96,17 @@ int run(const nr::AppOptions& opts) {
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
             net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
     }
-    nr::Runner runner(scene);
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
+    // P pauses the match: a press where the pause button is, so it does what a click does.
+    loop.set_key_handler([&scene](char key) {
+        if (key != 'p') return;
+        if (auto at = nr::pause_key_target(scene)) scene.input().presses.push_back(*at);
+    });
 
     const auto frame_time = static_cast<float>(opts.frame_time);
     if (!opts.script.empty()) return loop.run_script(steps, frame_time, !opts.headless, data_dir);
     if (opts.autoplay > 0 && !opts.demo) {
-        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout);
+        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds);
         return loop.run_autoplay(*bot, frame_time, !opts.headless);
     }
     if (opts.headless) return loop.run_headless(opts.frames >= 0 ? opts.frames : kDefaultHeadlessFrames, frame_time);

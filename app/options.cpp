@@ -68,6 +68,10 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->type_name("0-8")
         ->capture_default_str()
         ->check(CLI::Range(0, 8));
+    app.add_option("--bot-kinds", o.bot_kinds, "Tower kinds the autoplay bot may build: the first N of the catalogue (2: wood and stone)")
+        ->type_name("N")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 11));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -34,6 +34,8 @@ struct AppOptions {
     int autoplay = 0;
     /// Map number 0..8 the autoplay bot starts on.
     int map = 0;
+    /// Tower kinds the autoplay bot may build: the first N of the catalogue.
+    int bot_kinds = 11;
 };
 
 /// The options, or the exit code when the run ends while reading them.

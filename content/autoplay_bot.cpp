@@ -1,16 +1,23 @@
 #include "content/autoplay_bot.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
 #include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/match/wave_table.hpp"
+#include "game/progress/tower_stat.hpp"
 #include "game/shell/game_manager.hpp"
+#include "game/units/level_name.hpp"
 #include "game/units/monster.hpp"
+#include "platform/button.hpp"
+#include "platform/image.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
 #include "platform/slider.hpp"
+#include "platform/trigger.hpp"
 
 namespace nr {
 
@@ -19,15 +26,68 @@ namespace {
 // Game time without a send, a removal or a wave end after which the run counts as stuck.
 constexpr double stall_seconds = 300.0;
 
+// An affordable buy is taken at once when it is worth at least this share, per coin, of the best
+// buy; otherwise the bot saves for the best one.
+constexpr float good_enough = 0.85f;
+
+// A place's worth to a kind grows with the road it reaches, up to this many range diameters.
+constexpr float max_reach = 1.5f;
+
+// Physics steps per second: the burning and beam shots hurt once per step.
+constexpr float steps_per_second = 50.0f;
+
 bool active(ObjectRef r) {
     SceneObject* o = r.get();
     return o && o->active_in_hierarchy();
 }
 
+float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+// Length of the segment a-b that lies within r of c.
+float length_inside(Vec2 a, Vec2 b, Vec2 c, float r) {
+    const Vec2 d = b - a;
+    const Vec2 f = a - c;
+    const float qa = dot(d, d);
+    if (qa <= 0.0f) return 0.0f;
+    const float qb = 2.0f * dot(f, d);
+    const float qc = dot(f, f) - r * r;
+    const float disc = qb * qb - 4.0f * qa * qc;
+    if (disc <= 0.0f) return 0.0f;
+    const float s = std::sqrt(disc);
+    const float t0 = std::clamp((-qb - s) / (2.0f * qa), 0.0f, 1.0f);
+    const float t1 = std::clamp((-qb + s) / (2.0f * qa), 0.0f, 1.0f);
+    return (t1 - t0) * std::sqrt(qa);
+}
+
+float distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 d = b - a;
+    const float len2 = dot(d, d);
+    const float t = len2 > 0.0f ? std::clamp(dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+    const Vec2 q = a + d * t - p;
+    return std::sqrt(dot(q, q));
+}
+
+// The range radius of a tower template; 0 for the beam kinds, which reach the whole road.
+float range_of(const SceneObject* tmpl) {
+    if (!tmpl) return 0.0f;
+    for (const auto& c : tmpl->components())
+        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == Layer::TowerRange)
+            return t->radius;
+    return 0.0f;
+}
+
+// What the buying panel asks for a place not yet bought.
+int place_price(const SceneObject& place) { return place.name() == "R" ? 100 : 10; }
+
+// What selling a tower of this kind pays (the information panel's value).
+int sell_price(const Tower_Information& t) { return t.Name() == "Money Tower" ? t.Price() / 10 : t.Price() / 2; }
+
+const Button* button_of(const SceneObject* o) { return o ? o->get_component<Button>() : nullptr; }
+
 }  // namespace
 
-AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out)
-    : scene_(scene), map_(map), waves_(waves), out_(out) {}
+AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind)
+    : scene_(scene), map_(map), waves_(waves), out_(out), max_kind_(std::clamp(max_kind, 0, all_kinds)) {}
 
 SceneObject* AutoplayBot::find_one(const char* path) const {
     auto found = scene_.find_all_by_suffix(path);
@@ -117,6 +177,292 @@ void AutoplayBot::summary(Ingame_Manager& im, const char* result) {
     done_ = true;
 }
 
+// ---- unlocks and stat points ----
+
+void AutoplayBot::accept_unlock_offer(Ingame_Manager& im) {
+    if (!active(im.UnRock_Tower_UI)) return;
+    std::array<bool, all_kinds> was_open{};
+    for (int k = 0; k < all_kinds; ++k) was_open[static_cast<std::size_t>(k)] = kind_open(im, k);
+    if (!press("UnRock_Tower_UI/Panel/UnRock_Btn")) return;
+    for (int k = 0; k < all_kinds; ++k)
+        if (!was_open[static_cast<std::size_t>(k)] && kind_open(im, k))
+            out_ << "unlock " << im.Tower_List[static_cast<std::size_t>(k)].Name() << std::endl;
+}
+
+// Kinds in the order the bot would rather upgrade them: the money put into towers of the kind on
+// the map first, then catalogue order. Returns how many kinds are listed.
+int AutoplayBot::upgrade_choice_order(Ingame_Manager& im, std::array<int, all_kinds>& order) const {
+    std::array<int, all_kinds> invested{};
+    for (const Place& p : places_) {
+        SceneObject* o = p.object.get();
+        if (!o || o->child_count() == 0) continue;
+        const int k = kind_of(*o->child(0), im);
+        if (k >= 0) invested[static_cast<std::size_t>(k)] += im.Tower_List[static_cast<std::size_t>(k)].Price();
+    }
+    int n = 0;
+    for (int k = 0; k < std::min(max_kind_, static_cast<int>(im.Tower_List.size())); ++k) order[n++] = k;
+    std::stable_sort(order.begin(), order.begin() + n, [&](int a, int b) {
+        return invested[static_cast<std::size_t>(a)] > invested[static_cast<std::size_t>(b)];
+    });
+    return n;
+}
+
+// The stat screen is on the main menu: between waves the bot leaves the match with its menu
+// button, upgrades on the stat screen, and resumes the stored match with Load_Btn.
+void AutoplayBot::spend_stat_points(Ingame_Manager& im) {
+    nr::Tower_Stat* stats = im.Tower_Stat;
+    if (!stats || stats->Stat_Point <= 0 || upgrades_blocked_) return;
+    std::array<int, all_kinds> order{};
+    const int kinds = upgrade_choice_order(im, order);
+    if (!press("Ingame/Top_Bar/Go_Menu_Btn")) {
+        out_ << "cannot leave the match to upgrade" << std::endl;
+        upgrades_blocked_ = true;
+        return;
+    }
+    press("Menu/Stat_Btn");
+    SceneObject* upgrade = stats->Upgread_Btn.get();
+    while (stats->Stat_Point > 0) {
+        bool spent = false;
+        for (int i = 0; i < kinds && !spent; ++i) {
+            const std::string& name = im.Tower_List[static_cast<std::size_t>(order[i])].Name();
+            const std::string button = "Tower_Stat_Parents/" + name;
+            if (!press(button.c_str())) continue;
+            const Button* b = button_of(upgrade);
+            if (!b || !b->interactable) continue;  // three upgrades already
+            const int before = stats->Stat_Point;
+            scene_.press(*upgrade);
+            if (stats->Stat_Point >= before) continue;
+            out_ << "upgrade " << name << " " << scene_.settings().get_int(keys::upgrade_count(name), 0) << std::endl;
+            spent = true;
+        }
+        if (!spent) {
+            // Every kind it may use is fully upgraded: the points wait.
+            upgrades_blocked_ = true;
+            break;
+        }
+    }
+    press("Stat_UI/Panel/Close_Btn");
+    if (!press("Menu/Load_Btn")) {
+        out_ << "cannot resume the match" << std::endl;
+        upgrades_blocked_ = true;
+    }
+}
+
+// ---- building ----
+
+bool AutoplayBot::kind_open(Ingame_Manager& im, int kind) const {
+    SceneObject* panel = im.Tower_UI.get();
+    if (!panel || kind < 0 || kind >= static_cast<int>(im.Tower_List.size())) return false;
+    const Button* b = button_of(panel->find(im.Tower_List[static_cast<std::size_t>(kind)].Name()));
+    return b && b->interactable;
+}
+
+int AutoplayBot::kind_of(const SceneObject& tower, Ingame_Manager& im) const {
+    for (std::size_t k = 0; k < im.Tower_List.size(); ++k)
+        if (im.Tower_List[k].Name() == tower.name()) return static_cast<int>(k);
+    return -1;
+}
+
+// Reads the road and the places of the map in play: how much road each place reaches with each
+// kind's range, and how near the road it is.
+void AutoplayBot::read_map(Ingame_Manager& im) {
+    if (places_read_ == im.Current_Tower_Parents && !places_.empty()) return;
+    places_read_ = im.Current_Tower_Parents;
+    places_.clear();
+    SceneObject* places = im.Current_Tower_Parents.get();
+    SceneObject* road = im.Current_Road_Parents.get();
+    if (!places || !road) return;
+    std::vector<Vec2> path;
+    for (SceneObject* c : road->children())
+        if (c->name() == "S" || c->name() == "B" || c->name() == "BB") path.push_back(c->scene_position().xy());
+    std::array<float, all_kinds> range{};
+    for (std::size_t k = 0; k < im.Tower_List.size() && k < range.size(); ++k)
+        range[k] = range_of(im.Tower_List[k].Tower().get());
+    float road_length = 0.0f;
+    for (std::size_t s = 1; s < path.size(); ++s) road_length += std::sqrt(dot(path[s] - path[s - 1], path[s] - path[s - 1]));
+
+    for (int i = 0; i < places->child_count(); ++i) {
+        SceneObject* o = places->child(i);
+        if (o->name() == "X") continue;  // never for sale
+        Place p;
+        p.object = o->ref();
+        p.index = i;
+        const Vec2 at = o->scene_position().xy();
+        p.road_distance = path.empty() ? 0.0f : 1e30f;
+        for (std::size_t s = 1; s < path.size(); ++s)
+            p.road_distance = std::min(p.road_distance, distance_to_segment(at, path[s - 1], path[s]));
+        for (std::size_t k = 0; k < range.size(); ++k) {
+            const float r = range[k];
+            if (r <= 0.0f) {
+                // A beam lies on the road wherever the tower stands.
+                p.coverage[k] = road_length;
+                p.reach[k] = 1.0f;
+                continue;
+            }
+            float covered = 0.0f;
+            for (std::size_t s = 1; s < path.size(); ++s) covered += length_inside(path[s - 1], path[s], at, r);
+            p.coverage[k] = covered;
+            p.reach[k] = std::min(covered / (2.0f * r), max_reach);
+        }
+        places_.push_back(p);
+    }
+}
+
+// A rough damage per second of one tower of the kind against this level's monsters.
+float AutoplayBot::worth(Ingame_Manager& im, int kind) const {
+    const Tower_Information& t = im.Tower_List[static_cast<std::size_t>(kind)];
+    const MonsterLevelBounds b = monster_level_bounds(std::max(im.Current_Level, 1));
+    const float lo = static_cast<float>(std::min(b.lo, max_monster_level));
+    const float hi = static_cast<float>(std::clamp(b.hi_exclusive - 1, b.lo, max_monster_level));
+    const float k = (lo + hi) / 2.0f;
+    const float hp = 100.0f * k * k;  // a hit above what is left is wasted
+    const float power = static_cast<float>(t.Power());
+    const float speed = std::max(t.Speed(), 0.1f);
+    switch (kind) {
+        case 0:  // wood
+        case 1:  // stone
+        case 3:  // water
+        case 6:  // bomb
+            return std::min(power, hp) / speed;
+        case 4:  // fire: every monster in range burns each step for 1.5 s of every 2 s; about two at once
+            return std::min(power * steps_per_second * 1.5f, hp) * 2.0f / 2.0f;
+        case 5:  // laser: about one monster a second crosses the beam, burning each step
+            return std::min(power * steps_per_second * 1.5f, hp);
+        case 7:  // lightning: strikes about two monsters at once
+            return std::min(power, hp) * 2.0f / speed;
+        case 8:  // random: one shot in ten kills, one in ten all but stops the monster
+            return 0.2f * hp / speed;
+        case 9:  // half: one shot in ten halves every monster on the road, about ten of them
+            return 0.1f * 0.5f * hp * 10.0f / speed;
+        case 10:  // money: hits for the player's money
+            return std::min(static_cast<float>(std::max(im.Money, 0)), hp) / speed;
+        default:  // snow hurts nothing, and in trials slowing the road never paid for its price
+            return 0.0f;
+    }
+}
+
+float AutoplayBot::per_coin(const Buy& b) {
+    // A buy that pays for itself (a sale worth more than the new kind) comes first.
+    return b.cost > 0 ? b.gain / static_cast<float>(b.cost) : b.gain * 1e6f;
+}
+
+// The best buy per coin, and the best one affordable now. False when nothing can be bought.
+bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable) {
+    const int kinds = std::min(max_kind_, static_cast<int>(im.Tower_List.size()));
+    std::array<bool, all_kinds> open{};
+    std::array<float, all_kinds> value{};
+    for (int k = 0; k < kinds; ++k) {
+        open[static_cast<std::size_t>(k)] = kind_open(im, k);
+        value[static_cast<std::size_t>(k)] = worth(im, k);
+    }
+    // Per coin first; among equals the place reaching the most road, then the one nearest the road.
+    auto better = [&](const Buy& a, const Buy& b) {
+        if (b.kind < 0) return true;
+        const float ra = per_coin(a), rb = per_coin(b);
+        if (std::abs(ra - rb) > 1e-5f * std::max(std::abs(ra), std::abs(rb))) return ra > rb;
+        const Place& pa = places_[static_cast<std::size_t>(a.place)];
+        const Place& pb = places_[static_cast<std::size_t>(b.place)];
+        const float ca = pa.coverage[static_cast<std::size_t>(a.kind)];
+        const float cb = pb.coverage[static_cast<std::size_t>(b.kind)];
+        if (ca != cb) return ca > cb;
+        if (pa.road_distance != pb.road_distance) return pa.road_distance < pb.road_distance;
+        return pa.index < pb.index;
+    };
+    auto consider = [&](const Buy& b) {
+        if (better(b, best)) best = b;
+        if (b.cost <= im.Money && better(b, best_affordable)) best_affordable = b;
+    };
+
+    best = {};
+    best_affordable = {};
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const Place& p = places_[i];
+        SceneObject* o = p.object.get();
+        if (!o) continue;
+        if (o->child_count() > 0) {
+            // A stronger kind in place of the tower standing here, its sale paying part.
+            const int j = kind_of(*o->child(0), im);
+            if (j < 0) continue;
+            const auto js = static_cast<std::size_t>(j);
+            const float now = j < kinds ? value[js] * p.reach[js] : 0.0f;
+            for (int k = 0; k < kinds; ++k) {
+                const auto ks = static_cast<std::size_t>(k);
+                if (k == j || !open[ks]) continue;
+                const float gain = value[ks] * p.reach[ks] - now;
+                if (gain <= 0.0f) continue;
+                consider(Buy{static_cast<int>(i), k, im.Tower_List[ks].Price() - sell_price(im.Tower_List[js]), gain, true});
+            }
+            continue;
+        }
+        const Image* look = o->get_component<Image>();
+        const int place_cost = look && look->picture == im.Rock_Image ? place_price(*o) : 0;
+        for (int k = 0; k < kinds; ++k) {
+            const auto ks = static_cast<std::size_t>(k);
+            if (!open[ks]) continue;
+            const float gain = value[ks] * p.reach[ks];
+            if (gain <= 0.0f) continue;
+            consider(Buy{static_cast<int>(i), k, place_cost + im.Tower_List[ks].Price(), gain, false});
+        }
+    }
+    return best.kind >= 0;
+}
+
+bool AutoplayBot::buy_place(Ingame_Manager& im, SceneObject& place) {
+    if (!scene_.press(place) || !active(im.UnRock_UI)) return false;
+    const int before = im.UnRock_Count;
+    if (!press("UnRock_UI/Buy_Btn") || im.UnRock_Count == before) return false;
+    out_ << "buy place " << place.sibling_index() << std::endl;
+    return true;
+}
+
+bool AutoplayBot::build(Ingame_Manager& im, SceneObject& place, int kind) {
+    // Pressing the place selects it and opens the building panel.
+    if (!scene_.press(place) || !active(im.Tower_UI)) return false;
+    const std::string& name = im.Tower_List[static_cast<std::size_t>(kind)].Name();
+    const std::string button = "Tower_UI/" + name;
+    if (!press(button.c_str()) || place.child_count() == 0) return false;
+    out_ << "build " << name << " on place " << place.sibling_index() << std::endl;
+    return true;
+}
+
+bool AutoplayBot::sell(Ingame_Manager& im, SceneObject& place) {
+    SceneObject* tower = place.child(0);
+    if (!tower) return false;
+    const std::string name = tower->name();
+    // The tower's own button opens its information panel; its sell button asks first.
+    if (!scene_.press(*tower) || !active(im.Tower_Information_UI)) return false;
+    if (!press("Tower_Information_UI/Sell_Btn") || !active(im.Sell_Tower_UI)) return false;
+    if (!press("Sell_Tower_UI/Panel/Sell_OK_Btn") || place.child_count() != 0) return false;
+    out_ << "sell " << name << " on place " << place.sibling_index() << std::endl;
+    return true;
+}
+
+bool AutoplayBot::carry_out(Ingame_Manager& im, const Buy& buy) {
+    SceneObject* place = places_[static_cast<std::size_t>(buy.place)].object.get();
+    if (!place) return false;
+    if (buy.replace) {
+        if (!sell(im, *place)) return false;
+    } else if (const Image* look = place->get_component<Image>(); look && look->picture == im.Rock_Image) {
+        if (!buy_place(im, *place)) return false;
+    }
+    return build(im, *place, buy.kind);
+}
+
+void AutoplayBot::spend_money() {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    if (!im || !active(im->Ingame)) return;
+    read_map(*im);
+    // Every buy takes money, so this ends by itself; the bound only guards against a scene that
+    // takes the presses but never the money.
+    for (std::size_t tries = 0; tries < places_.size() * 2 + 2; ++tries) {
+        Buy best, affordable;
+        if (!find_buys(*im, best, affordable) || affordable.kind < 0) break;
+        if (per_coin(affordable) < good_enough * per_coin(best)) break;  // save for the better buy
+        if (!carry_out(*im, affordable)) break;
+    }
+    money_seen_ = im->Money;
+}
+
 void AutoplayBot::before_frame() {
     if (done_) return;
     // Before the first frame the screens are not laid out yet.
@@ -136,17 +482,24 @@ void AutoplayBot::before_frame() {
         on_defeat(*im, *gm);
         return;
     }
+    accept_unlock_offer(*im);
+    // A stat point is spent on the menu, between waves: the match must stop after this wave.
+    const bool points = im->Tower_Stat && im->Tower_Stat->Stat_Point > 0 && !upgrades_blocked_;
+    if (points && im->auto_) press("Auto_Btn");
     if (!im->attack && active(im->Start_Btn)) {
+        if (points) spend_stat_points(*im);
         if (!im->auto_) press("Auto_Btn");
         spend_money();
         press("Start_Btn");
         last_progress_ = scene_.time();
+    } else if (im->Money != money_seen_) {
+        spend_money();
     }
     if (scene_.time() - last_progress_ > stall_seconds) summary(*im, "stalled");
 }
 
-std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out) {
-    return std::make_unique<AutoplayBot>(scene, map, waves, out);
+std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out, int max_kind) {
+    return std::make_unique<AutoplayBot>(scene, map, waves, out, max_kind);
 }
 
 }  // namespace nr

@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <iosfwd>
 #include <memory>
 #include <vector>
 
 #include "platform/object_ref.hpp"
+#include "platform/vec.hpp"
 
 namespace nr {
 
@@ -21,12 +23,21 @@ class Game_Manager;
 /// and on the second defeat gives up through Click_No_Restart. A last "summary ..." line follows
 /// when WAVES waves are done, the game is given up, or nothing happened for 5 minutes of game time.
 ///
+/// It spends its money on towers and places through the building buttons (a "build", "buy place"
+/// or "sell" line each), accepts every unlock offer ("unlock <Kind>") and spends each stat point
+/// on the stat screen between waves ("upgrade <Kind> <count>"), leaving the match by its menu
+/// button and coming back with Load_Btn.
+///
 /// Use: build the main scene, make the bot, then each frame call before_frame() and run the
 /// frame; stop when done(). It only presses buttons and reads the controllers: no rule changes.
 class AutoplayBot {
 public:
-    /// A bot for `waves` waves on map `map` (0..8) that writes its lines to `out`.
-    AutoplayBot(Scene& scene, int map, int waves, std::ostream& out);
+    /// Number of catalogue kinds; a bot made with it may build every kind it has unlocked.
+    static constexpr int all_kinds = 11;
+
+    /// A bot for `waves` waves on map `map` (0..8) that writes its lines to `out` and builds only
+    /// catalogue kinds below `max_kind` (2: wood and stone only).
+    AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind = all_kinds);
     /// A bot may be specialised (spend_money); deleted through the base.
     virtual ~AutoplayBot() = default;
     /// Not copyable: it watches one scene.
@@ -42,11 +53,15 @@ public:
     bool gave_up() const { return gave_up_; }
     /// Waves finished so far.
     int waves_finished() const { return waves_done_; }
+    /// Defeats so far.
+    int defeats() const { return defeats_; }
 
 protected:
-    /// Called before every wave starts (and after each finished wave): where a bot that builds
-    /// spends its money. This one builds nothing.
-    virtual void spend_money() {}
+    /// Where the money goes: called after each finished wave, before a wave is started and
+    /// whenever the money changed during a wave. It buys the best value for money among the
+    /// unlocked kinds on the free places (a locked place's price counted in), or waits for a
+    /// better buy a little dearer; a full map replaces weaker towers.
+    virtual void spend_money();
     /// The scene played.
     Scene& scene() const { return scene_; }
     /// Presses the one object whose path ends with `path`; false when it is missing or not pressable.
@@ -58,6 +73,26 @@ private:
         int killed = 0;
         int leaked = 0;
     };
+    // What the bot knows of one building place of the map in play.
+    struct Place {
+        ObjectRef object;
+        int index = 0;
+        // Distance from the place to the nearest road segment.
+        float road_distance = 0.0f;
+        // Share of the road within each kind's range, as a weight of that kind's worth there.
+        std::array<float, all_kinds> reach{};
+        // Length of road within each kind's range.
+        std::array<float, all_kinds> coverage{};
+    };
+    // One possible purchase: a kind on a place, selling what stands there first when `replace`.
+    struct Buy {
+        int place = -1;
+        int kind = -1;
+        int cost = 0;
+        float gain = 0.0f;
+        bool replace = false;
+    };
+
     void start_game();
     void watch_road(Ingame_Manager& im);
     void finish_wave(Ingame_Manager& im);
@@ -65,13 +100,32 @@ private:
     void summary(Ingame_Manager& im, const char* result);
     SceneObject* find_one(const char* path) const;
 
+    // Unlocks and stat points.
+    void accept_unlock_offer(Ingame_Manager& im);
+    void spend_stat_points(Ingame_Manager& im);
+    int upgrade_choice_order(Ingame_Manager& im, std::array<int, all_kinds>& order) const;
+
+    // Building.
+    void read_map(Ingame_Manager& im);
+    bool kind_open(Ingame_Manager& im, int kind) const;
+    float worth(Ingame_Manager& im, int kind) const;
+    int kind_of(const SceneObject& tower, Ingame_Manager& im) const;
+    static float per_coin(const Buy& b);
+    bool find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable);
+    bool carry_out(Ingame_Manager& im, const Buy& buy);
+    bool buy_place(Ingame_Manager& im, SceneObject& place);
+    bool build(Ingame_Manager& im, SceneObject& place, int kind);
+    bool sell(Ingame_Manager& im, SceneObject& place);
+
     Scene& scene_;
     int map_;
     int waves_;
     std::ostream& out_;
+    int max_kind_;
     bool started_ = false;
     bool done_ = false;
     bool gave_up_ = false;
+    bool upgrades_blocked_ = false;
     int waves_done_ = 0;
     int defeats_ = 0;
     int level_ = 0;
@@ -79,9 +133,15 @@ private:
     Tally total_;
     std::vector<ObjectRef> on_road_;
     double last_progress_ = 0.0;
+    // The map whose places were read, and what was read.
+    ObjectRef places_read_;
+    std::vector<Place> places_;
+    // Money when the bot last looked for a buy; spending again only when it changed.
+    int money_seen_ = -1;
 };
 
-/// The bot the command line uses: it builds towers with its money when the game has them.
-std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out);
+/// The bot the command line uses: it builds towers with its money, kinds below `max_kind` only.
+std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out,
+                                               int max_kind = AutoplayBot::all_kinds);
 
 }  // namespace nr

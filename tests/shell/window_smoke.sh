@@ -5,6 +5,8 @@
 # Usage: window_smoke.sh <nineroads binary> <work dir>
 set -u
 bin=$1 work=$2
+# Under the sanitizers: the X and GL drivers keep a few allocations until the process ends.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -rf -- "$work" && mkdir -p -- "$work"
 data=$work/data
 for tool in xvfb-run xdotool sqlite3 compare convert identify; do

@@ -1,0 +1,243 @@
+// The autoplay bot as a player: it builds with its money through the building buttons, stays with
+// the kinds it is allowed, accepts the unlock offer and spends the stat point on the stat screen,
+// and reports what it does in lines of a fixed form.
+#include "content/autoplay_bot.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/main_scene.hpp"
+#include "game/data/saved_keys.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/progress/tower_stat.hpp"
+#include "platform/image.hpp"
+#include "platform/memory_settings.hpp"
+#include "platform/runner.hpp"
+#include "platform/scene.hpp"
+
+namespace {
+
+using namespace nr;
+
+const std::filesystem::path assets_dir{NR_ASSETS_DIR};
+constexpr float frame_time = 1.0f / 60.0f;
+// Far more frames than 40 waves need; a bot that stops answering ends the test instead of hanging it.
+constexpr int frame_limit = 60 * 60 * 60;
+
+// One match played by the bot on a fresh store.
+struct BotMatch {
+    BotMatch(unsigned seed, int map, int waves, int max_kind) : scene(settings, seed), runner(scene) {
+        build_main_scene(scene, Assets{assets_dir});
+        bot = make_autoplay_bot(scene, map, waves, out, max_kind);
+    }
+    // Plays until the bot is done or `until` holds before a frame.
+    template <class Stop>
+    void play(Stop until) {
+        for (int f = 0; f < frame_limit && !bot->done(); ++f) {
+            if (f > 0 && until()) return;
+            bot->before_frame();
+            if (bot->done()) return;
+            runner.frame(frame_time);
+        }
+    }
+    void play() {
+        play([] { return false; });
+    }
+    Ingame_Manager& im() const { return *Ingame_Manager::Instance(); }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> all;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) all.push_back(line);
+        return all;
+    }
+    int level() const { return im().Current_Level; }
+
+    MemorySettings settings;
+    Scene scene;
+    Runner runner;
+    std::ostringstream out;
+    std::unique_ptr<AutoplayBot> bot;
+};
+
+const std::regex wave_line(R"(wave (\d+) sent (\d+) killed (\d+) leaked (\d+) life (-?\d+) money (-?\d+))");
+const std::regex build_line(R"(build (\w+ Tower) on place (\d+))");
+const std::regex sell_line(R"(sell (\w+ Tower) on place (\d+))");
+const std::regex buy_line(R"(buy place (\d+))");
+const std::regex unlock_line(R"(unlock (\w+ Tower))");
+const std::regex upgrade_line(R"(upgrade (\w+ Tower) ([123]))");
+const std::regex defeat_line(R"(defeat wave \d+ sent \d+ killed \d+ leaked \d+ life -?\d+ money -?\d+)");
+const std::regex summary_line(
+    R"(summary waves \d+ level (\d+) sent \d+ killed \d+ leaked \d+ life -?\d+ money -?\d+ defeats [012] result (waves done|defeated|stalled))");
+
+// Every line has one of the promised forms, the summary comes last, the waves are numbered one
+// after the other (a retried wave again), and each wave's monsters are killed or leaked.
+void expect_promised_lines(const std::vector<std::string>& lines) {
+    ASSERT_FALSE(lines.empty());
+    int next_wave = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        std::smatch m;
+        if (std::regex_match(l, m, wave_line)) {
+            EXPECT_EQ(std::stoi(m[1]), next_wave) << l;
+            EXPECT_EQ(std::stoi(m[3]) + std::stoi(m[4]), std::stoi(m[2])) << l;
+            ++next_wave;
+        } else if (std::regex_match(l, summary_line)) {
+            EXPECT_EQ(i, lines.size() - 1) << "the summary is the last line";
+        } else if (l.rfind("retry at level ", 0) == 0) {
+            // The defeated wave is played again under its own number.
+            next_wave = std::stoi(l.substr(15));
+        } else {
+            EXPECT_TRUE(std::regex_match(l, build_line) || std::regex_match(l, sell_line) ||
+                        std::regex_match(l, buy_line) || std::regex_match(l, unlock_line) ||
+                        std::regex_match(l, upgrade_line) || std::regex_match(l, defeat_line) || l == "giving up")
+                << l;
+        }
+    }
+    EXPECT_TRUE(std::regex_match(lines.back(), summary_line)) << lines.back();
+}
+
+// What the lines say stands on the map matches the map: the last build on a place, unless sold
+// after it, and every place said bought shows the bought look.
+void expect_lines_match_the_map(const BotMatch& match) {
+    std::map<int, std::string> standing;
+    std::vector<int> bought;
+    for (const std::string& l : match.lines()) {
+        std::smatch m;
+        if (std::regex_match(l, m, build_line)) standing[std::stoi(m[2])] = m[1];
+        if (std::regex_match(l, m, sell_line)) {
+            EXPECT_EQ(standing[std::stoi(m[2])], m[1].str()) << l;
+            standing.erase(std::stoi(m[2]));
+        }
+        if (std::regex_match(l, m, buy_line)) bought.push_back(std::stoi(m[1]));
+    }
+    SceneObject* places = match.im().Current_Tower_Parents.get();
+    ASSERT_NE(places, nullptr);
+    int towers = 0;
+    for (int i = 0; i < places->child_count(); ++i) {
+        SceneObject* place = places->child(i);
+        auto said = standing.find(i);
+        if (place->child_count() == 0) {
+            EXPECT_EQ(said, standing.end()) << "place " << i << " is empty";
+            continue;
+        }
+        ++towers;
+        ASSERT_NE(said, standing.end()) << "place " << i << " has an unreported tower";
+        EXPECT_EQ(place->child(0)->name(), said->second) << "place " << i;
+    }
+    EXPECT_EQ(towers, static_cast<int>(standing.size()));
+    EXPECT_GT(towers, 0);
+    for (int i : bought) {
+        const Image* look = places->child(i)->get_component<Image>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->picture, match.im().UnRock_Image) << "place " << i;
+    }
+}
+
+class WoodAndStone : public ::testing::TestWithParam<unsigned> {};
+
+// With only wood and stone towers, 40 waves on map 0 reach level 20 or more.
+TEST_P(WoodAndStone, ReachLevel20On40WavesOfMap0) {
+    BotMatch match(GetParam(), 0, 40, 2);
+    match.play();
+    ASSERT_TRUE(match.bot->done()) << match.out.str();
+    std::smatch m;
+    const std::string last = match.lines().back();
+    ASSERT_TRUE(std::regex_match(last, m, summary_line)) << last;
+    EXPECT_GE(std::stoi(m[1]), 20) << match.out.str();
+    EXPECT_EQ(std::stoi(m[1]), match.level());
+
+    // Only the two kinds it was allowed, though the snow tower was unlocked on the way.
+    for (const std::string& l : match.lines()) {
+        if (!std::regex_match(l, m, build_line)) continue;
+        EXPECT_TRUE(m[1] == "Wood Tower" || m[1] == "Stone Tower") << l;
+    }
+    EXPECT_NE(match.out.str().find("unlock Snow Tower\n"), std::string::npos);
+
+    expect_promised_lines(match.lines());
+    expect_lines_match_the_map(match);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WoodAndStone, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+// Level 10 on map 0 offers the snow tower: the bot takes it, and between waves leaves the match
+// for the stat screen, spends the point and resumes the stored match with its towers.
+TEST(AutoplayBot, AcceptsTheUnlockAndSpendsThePointOnTheStatScreen) {
+    BotMatch match(1, 0, 40, 2);
+    match.play([&] { return match.level() >= 10; });
+    ASSERT_EQ(match.level(), 10) << match.out.str();
+    EXPECT_EQ(match.settings.get_int(keys::unlock[0], 0), 0) << "not offered before level 10";
+    EXPECT_EQ(match.settings.get_int(keys::stat_point, 0), 0);
+
+    // Through the wave of level 10 and the break after it.
+    match.play([&] { return match.level() >= 11 && match.im().attack; });
+    ASSERT_EQ(match.level(), 11) << match.out.str();
+    EXPECT_EQ(match.settings.get_int(keys::unlock[0], 0), 1) << "the offer was accepted";
+    EXPECT_EQ(match.settings.get_int(keys::stat_point, 1), 0) << "the point was spent";
+    ASSERT_NE(match.im().Tower_Stat, nullptr);
+    EXPECT_EQ(match.im().Tower_Stat->Stat_Point, 0);
+
+    // The point went to a kind the bot builds, and the catalogue carries the new power.
+    const std::string out = match.out.str();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(\nupgrade (\w+ Tower) 1\n)"))) << out;
+    const std::string kind = m[1];
+    ASSERT_TRUE(kind == "Wood Tower" || kind == "Stone Tower") << kind;
+    EXPECT_EQ(match.settings.get_int(keys::upgrade_count(kind), 0), 1);
+    const bool wood = kind == "Wood Tower";
+    EXPECT_EQ(match.settings.get_int(wood ? "wood_power" : "stone_power", 0), wood ? 20 : 50);
+    EXPECT_EQ(match.im().Tower_List[wood ? 0 : 1].Power(), wood ? 80 : 400);
+    EXPECT_LT(out.find("unlock Snow Tower\n"), out.find("upgrade "));
+
+    // Back in the match on Auto, with every tower it had built.
+    EXPECT_TRUE(match.im().Ingame.get()->active_in_hierarchy());
+    EXPECT_TRUE(match.im().auto_);
+    expect_lines_match_the_map(match);
+
+    // And it plays on.
+    match.play([&] { return match.level() >= 13; });
+    EXPECT_EQ(match.level(), 13) << match.out.str();
+}
+
+// A bot held to fewer kinds builds those and no others.
+TEST(AutoplayBot, BuildsOnlyTheKindsItIsAllowed) {
+    struct Row {
+        int max_kind;
+        std::vector<std::string> seen;
+    };
+    for (Row row : {Row{1, {"Wood Tower"}}, Row{2, {"Wood Tower", "Stone Tower"}}}) {
+        BotMatch match(3, 0, 12, row.max_kind);
+        match.play();
+        ASSERT_TRUE(match.bot->done());
+        std::vector<std::string> built;
+        std::smatch m;
+        for (const std::string& l : match.lines())
+            if (std::regex_match(l, m, build_line) && std::find(built.begin(), built.end(), m[1]) == built.end())
+                built.push_back(m[1]);
+        std::sort(built.begin(), built.end());
+        std::sort(row.seen.begin(), row.seen.end());
+        EXPECT_EQ(built, row.seen) << "max_kind " << row.max_kind << "\n" << match.out.str();
+    }
+}
+
+// Before the first wave its 400 go where a tower reaches the most road per coin, a place's price
+// counted in: on map 0 the two open places inside the first bends, then the "N" place between
+// the second and third stretch (10 for the place, 100 for the tower).
+TEST(AutoplayBot, FirstBuildsReachTheMostRoadPerCoin) {
+    BotMatch match(1, 0, 1, AutoplayBot::all_kinds);
+    match.play([&] { return match.im().attack; });
+    const std::vector<std::string> expected{"build Wood Tower on place 3", "build Wood Tower on place 2",
+                                            "buy place 13", "build Wood Tower on place 13"};
+    EXPECT_EQ(match.lines(), expected);
+    EXPECT_EQ(match.im().Money, 90);
+    EXPECT_EQ(match.settings.get_int(keys::money, 0), 90);
+    expect_lines_match_the_map(match);
+}
+
+}  // namespace
