@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build play test bench asan clean bench-report fuzz
+.PHONY: setup configure build play test bench asan clean bench-report fuzz soak
 
 setup:
 	@scripts/setup
@@ -37,6 +37,18 @@ bench-report: configure
 # libFuzzer on the map loader and the scenario parser, 60 s each (clang build in build-fuzz/).
 fuzz: setup
 	@fuzz/run.sh 60
+
+# 300 autoplay waves on each of the nine maps under ASan and UBSan (build-asan/), the pools counted
+# after every wave; one process a map, in parallel, each with its log in build-asan/soak-mapN.log.
+SOAK_WAVES ?= 300
+soak:
+	@scripts/setup
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNR_ASAN=ON >/dev/null
+	@cmake --build build-asan -j$(JOBS) --target soak
+	@seq 0 8 | UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 xargs -P $(JOBS) -I{} sh -c \
+	  'if build-asan/tests/soak --waves $(SOAK_WAVES) --maps {} >build-asan/soak-map{}.log 2>&1; \
+	   then grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 1; \
+	   else echo "soak: map {} FAILED:"; grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 20; exit 1; fi'
 
 clean:
 	rm -rf build build-asan build-fuzz

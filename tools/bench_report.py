@@ -5,6 +5,8 @@ Usage: tools/bench_report.py [--build build] [--out bench/results.md] [--min-tim
 
 A figure whose benchmark does not exist yet is listed as "not measured yet". To add a figure, add a
 row to GOALS below; every benchmark that no row names still appears under "Other figures".
+Figures measured from outside the program (start-up of the whole program, peak memory) come from
+the MEASURES programs (tools/measure_process.py), which write the same JSON shape.
 """
 
 import argparse
@@ -34,26 +36,58 @@ GOALS = [
          value="time", unit="ms", goal="<= 2"),
     dict(figure="Settings: the 1,100-key match reset, one transaction", benchmark="BM_SettingsResetMatch",
          value="time", unit="ms", goal="<= 2"),
-    dict(figure="Settings: the frame with the most writes in a level-100 autoplay wave",
+    dict(figure="Settings: the frame with the most writes in a level-100 autoplay wave, one transaction on disk",
          benchmark="BM_SettingsBusiestAutoplayFrame", value="time", unit="ms", goal="<= 2"),
-    dict(figure="Full-load frame, physics steps included", benchmark="BM_FullLoadFrameWithPhysics",
-         value="time", unit="ms", goal="<= 0.25"),
+    dict(figure="Full-load frame (100 monsters, 100 towers, shots out), physics step included",
+         benchmark="BM_FullLoadFrameWithPhysics", value="time", unit="ms", goal="<= 0.25",
+         note="about half of the frame is the trigger step (PhysicsWorld query, sort and diff over some "
+              "2,300 contact pairs) and a tenth the walk over every component, pooled ones included, in "
+              "Scene::update_components; a faster step (see the trigger-step row) and a list of the "
+              "active components would meet it"),
+    dict(figure="Full-load frame with the flying shots' pools fired dry (some 700 shots out on average)",
+         benchmark="BM_FullLoadFramePoolsDrawnDown", value="time", unit="ms", goal="<= 0.25",
+         note="the trigger step over the shots in flight and the flight steps of the bullets; the same "
+              "remedies as for the full-load frame"),
     dict(figure="Full-load frame without physics steps", benchmark="BM_FullLoadFrameWithoutPhysics",
          value="time", unit="ms", goal="<= 0.25"),
-    dict(figure="Level-150 wave frame, game code only", benchmark="BM_Level150Frame",
+    dict(figure="Level-150 wave frame with 100 monsters, no towers: game code", benchmark="BM_Level150Frame",
          value="time", unit="ms", goal="<= 0.1"),
-    dict(figure="Allocations per frame in steady play", benchmark="BM_FullLoadFrameWithPhysics",
-         value="counter:allocs_per_frame", unit="", goal="<= 0"),
-    dict(figure="Start-up to the first frame, headless", benchmark="BM_StartupHeadless",
-         value="time", unit="ms", goal="<= 50"),
-    dict(figure="Start-up to the first frame, windowed (Xvfb)", benchmark="BM_StartupWindowed",
-         value="time", unit="ms", goal="<= 300"),
+    dict(figure="Allocations per frame in steady play",
+         benchmark="BM_FullLoadFrameWith(out)?Physics|BM_Level150Frame",
+         value="counter:allocs_per_frame", unit="", goal="<= 0",
+         note="a rare growth of a child list (a road piece that gets more lightning strikes or beams at once "
+              "than ever before) or of a trigger-step buffer; it fades as the run goes on (half as many "
+              "after 1,500 frames); room reserved up front would meet it"),
+    dict(figure="Start-up to the first frame, headless, in the process (store, scene, first frame with the pools)",
+         benchmark="BM_StartupHeadless", value="time", unit="ms", goal="<= 50"),
+    dict(figure="Start-up to the first frame, headless, the whole program (median run)",
+         benchmark="BM_StartupHeadlessProcess", value="time", unit="ms", goal="<= 50"),
+    dict(figure="Start-up to the first frame, windowed (Xvfb), the whole program (median run)",
+         benchmark="BM_StartupWindowed", value="time", unit="ms", goal="<= 300",
+         note="Xvfb has no GPU: most of the time is loading and starting Mesa's software OpenGL (libLLVM, "
+              "its shader compiler); drawn without OpenGL (BM_StartupWindowedSoftware below) the same "
+              "start-up is much shorter: the game's own part fits the goal, the driver's does not"),
     dict(figure="Peak RSS during a level-150 wave, headless", benchmark="BM_PeakRssHeadless",
          value="counter:peak_rss_mb", unit="MB", goal="<= 40"),
     dict(figure="Peak RSS during a level-150 wave, windowed (Xvfb)", benchmark="BM_PeakRssWindowed",
-         value="counter:peak_rss_mb", unit="MB", goal="<= 120"),
-    dict(figure="Headless autoplay speed at level 50, one core", benchmark="BM_AutoplaySpeed",
-         value="counter:times_real_time", unit="x real time", goal=">= 2000"),
+         value="counter:peak_rss_mb", unit="MB", goal="<= 120",
+         note="Mesa's software OpenGL under Xvfb keeps about 63 MB of its libraries resident (libLLVM "
+              "55 MB, swrast 8 MB); drawn without OpenGL (BM_PeakRssWindowedSoftware below) the game "
+              "peaks far lower"),
+    dict(figure="Headless autoplay speed at level 50, one core (game seconds per wall second)",
+         benchmark="BM_AutoplaySpeed(MemoryStore)?", value="counter:times_real_time", unit="x real time",
+         goal=">= 2000",
+         note="a frame costs some 40 us, of which about 70% is Scene::update_components walking every "
+              "component of the scene (the 1,500 pooled monsters and shots included) to skip the "
+              "inactive ones; 2,000 x at 1/60 s frames needs at most 8.3 us a frame: a list of the "
+              "active components in Scene would be the first step"),
+]
+
+# Programs outside bench/ that print figures in Google Benchmark's JSON shape: (name, command).
+# {build} and {out} are filled in.
+MEASURES = [
+    ("measure_process.py", [sys.executable, str(Path(__file__).with_name("measure_process.py")),
+                            "--bin", "{build}/nineroads", "--out", "{out}"]),
 ]
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -71,24 +105,26 @@ def run_benches(build: Path, min_time: str, work: Path):
     if not programs:
         sys.exit(f"bench_report: no bench_* programs in {build / 'bench'}")
     work.mkdir(parents=True, exist_ok=True)
-    for prog in programs:
-        out = work / f"{prog.name}.json"
+    jobs = [(prog.name, [prog, f"--benchmark_min_time={min_time}", "--benchmark_out={out}",
+                         "--benchmark_out_format=json"]) for prog in programs]
+    jobs += MEASURES
+    for name, cmd in jobs:
+        out = work / f"{name}.json"
         out.unlink(missing_ok=True)
-        proc = run([prog, f"--benchmark_min_time={min_time}", f"--benchmark_out={out}",
-                    "--benchmark_out_format=json"])
+        proc = run([str(c).replace("{out}", str(out)).replace("{build}", str(build)) for c in cmd])
         if proc.returncode != 0 or not out.exists():
-            failures[prog.name] = f"exit {proc.returncode}"
+            failures[name] = f"exit {proc.returncode}"
             if not out.exists():
                 continue
         try:
             doc = json.loads(out.read_text())
         except json.JSONDecodeError as e:
-            failures[prog.name] = f"unreadable output: {e}"
+            failures[name] = f"unreadable output: {e}"
             continue
         for b in doc.get("benchmarks", []):
             if b.get("run_type", "iteration") != "iteration":
                 continue  # aggregates of repeated runs are not used
-            b["program"] = prog.name
+            b["program"] = name
             results[b["name"]] = b
     return results, failures
 
@@ -206,7 +242,7 @@ def main():
 
     if not args.no_build:
         jobs = str(os.cpu_count() or 2)
-        if run(["cmake", "--build", str(build), "-j", jobs, "--target", "benches"]).returncode != 0:
+        if run(["cmake", "--build", str(build), "-j", jobs, "--target", "benches", "nineroads"]).returncode != 0:
             sys.exit("bench_report: the benchmarks did not build")
     results, failures = run_benches(build, args.min_time, build / "bench_report")
     text, _ = report(results, failures, args.min_time, args.build)

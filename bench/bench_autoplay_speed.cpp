@@ -1,0 +1,85 @@
+// Headless autoplay speed at level 50 (goal: at least 2,000 times real time on one core): the
+// autoplay bot of `nineroads --autoplay` plays the whole level-50 wave, from its start to the
+// level-51 start, on map 0 with every place bought and a tower on each (a match well under way),
+// in fixed 1/60 s frames as the headless binary runs them. Reported: game seconds per wall
+// second. One variant with the settings store on disk, as the binary plays by default, one with
+// the store in memory (--memory-store).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "bench/match_bench.hpp"
+#include "content/autoplay_bot.hpp"
+#include "platform/memory_settings.hpp"
+#include "platform/sqlite_settings.hpp"
+
+namespace {
+
+using namespace nr;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kLevel = 50;
+
+// The bot's wave lines go nowhere.
+struct NullBuffer : std::streambuf {
+    int overflow(int c) override { return c; }
+};
+
+void autoplay_wave(benchmark::State& state, bool on_disk) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("nr_bench_autoplay_" + std::to_string(::getpid()));
+    NullBuffer null_buffer;
+    std::ostream null_out(&null_buffer);
+    double game_seconds = 0.0, wall_seconds = 0.0;
+    long long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        std::unique_ptr<Settings> settings;
+        if (on_disk) settings = std::make_unique<SqliteSettings>(dir.string());
+        else settings = std::make_unique<MemorySettings>();
+        auto scene = std::make_unique<Scene>(*settings, 5);
+        Runner runner(*scene);
+        build_main_scene(*scene, Assets{NR_ASSETS_DIR});
+        auto bot = make_autoplay_bot(*scene, 0, 1000, null_out);
+        bench::start_bot_match(*scene, runner, *bot, kLevel, 2000, kFrame);
+        Ingame_Manager& im = *Ingame_Manager::Instance();
+        const double game_start = scene->time();
+        state.ResumeTiming();
+
+        const auto wall_start = std::chrono::steady_clock::now();
+        while (im.Current_Level <= kLevel && !bot->done()) {
+            bot->before_frame();
+            runner.frame(kFrame);
+            ++frames;
+        }
+        wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+
+        state.PauseTiming();
+        game_seconds += scene->time() - game_start;
+        if (im.Current_Level != kLevel + 1) state.SkipWithError("the bot did not finish the level-50 wave");
+        bot.reset();
+        scene.reset();
+        settings.reset();
+        state.ResumeTiming();
+    }
+    fs::remove_all(dir);
+    state.counters["times_real_time"] = game_seconds / wall_seconds;
+    state.counters["game_s_per_wave"] = game_seconds / static_cast<double>(state.iterations());
+    state.counters["frames_per_wave"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+
+void BM_AutoplaySpeed(benchmark::State& state) { autoplay_wave(state, true); }
+
+void BM_AutoplaySpeedMemoryStore(benchmark::State& state) { autoplay_wave(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplaySpeedMemoryStore)->Unit(benchmark::kMillisecond);
