@@ -1,6 +1,7 @@
 #include "game/data/stored_reads.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/data/saved_keys.hpp"
 #include "platform/settings.hpp"
@@ -18,6 +19,11 @@ int stored_level(const Settings& settings) {
 
 int stored_unrock_count(const Settings& settings, int place_count) {
     return std::clamp(settings.get_int(keys::unrock_count, 0), 0, std::max(place_count, 0));
+}
+
+float stored_float_stat(const Settings& settings, std::string_view key) {
+    const float v = settings.get_float(key, 0.0f);
+    return std::isfinite(v) ? v : 0.0f;
 }
 
 }  // namespace nr

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 namespace nr {
 
@@ -23,5 +24,9 @@ int stored_level(const Settings& settings);
 /// The stored "unrock_count" (default 0), read as at most `place_count` (the places of the map in
 /// play) and at least 0.
 int stored_unrock_count(const Settings& settings, int place_count);
+
+/// A stored float upgrade ("snow_time", "random_speed", ...; default 0); a value that is not a
+/// finite number reads as 0, so no timer compares against NaN and never runs out.
+float stored_float_stat(const Settings& settings, std::string_view key);
 
 }  // namespace nr

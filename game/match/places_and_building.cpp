@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/data/number_text.hpp"
+#include "game/data/saturating.hpp"
+#include "game/data/stored_reads.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/range_ring.hpp"
@@ -138,7 +140,7 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
         set_text(Tower_Name_Text, entry.Name());
         if (entry.Name() == "Snow Tower")
             set_text(Tower_Power_Text,
-                     "Time : " + float_text(scene().settings().get_float(keys::snow_time, 0.0f) + 1.5f) + "s");
+                     "Time : " + float_text(stored_float_stat(scene().settings(), keys::snow_time) + 1.5f) + "s");
         else if (entry.Name() == "Half Tower")
             set_text(Tower_Power_Text, "Half : " + std::to_string(entry.Power()) + "%");
         else if (entry.Name() == "Money Tower")
@@ -173,7 +175,7 @@ void Ingame_Manager::Sell_Tower() {
         SceneObject* place = places->child(i);
         if (place->child_count() == 0 || place->child(0) != selected) continue;
         scene().settings().set_int(keys::tower(i, selected->name()), keys::no_tower);
-        Money += Sell_Price;
+        Money = saturating_add(Money, Sell_Price);
         Remove_Tower(*selected);
         Save_Money();
         set_active(Tower_UI, true);

@@ -1,6 +1,8 @@
 // The tower catalogue of Ingame_Manager: eleven kinds from fixed base values plus the stored
 // upgrades.
 #include "game/match/ingame_manager.hpp"
+#include "game/data/saturating.hpp"
+#include "game/data/stored_reads.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
 
@@ -47,8 +49,8 @@ void Ingame_Manager::Tower_Setting() {
         Tower_Information& t = Tower_List[i];
         t.Name(e.name);
         t.Price(e.price);
-        t.Speed(e.speed_key ? e.speed - s.get_float(e.speed_key, 0.0f) : e.speed);
-        t.Power(e.power_key ? e.power + s.get_int(e.power_key, 0) : e.power);
+        t.Speed(e.speed_key ? e.speed - stored_float_stat(s, e.speed_key) : e.speed);
+        t.Power(e.power_key ? saturating_add(e.power, s.get_int(e.power_key, 0)) : e.power);
         t.Tower(this->*e.tower);
         t.Shot(e.shot);
     }

@@ -1,4 +1,6 @@
 #include "game/progress/tower_stat.hpp"
+#include "game/data/saturating.hpp"
+#include "game/data/stored_reads.hpp"
 
 #include <array>
 #include <charconv>
@@ -73,7 +75,7 @@ void Tower_Stat::Show_Kind(const Tower_Information& e) {
     if (Tower_Image && look) Tower_Image->color = look->color;
     set_text(Tower_Name_Text, e.Name());
     if (e.Name() == "Snow Tower") {
-        const float slow = scene().settings().get_float(keys::snow_time, 0.0f) + 1.5f;
+        const float slow = stored_float_stat(scene().settings(), keys::snow_time) + 1.5f;
         set_text(Tower_Power_Text, "Time : " + float_text(slow) + "s");
     } else if (e.Name() == "Half Tower") {
         set_text(Tower_Power_Text, "Half : " + std::to_string(e.Power()) + "%");
@@ -113,9 +115,9 @@ void Tower_Stat::Click_Upgread() {
 
     Settings& s = scene().settings();
     if (kind->is_float)
-        s.set_float(kind->key, s.get_float(kind->key, 0.0f) + kind->float_step);
+        s.set_float(kind->key, stored_float_stat(s, kind->key) + kind->float_step);
     else
-        s.set_int(kind->key, s.get_int(kind->key, 0) + kind->int_step);
+        s.set_int(kind->key, saturating_add(s.get_int(kind->key, 0), kind->int_step));
 
     im->Tower_List.clear();
     im->Tower_Setting();
@@ -124,7 +126,7 @@ void Tower_Stat::Click_Upgread() {
         if (e.Name() != selected) continue;
         Show_Kind(e);
         const std::string counter = keys::upgrade_count(e.Name());
-        const int count = s.get_int(counter, 0) + 1;
+        const int count = saturating_add(s.get_int(counter, 0), 1);
         s.set_int(counter, count);
         if (count >= max_upgrades) Set_Upgread_Interactable(false);
     }

@@ -1,4 +1,5 @@
 #include "game/towers/area_tower_kinds.hpp"
+#include "game/data/stored_reads.hpp"
 
 #include "game/data/saved_keys.hpp"
 #include "platform/scene.hpp"
@@ -9,7 +10,7 @@ namespace nr {
 namespace {
 
 float snow_reclaim(const Component& tower) {
-    return tower.scene().settings().get_float(keys::snow_time, 0.0f) + 1.5f;
+    return stored_float_stat(tower.scene().settings(), keys::snow_time) + 1.5f;
 }
 
 float fire_reclaim(const Component& /*tower*/) { return 0.5f; }

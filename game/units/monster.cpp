@@ -1,4 +1,6 @@
 #include "game/units/monster.hpp"
+#include "game/data/saturating.hpp"
+#include "game/data/stored_reads.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -88,7 +90,7 @@ void Monster::on_trigger_enter(Trigger& other) {
     const std::string_view n = other.object().name();
 
     if (n == "BB") {
-        if (int k = level_of_name(object().name()); k > 0) im->Life -= k;
+        if (int k = level_of_name(object().name()); k > 0) im->Life = saturating_add(im->Life, -k);
         Death();
         im->Fail_Game();
     }
@@ -101,7 +103,7 @@ void Monster::on_trigger_enter(Trigger& other) {
     if (n == "Snow_Shot") {
         if (!snow) speed *= 0.5f;  // a second hit only starts the slow's time anew
         snow = true;
-        snow_count = scene().settings().get_float(keys::snow_time, 0.0f) + 1.5f;
+        snow_count = stored_float_stat(scene().settings(), keys::snow_time) + 1.5f;
     }
     if (n == "Random_Shot") {
         Random_Money();
@@ -181,7 +183,7 @@ void Monster::Random_Shot_Effect(int r) {
 void Monster::Random_Money() {
     Ingame_Manager* im = Ingame_Manager::Instance();
     if (!im) return;
-    if (money) im->Money += 100;
+    if (money) im->Money = saturating_add(im->Money, 100);
     if (demoney && im->Money > 0) im->Money -= 100;
     im->Save_Money();
 }
@@ -208,7 +210,7 @@ void Monster::Get_Money() {
     Ingame_Manager* im = Ingame_Manager::Instance();
     if (!im) return;
     if (int k = level_of_name(object().name()); k > 0) {
-        im->Money += k + 6;
+        im->Money = saturating_add(im->Money, k + 6);
         im->Save_Money();
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -407,5 +410,41 @@ TEST(Monster, MoneyAndRobbingMonstersChangeMoneyOnEveryHit) {
             EXPECT_EQ(m.im->Money, r.after_each_hit[i]) << "hit " << i;
             EXPECT_EQ(m.money_text->text, std::to_string(r.after_each_hit[i]));
         }
+    }
+}
+
+// Money and life come from the store; a changed file may put them at a limit of the int range.
+// One more kill or arrival holds them there instead of wrapping round.
+TEST(Monster, MoneyAndLifeAtTheLimitsOfTheStoreDoNotWrap) {
+    MatchScene m;
+    m.settings.set_int("money", INT_MAX);
+    m.settings.set_int("life", INT_MIN + 1);
+    m.settings.set_int("load", 1);
+    m.play();
+    m.gm->Load_Game();  // resumes the stored values
+    ASSERT_EQ(m.im->Money, INT_MAX);
+    SceneObject& prey = m.spawn(7, away);
+    MatchScene::unit(prey).money = true;
+    MatchScene::unit(prey).HP->set_value(10.0f);
+    hit(m, prey, "Wood_Shot");
+    EXPECT_EQ(m.im->Money, INT_MAX) << "a money monster's hit and the kill's pay are held at the top";
+    SceneObject& walker = m.spawn(12, away);
+    walker.set_local_position(m.im->BP_Transfrom.back());
+    m.step_physics();
+    EXPECT_EQ(m.im->Life, INT_MIN);
+    EXPECT_EQ(m.life_text->text, std::to_string(INT_MIN));
+}
+
+// A stored slow time that is no number would make the slow last for ever.
+TEST(Monster, ASnowTimeThatIsNoNumberSlowsForTheBaseTime) {
+    for (float bad : {NAN, INFINITY}) {
+        MatchScene m;
+        m.settings.set_float("snow_time", bad);
+        m.play_new_game();
+        SceneObject& mon = m.spawn(1, away);
+        hit(m, mon, "Snow_Shot").set_active(false);
+        EXPECT_FLOAT_EQ(MatchScene::unit(mon).snow_count, 1.5f);
+        m.frames(13, 0.125f);
+        EXPECT_FALSE(MatchScene::unit(mon).snow);
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include <string>
 
 #include "match_fixture.hpp"
@@ -106,4 +109,22 @@ TEST(TowerCatalogue, RebuildReplacesTheElevenRecordsAndAppliesNoBounds) {
     // A caller that forgot to empty the list still gets eleven records.
     m.im->Tower_Setting();
     EXPECT_EQ(m.im->Tower_List.size(), 11u);
+}
+
+// Upgrade keys are stored values: at the int limit the power is held there rather than wrapping
+// round to a negative one, and a speed key that is no number counts as no upgrade.
+TEST(TowerCatalogue, StoredUpgradesAtTheLimitsOrNoNumber) {
+    MatchScene m;
+    give_templates(m);
+    m.settings.set_int("wood_power", INT_MAX);
+    m.settings.set_int("stone_power", INT_MIN);
+    m.settings.set_float("random_speed", NAN);
+    m.settings.set_float("half_speed", -INFINITY);
+    m.settings.set_float("money_speed", 0.7f);
+    m.play();
+    EXPECT_EQ(m.im->Tower_List[0].Power(), INT_MAX);
+    EXPECT_EQ(m.im->Tower_List[1].Power(), INT_MIN + 350) << "no wrap, and no bound either";
+    EXPECT_FLOAT_EQ(m.im->Tower_List[8].Speed(), 4.0f);
+    EXPECT_FLOAT_EQ(m.im->Tower_List[9].Speed(), 3.0f);
+    EXPECT_NEAR(m.im->Tower_List[10].Speed(), 0.3f, 1e-6) << "finite values are still used unbounded";
 }
