@@ -65,6 +65,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::size_t registry_index_ = 0;
+    bool listed_ = false;  // in the scene's list of components that get frames
     /// Alive while the component exists; delayed calls hold a weak_ptr to it.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -27,6 +27,7 @@ Scene::~Scene() {
     // Objects go before the services their components use; no callbacks run any more.
     playing_ = false;
     components_.clear();
+    listed_.clear();
     roots_.clear();
     slots_.clear();
 }
@@ -104,6 +105,7 @@ void Scene::awaken_tree(SceneObject& o) {
         c->awoken_ = true;
         c->awake();
         c->on_enable();
+        track(c);
     }
     for (std::size_t i = 0; i < o.children_.size(); ++i) awaken_tree(*o.children_[i]);
 }
@@ -118,8 +120,42 @@ void Scene::on_activation_changed(SceneObject& o, bool active) {
                 c->awake();
             }
             c->on_enable();
+            track(c);
         } else if (c->awoken_) {
             c->on_disable();
+            track(c);
+        }
+    }
+}
+
+void Scene::track(Component* c) {
+    const bool want = c->awoken_ && !c->destroyed_ && c->owner_->active_in_hierarchy_;
+    if (want == c->listed_) return;
+    auto by_index = [](const Component* a, std::size_t i) { return a->registry_index_ < i; };
+    auto at = std::lower_bound(listed_.begin(), listed_.end(), c->registry_index_, by_index);
+    if (want)
+        listed_.insert(at, c);
+    else if (at != listed_.end() && *at == c)
+        listed_.erase(at);
+    c->listed_ = want;
+    ++listed_version_;
+}
+
+template <class Fn>
+void Scene::for_each_listed(std::size_t limit, Fn fn) {
+    std::size_t i = 0;
+    while (i < listed_.size()) {
+        Component* c = listed_[i];
+        const std::size_t index = c->registry_index_;
+        if (index >= limit) break;
+        const std::uint64_t version = listed_version_;
+        fn(c);
+        if (version == listed_version_) {
+            ++i;
+        } else {
+            // The call changed the list: carry on after the component just called.
+            auto by_index = [](std::size_t v, const Component* a) { return v < a->registry_index_; };
+            i = static_cast<std::size_t>(std::upper_bound(listed_.begin(), listed_.end(), index, by_index) - listed_.begin());
         }
     }
 }
@@ -139,22 +175,22 @@ void Scene::begin_play() {
         c->awoken_ = true;
         c->awake();
         c->on_enable();
+        track(c);
     }
 }
 
 void Scene::update_components(float dt) {
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->awoken_ || c->started_ || !c->owner_->active_in_hierarchy_) continue;
+    // Components made during this walk wait for the next frame.
+    const std::size_t n = components_.size();
+    for_each_listed(n, [](Component* c) {
+        if (c->started_ || !c->owner_->active_in_hierarchy_) return;
         c->started_ = true;
         c->start();
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->owner_->active_in_hierarchy_) continue;
+    });
+    for_each_listed(n, [dt](Component* c) {
+        if (!c->started_ || !c->owner_->active_in_hierarchy_) return;
         c->update(dt);
-    }
+    });
 }
 
 void Scene::schedule(std::weak_ptr<int> life, float delay, std::function<void()> fn) {
@@ -185,6 +221,7 @@ void Scene::free_object(SceneObject* o) {
     for (auto& c : o->components_) {
         if (c->awoken_) c->on_destroy();
         c->destroyed_ = true;
+        track(c.get());
         components_[c->registry_index_] = nullptr;
         ++removed_components_;
     }

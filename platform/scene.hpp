@@ -128,6 +128,13 @@ private:
     void awaken_tree(SceneObject& o);
     void schedule(std::weak_ptr<int> life, float delay, std::function<void()> fn);
     void on_activation_changed(SceneObject& o, bool active);
+    /// Puts `c` into the list of components that get frames when it is awake on an active object,
+    /// takes it out otherwise.
+    void track(Component* c);
+    /// Runs `fn` for the listed components registered before `limit`, in creation order, also
+    /// when a call changes the list.
+    template <class Fn>
+    void for_each_listed(std::size_t limit, Fn fn);
 
     Settings* settings_;
     Random random_;
@@ -143,6 +150,10 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where removed
     std::size_t removed_components_ = 0;
+    // Awake components on active objects, in creation order: the frame walks these only, not the
+    // thousand pooled copies that sleep.
+    std::vector<Component*> listed_;
+    std::uint64_t listed_version_ = 0;
     std::vector<ObjectRef> destroy_queue_;
     std::vector<DelayedCall> calls_;
     std::uint64_t call_order_ = 0;

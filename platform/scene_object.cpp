@@ -135,6 +135,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
         raw->awoken_ = true;
         raw->awake();
         raw->on_enable();
+        scene_->track(raw);
     }
 }
 

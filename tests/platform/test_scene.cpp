@@ -299,3 +299,43 @@ TEST_F(SceneTest, RunnerStepsPhysicsEveryFiftiethOfASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Turns other objects on or off from its own update.
+struct Switcher : ComponentOf<Switcher> {
+    SceneObject* wake = nullptr;
+    SceneObject* sleep = nullptr;
+    void update(float) override {
+        if (wake) wake->set_active(true);
+        if (sleep) sleep->set_active(false);
+    }
+};
+
+TEST_F(SceneTest, ObjectsSwitchedDuringTheWalkAreMetWhereTheWalkHasNotBeen) {
+    SceneObject& early = scene.create("early");
+    SceneObject& sw = scene.create("switch");
+    SceneObject& later_on = scene.create("later_on");
+    SceneObject& later_off = scene.create("later_off");
+    probe(early, "early");
+    auto& s = sw.add_component<Switcher>();
+    probe(later_on, "on");
+    probe(later_off, "off");
+    later_on.set_active(false);
+    runner.frame(0.0f);
+    log.clear();
+    s.wake = &later_on;
+    s.sleep = &later_off;
+    early.set_active(false);
+    runner.frame(0.016f);
+    // "on" wakes during the walk: awake at once, its start and first frame in the next frame;
+    // "off" sleeps before its turn and gets no frame.
+    std::vector<std::string> want = {"early.disable", "on.awake", "on.enable", "off.disable"};
+    EXPECT_EQ(log, want);
+    log.clear();
+    s.wake = s.sleep = nullptr;
+    runner.frame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"on.start", "on.update"}));
+}
+
+}  // namespace

@@ -139,7 +139,8 @@ clean_close() {
 
 # SIGTERM: the loop stops, the store is flushed and closed, exit 0, and everything is there.
 term=$work/term
-"$bin" --headless --autoplay 100000 --map 1 --seed 7 --data-dir "$term" >"$work/term.out" 2>&1 &
+# Small frames, so the run outlasts the pause: the bot alone finishes a whole game in well under a second.
+"$bin" --headless --autoplay 100000 --map 1 --seed 7 --frame-time 0.002 --data-dir "$term" >"$work/term.out" 2>&1 &
 pid=$!
 pause=$((span > 700 ? span : 700))
 sleep "$(printf '%d.%03d' $((pause / 1000)) $((pause % 1000)))"
