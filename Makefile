@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build play test bench asan clean bench-report fuzz soak
+.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak
 
 setup:
 	@scripts/setup
@@ -49,6 +49,10 @@ soak:
 	  'if build-asan/tests/soak --waves $(SOAK_WAVES) --maps {} >build-asan/soak-map{}.log 2>&1; \
 	   then grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 1; \
 	   else echo "soak: map {} FAILED:"; grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 20; exit 1; fi'
+
+# Every screen in English and Korean, 540 x 960, into docs/ (shown by the README).
+screenshots: build
+	@tools/make_screenshots.sh $(BUILD)/nineroads docs
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <system_error>
 #include <thread>
 
 #include "app/signals.hpp"
 #include "content/autoplay_bot.hpp"
+#include "platform/button.hpp"
+#include "platform/label.hpp"
 #include "platform/runner.hpp"
 #include "platform/scenario.hpp"
 #include "platform/scene.hpp"
@@ -21,9 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // A long stall (debugger, dragged window) must not become one huge step of game time.
 constexpr float kMaxFrameSeconds = 0.1f;
-// A present that returns this fast did not wait for vsync; the loop then sleeps to about 60 fps.
-constexpr auto kNoVsyncPresent = std::chrono::milliseconds(2);
-constexpr auto kFrameCap = std::chrono::microseconds(16667);
 constexpr int kHiddenWaitMs = 100;
 
 }  // namespace
@@ -34,7 +34,31 @@ GameLoop::GameLoop(Scene& scene, Runner& runner, SdlBackend& backend, std::strin
 bool GameLoop::pump_events() {
     bool open = backend_.poll(scene_.input());
     if (!language_.empty() && scene_.input().system_language != language_) scene_.input().system_language = language_;
+    for (char key : backend_.take_letter_keys())
+        if (key_handler_) key_handler_(key);
     return open;
+}
+
+void GameLoop::print_layout() {
+    scene_.walk([&](SceneObject& o) {
+        if (!(o.size().x > 0.0f && o.size().y > 0.0f)) return true;
+        std::string path;
+        for (const SceneObject* a = &o; a; a = a->parent()) {
+            const auto& siblings = a->parent() ? a->parent()->children() : scene_.roots();
+            const auto same = std::count_if(siblings.begin(), siblings.end(),
+                                            [a](const SceneObject* s) { return s->name() == a->name(); });
+            std::string part = same > 1 ? "#" + std::to_string(a->sibling_index()) : a->name();
+            path = path.empty() ? part : part + "/" + path;
+        }
+        const Vec3 c = o.scene_position();
+        const Vec2 w = backend_.canvas_to_window({c.x, c.y});
+        const Vec2 corner = backend_.canvas_to_window({c.x + o.size().x / 2, c.y - o.size().y / 2});
+        std::cout << "layout " << std::lround(w.x) << ' ' << std::lround(w.y) << ' '
+                  << std::lround(2 * (corner.x - w.x)) << ' ' << std::lround(2 * (corner.y - w.y)) << ' ' << path
+                  << '\n';
+        return true;
+    });
+    std::cout << "layout done" << std::endl;
 }
 
 int GameLoop::finish(int code) {
@@ -53,6 +77,11 @@ int GameLoop::run_headless(std::int64_t frames, float frame_time) {
 }
 
 int GameLoop::run_windowed(std::int64_t frames) {
+    // One frame per refresh of the display. With vsync the present has already waited that long
+    // and the sleep ends at once; without it (virtual displays, frames with nothing to redraw)
+    // the sleep keeps the rate, so the loop never spins.
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, backend_.refresh_rate())));
     auto last = Clock::now();
     for (std::int64_t done = 0; frames < 0 || done < frames;) {
         if (stop_signalled() || !pump_events()) break;
@@ -67,10 +96,10 @@ int GameLoop::run_windowed(std::int64_t frames) {
         last = start;
         runner_.frame(dt);
         ++done;
-        const auto before_present = Clock::now();
         backend_.present(scene_);
-        if (Clock::now() - before_present < kNoVsyncPresent) std::this_thread::sleep_until(start + kFrameCap);
+        if (done == 1 && print_layout_) print_layout();
         if (scene_.quit_requested()) break;
+        std::this_thread::sleep_until(start + period);
     }
     return finish(0);
 }
@@ -95,6 +124,8 @@ int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_tim
         return true;
     });
     if (present) scenario.set_after_frame([&] { backend_.present(scene_); });
+    scenario.set_window_point([&](Vec2 canvas) { return backend_.canvas_to_window(canvas); });
+    scenario.set_overflow_check([&] { return backend_.overflowing_labels(scene_); });
     return finish(scenario.run(steps, std::cout, std::cerr));
 }
 

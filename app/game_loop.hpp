@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,26 @@ public:
     /// by vsync when `present` is set).
     int run_autoplay(AutoplayBot& bot, float frame_time, bool present);
 
+    /// Makes run_windowed print where every object with a rect is in the window ("layout X Y W H
+    /// PATH": centre and size in window points, one a line, then "layout done") after the first
+    /// frame is shown. PATH names each object by its name, or by "#N" (its child index) where
+    /// siblings share the name, so it finds exactly one.
+    void set_print_layout(bool on) { print_layout_ = on; }
+
+    /// Called with each letter key (lower case) the player typed, before the frame it belongs to.
+    void set_key_handler(std::function<void(char)> handler) { key_handler_ = std::move(handler); }
+
 private:
     bool pump_events();
+    void print_layout();
     int finish(int code);
 
     Scene& scene_;
     Runner& runner_;
     SdlBackend& backend_;
     std::string language_;
+    std::function<void(char)> key_handler_;
+    bool print_layout_ = false;
 };
 
 }  // namespace nr

@@ -97,6 +97,7 @@ int run(const nr::AppOptions& opts) {
             net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
     }
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
+    loop.set_print_layout(opts.print_layout);
     // P pauses the match: a press where the pause button is, so it does what a click does.
     loop.set_key_handler([&scene](char key) {
         if (key != 'p') return;

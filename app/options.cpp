@@ -17,6 +17,8 @@ constexpr const char* kScriptHelp = R"(Scenario scripts (--script), one step a l
   expect-text PATH TEXT         the label at PATH shows TEXT (spaces kept, \n is a line break)
   expect-active PATH true|false the object is active in the hierarchy
   screenshot FILE               write a PNG of the canvas (relative to --data-dir)
+  print-position PATH           print "position PATH X Y", the window point of the object's centre
+  expect-fit                    every label shown fits its rect, every button shown is 110 x 110 or more
 PATH is object names joined by '/', matched at the end of the full path; #N is child N.
 Put a PATH with spaces in double quotes for expect-text ("Tower_UI/Wood Tower").
 A failed step exits 1; the game quitting during a script exits 0.
@@ -60,6 +62,8 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->type_name("MODE")
         ->capture_default_str()
         ->check(CLI::IsMember({"ok", "fail", "slow"}));
+    app.add_flag("--print-layout", o.print_layout,
+                 "Print \"layout X Y W H PATH\" for every object with a rect (centre and size in window points) once the window shows its first frame");
     app.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     app.add_option("--autoplay", o.autoplay, "Let a bot play WAVES waves from a new game, one line per wave")
         ->type_name("WAVES")

@@ -36,6 +36,9 @@ struct AppOptions {
     int map = 0;
     /// Tower kinds the autoplay bot may build: the first N of the catalogue.
     int bot_kinds = 11;
+    /// Print where every button is in the window once the first frame is shown (for tests that
+    /// click the real window).
+    bool print_layout = false;
 };
 
 /// The options, or the exit code when the run ends while reading them.

@@ -4,6 +4,7 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
+#include "content/tower_kinds.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -67,8 +68,9 @@ void wire_controllers(SceneParts& p) {
 
 }  // namespace
 
-void build_main_scene(Scene& scene, const Assets& assets) {
+void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     SceneParts parts{scene, assets, {}};
+    parts.runner = runner;
     // Every map is read before anything is built, so a bad file stops start-up at once.
     for (std::string_view name : map_names())
         parts.maps.push_back(load_map_file(assets.dir / "maps" / (std::string(name) + ".json")));
@@ -88,6 +90,9 @@ void build_main_scene(Scene& scene, const Assets& assets) {
     templates.set_active(false);
     parts.templates = &templates;
     build_templates(parts);
+    // Shots are drawn over the monsters that walk on after them (snow and fire ride on them).
+    for (const TowerKindLook& kind : tower_kinds)
+        if (SceneObject* shot = templates.find(std::string(kind.shot))) set_draw_layer(*shot, layer::shots);
     build_pools(parts);
 
     SceneObject& canvas = scene.create("Canvas");
@@ -98,6 +103,7 @@ void build_main_scene(Scene& scene, const Assets& assets) {
     build_map_select_screen(parts);
     build_match_screen(parts);
     build_exit_notice(parts);
+    set_draw_layer(*canvas.find("Exit_Back"), layer::top);
 
     wire_controllers(parts);
     add_shell_extras(scene);

@@ -21,8 +21,10 @@ void build_road(SceneObject& road, const MapData& map) {
     // the road. The game reads only the order of the points among themselves.
     for (const MapPiece& piece : map.road) {
         if (is_point(piece.name)) continue;
-        make_image(road, piece.name, piece.name == "H" ? "Image/Road/H" : "Image/Road/V", {piece.w, piece.h},
-                   {piece.x, piece.y});
+        SceneObject& o = make_image(road, piece.name, piece.name == "H" ? "Image/Road/H" : "Image/Road/V",
+                                    {piece.w, piece.h}, {piece.x, piece.y});
+        // One road-wide square of road repeated along the piece, not one square stretched over it.
+        o.get_component<Image>()->tile = {map_road_width, map_road_width};
     }
     for (const MapPiece& point : map.road) {
         if (!is_point(point.name)) continue;

@@ -3,6 +3,10 @@
 #include <string>
 
 #include "content/keep_on_top.hpp"
+#include "content/next_wave_preview.hpp"
+#include "content/number_fit.hpp"
+#include "content/selection_mark.hpp"
+#include "content/speed_and_pause.hpp"
 #include "content/scene_parts.hpp"
 #include "content/tower_kinds.hpp"
 #include "content/ui_kit.hpp"
@@ -19,6 +23,8 @@ namespace {
 
 constexpr Color bar_colour{14, 18, 32, 238};
 constexpr Color bar_edge{255, 206, 84, 255};
+// The bottom panels sit under the next-wave strip, in the lower 380 units of the 440 bar.
+constexpr Vec2 panels_centre{0.0f, -28.0f};
 
 Label* label_of(SceneObject& o) { return o.get_component<Label>(); }
 
@@ -30,45 +36,56 @@ ObjectRef hide_on_click(SceneObject& button, SceneObject& target) {
     return t;
 }
 
+// Left to right: money over life, level, start (the enemy count while a wave runs), speed,
+// pause, Auto and menu. Every button is at least 110 x 110, the smallest comfortable touch.
 void build_top_bar(SceneParts& p, SceneObject& ingame) {
     Ingame_Manager* im = p.ingame_manager;
     SceneObject& bar = make_node(ingame, "Top_Bar", {0.0f, 880.0f});
-    make_image(bar, "Bar", "", {1080.0f, 160.0f}, {}, bar_colour);
+    set_draw_layer(bar, layer::panels);
+    make_image(bar, "Bar", "", {1080.0f, 160.0f}, {}, bar_colour).get_component<Image>()->pointer_target = true;
     make_image(bar, "Edge", "", {1080.0f, 4.0f}, {0.0f, -80.0f}, bar_edge);
 
-    make_image(bar, "Coin", "Image/UI/Coin", {58.0f, 58.0f}, {-500.0f, 0.0f});
-    im->Money_Text = label_of(make_label(bar, "Money_Text", "400", {170.0f, 70.0f}, {-383.0f, 0.0f},
-                                         {.size = 44.0f, .color = palette::gold, .align = TextAlign::Left}));
-    make_image(bar, "Heart", "Image/UI/Heart", {56.0f, 56.0f}, {-262.0f, 0.0f});
-    im->Life_Text = label_of(make_label(bar, "Life_Text", "100", {110.0f, 70.0f}, {-180.0f, 0.0f},
-                                        {.size = 46.0f, .align = TextAlign::Left}));
-    im->Current_Level_Text = label_of(make_label(bar, "Current_Level_Text", "Lv 1", {160.0f, 70.0f},
-                                                 {-40.0f, 0.0f}, {.size = 44.0f, .color = palette::gold}));
+    make_image(bar, "Coin", "Image/UI/Coin", {48.0f, 48.0f}, {-502.0f, 36.0f});
+    SceneObject& money = make_label(bar, "Money_Text", "400", {186.0f, 60.0f}, {-381.0f, 36.0f},
+                                    {.size = 40.0f, .color = palette::gold, .align = TextAlign::Left});
+    im->Money_Text = label_of(money);
+    money.add_component<NumberFit>().largest = 40.0f;
+    make_image(bar, "Heart", "Image/UI/Heart", {46.0f, 46.0f}, {-502.0f, -36.0f});
+    im->Life_Text = label_of(make_label(bar, "Life_Text", "100", {186.0f, 60.0f}, {-381.0f, -36.0f},
+                                        {.size = 40.0f, .align = TextAlign::Left}));
+    im->Current_Level_Text = label_of(make_label(bar, "Current_Level_Text", "Lv 1", {136.0f, 70.0f},
+                                                 {-218.0f, 0.0f}, {.size = 46.0f, .color = palette::gold}));
 
     // One slot: the start button between waves, the enemy count while one runs.
-    SceneObject& start = make_button(bar, "Start_Btn", "START", "Image/UI/Button", {220.0f, 110.0f}, {160.0f, 0.0f}, 44.0f);
+    const Vec2 slot{-45.0f, 0.0f};
+    SceneObject& start = make_button(bar, "Start_Btn", "START", "Image/UI/Button", {200.0f, 110.0f}, slot, 44.0f);
     button_of(start).on_click([im] { im->Click_Start(); });
     im->Start_Btn = start.ref();
-    SceneObject& attack = make_image(bar, "Attact_Active_UI", "Image/UI/Button_Red", {230.0f, 104.0f}, {160.0f, 0.0f});
-    make_image(attack, "Bat", "Image/UI/Bat", {72.0f, 48.0f}, {-100.0f, 42.0f});
+    SceneObject& attack = make_image(bar, "Attact_Active_UI", "Image/UI/Button_Red", {200.0f, 110.0f}, slot);
+    make_image(attack, "Bat", "Image/UI/Bat", {66.0f, 44.0f}, {-86.0f, 44.0f});
     attack.set_active(false);
     im->Attact_Active_UI = attack.ref();
-    SceneObject& enemies = make_label(bar, "Current_Monster_Text", "Enemy  0", {250.0f, 60.0f}, {160.0f, 0.0f},
+    SceneObject& enemies = make_label(bar, "Current_Monster_Text", "Enemy  0", {190.0f, 60.0f}, slot,
                                       {.size = 32.0f, .outline = true});
     enemies.set_active(false);
     im->Current_Monster_Text = label_of(enemies);
 
-    SceneObject& auto_btn = make_node(bar, "Auto_Btn", {340.0f, 0.0f}, {120.0f, 120.0f});
+    SceneObject& speed = make_button(bar, "Speed_Btn", "x1", "Image/UI/Button_Blue", {110.0f, 110.0f},
+                                     {125.0f, 0.0f}, 44.0f);
+    SceneObject& pause = make_button(bar, "Pause_Btn", "II", "Image/UI/Button_Blue", {110.0f, 110.0f},
+                                     {240.0f, 0.0f}, 44.0f);
+
+    SceneObject& auto_btn = make_node(bar, "Auto_Btn", {355.0f, 0.0f}, {110.0f, 110.0f});
     auto_btn.add_component<Button>().on_click([im] { im->Click_Auto_Btn(); });
-    SceneObject& auto_image = make_image(auto_btn, "Auto_Image", "Image/UI/Auto_OFF", {120.0f, 120.0f}, {});
+    SceneObject& auto_image = make_image(auto_btn, "Auto_Image", "Image/UI/Auto_OFF", {110.0f, 110.0f}, {});
     im->Auto_Btn = auto_btn.ref();
     im->Auto_Image = auto_image.get_component<Image>();
     im->Auto_ON = p.scene.resources().load_picture("Image/UI/Auto_ON");
     im->Auto_OFF = p.scene.resources().load_picture("Image/UI/Auto_OFF");
 
     // Does what the back key does on the match screen: back to the menu between waves.
-    SceneObject& menu_btn = make_button(bar, "Go_Menu_Btn", "MENU", "Image/UI/Button_Blue", {112.0f, 112.0f},
-                                        {470.0f, 0.0f}, 28.0f);
+    SceneObject& menu_btn = make_button(bar, "Go_Menu_Btn", "MENU", "Image/UI/Button_Blue", {110.0f, 110.0f},
+                                        {470.0f, 0.0f}, 26.0f);
     ObjectRef ingame_ref = p.ingame, menu_ref = p.menu;
     button_of(menu_btn).on_click([im, ingame_ref, menu_ref] {
         if (im->attack) return;
@@ -76,25 +93,38 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
         if (SceneObject* o = menu_ref.get()) o->set_active(true);
     });
     im->Go_Menu_Btn = menu_btn.ref();
+
+    // Speed and pause are the player's, not the game's: on an object of their own, always
+    // active, so it sees the match screen go and lifts the pause.
+    SceneObject& clock = p.scene.create("Speed_And_Pause");
+    auto& sp = clock.add_component<SpeedAndPause>();
+    sp.runner = p.runner;
+    sp.match = p.ingame;
+    sp.speed_text = speed.find("Text")->get_component<Label>();
+    sp.pause_text = pause.find("Text")->get_component<Label>();
+    SpeedAndPause* c = &sp;
+    button_of(speed).on_click([c] { c->Click_Speed(); });
+    button_of(pause).on_click([c] { c->Click_Pause(); });
+    p.speed_and_pause = &sp;
 }
 
 void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
     Ingame_Manager* im = p.ingame_manager;
-    SceneObject& ui = make_node(bottom, "Tower_UI");
+    SceneObject& ui = make_node(bottom, "Tower_UI", panels_centre);
     for (std::size_t i = 0; i < tower_kinds.size(); ++i) {
         const TowerKindLook& k = tower_kinds[i];
         bool first_row = i < 6;
         float x = first_row ? (static_cast<float>(i) - 2.5f) * 177.0f : (static_cast<float>(i) - 8.0f) * 177.0f;
-        float y = first_row ? 105.0f : -105.0f;
-        SceneObject& b = make_button(ui, std::string(k.name), "", "Image/UI/Panel", {165.0f, 195.0f}, {x, y});
+        float y = first_row ? 93.0f : -93.0f;
+        SceneObject& b = make_button(ui, std::string(k.name), "", "Image/UI/Panel", {165.0f, 176.0f}, {x, y});
         // Children 0, 1, 2: icon, caption, price; child 3 the lock that unlocking removes.
-        make_image(b, "Icon", k.picture, {100.0f, 100.0f}, {0.0f, 32.0f});
-        make_label(b, "Caption", std::string(k.caption), {160.0f, 36.0f}, {0.0f, -40.0f}, {.size = 28.0f});
-        SceneObject& price = make_label(b, "Price", std::to_string(k.price), {112.0f, 36.0f}, {20.0f, -74.0f},
-                                        {.size = 30.0f, .color = palette::gold, .align = TextAlign::Left});
-        make_image(price, "Coin", "Image/UI/Coin", {30.0f, 30.0f}, {-76.0f, 0.0f});
-        SceneObject& lock = make_image(b, "Locked", "", {165.0f, 195.0f}, {}, Color{8, 10, 20, 160});
-        make_image(lock, "Padlock", "Image/Tower/Locked", {84.0f, 84.0f}, {0.0f, 24.0f});
+        make_image(b, "Icon", k.picture, {88.0f, 88.0f}, {0.0f, 30.0f});
+        make_label(b, "Caption", std::string(k.caption), {158.0f, 34.0f}, {0.0f, -32.0f}, {.size = 26.0f});
+        SceneObject& price = make_label(b, "Price", std::to_string(k.price), {112.0f, 34.0f}, {20.0f, -64.0f},
+                                        {.size = 28.0f, .color = palette::gold, .align = TextAlign::Left});
+        make_image(price, "Coin", "Image/UI/Coin", {28.0f, 28.0f}, {-74.0f, 0.0f});
+        SceneObject& lock = make_image(b, "Locked", "", {165.0f, 176.0f}, {}, Color{8, 10, 20, 160});
+        make_image(lock, "Padlock", "Image/Tower/Locked", {76.0f, 76.0f}, {0.0f, 20.0f});
         lock.set_active(i >= 2);
         Button& btn = button_of(b);
         btn.interactable = i < 2;
@@ -109,7 +139,7 @@ void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
 
 void build_buy_panel(SceneParts& p, SceneObject& bottom) {
     Ingame_Manager* im = p.ingame_manager;
-    SceneObject& ui = make_node(bottom, "UnRock_UI");
+    SceneObject& ui = make_node(bottom, "UnRock_UI", panels_centre);
     make_image(ui, "Place_Icon", "Image/Place/Rock", {150.0f, 150.0f}, {-410.0f, 20.0f});
     make_label(ui, "Title", "Buy this place to build on it", {560.0f, 56.0f}, {-30.0f, 110.0f},
                {.size = 40.0f, .align = TextAlign::Left});
@@ -126,13 +156,13 @@ void build_buy_panel(SceneParts& p, SceneObject& bottom) {
 
 Image* build_info_panel(SceneParts& p, SceneObject& bottom) {
     Ingame_Manager* im = p.ingame_manager;
-    SceneObject& ui = make_node(bottom, "Tower_Information_UI");
+    SceneObject& ui = make_node(bottom, "Tower_Information_UI", panels_centre);
     SceneObject& frame = make_image(ui, "Tower_Image_Parents", "Image/UI/Panel", {190.0f, 190.0f}, {-410.0f, 30.0f});
     SceneObject& image = make_image(frame, "Tower_Image", "", {150.0f, 150.0f}, {});
     auto left = [](float size, Color c = palette::text) {
         return TextStyle{.size = size, .color = c, .align = TextAlign::Left};
     };
-    im->Tower_Name_Text = label_of(make_label(ui, "Tower_Name_Text", "", {560.0f, 64.0f}, {-10.0f, 130.0f},
+    im->Tower_Name_Text = label_of(make_label(ui, "Tower_Name_Text", "", {560.0f, 64.0f}, {-10.0f, 124.0f},
                                               left(48.0f, palette::gold)));
     im->Tower_Power_Text = label_of(make_label(ui, "Tower_Power_Text", "", {560.0f, 52.0f}, {-10.0f, 62.0f}, left(38.0f)));
     im->Tower_Speed_Text = label_of(make_label(ui, "Tower_Speed_Text", "", {560.0f, 52.0f}, {-10.0f, 6.0f}, left(38.0f)));
@@ -153,9 +183,16 @@ Image* build_info_panel(SceneParts& p, SceneObject& bottom) {
 
 void build_bottom(SceneParts& p, SceneObject& ingame) {
     SceneObject& bottom = make_node(ingame, "Bottom_Bar", {0.0f, -740.0f});
+    set_draw_layer(bottom, layer::panels);
     make_image(bottom, "Bar", "", {1080.0f, 440.0f}, {}, bar_colour)
         .get_component<Image>()->pointer_target = true;
     make_image(bottom, "Edge", "", {1080.0f, 4.0f}, {0.0f, 220.0f}, bar_edge);
+    // The strip under the map: what the next wave brings, while none runs.
+    SceneObject& next = make_label(bottom, "Next_Wave_Text", "", {1000.0f, 48.0f}, {0.0f, 190.0f},
+                                   {.size = 34.0f, .color = palette::muted});
+    auto& preview = next.add_component<NextWavePreview>();
+    preview.ingame = p.ingame_manager;
+    preview.text = label_of(next);
     Image* tower_image = build_info_panel(p, bottom);
     build_tower_panel(p, bottom, tower_image);
     build_buy_panel(p, bottom);
@@ -183,6 +220,16 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     Game_Manager* gm = p.game_manager;
     SceneObject& layer = make_node(ingame, "Dialogs");
     layer.add_component<KeepOnTop>();
+    set_draw_layer(layer, layer::panels);
+
+    // Over the map and the monsters, under every dialog; presses go through it to the map.
+    SceneObject& paused = make_toast(layer, "Paused_Banner", {640.0f, 210.0f}, {0.0f, 140.0f});
+    make_label(paused, "Title", "PAUSED", {600.0f, 110.0f}, {0.0f, 30.0f},
+               {.size = 84.0f, .color = palette::gold, .outline = true});
+    make_label(paused, "Hint", "Press P or \xE2\x96\xB6 to play on", {600.0f, 50.0f}, {0.0f, -62.0f},
+               {.size = 34.0f, .color = palette::muted});
+    paused.set_active(false);
+    if (p.speed_and_pause) p.speed_and_pause->paused_banner = paused.ref();
 
     SceneObject& toast = make_toast(layer, "Null_Place_Text", {920.0f, 130.0f}, {0.0f, 140.0f});
     auto& toast_text = toast.add_component<Label>();
@@ -251,6 +298,14 @@ void build_match_screen(SceneParts& p) {
     p.ingame = &ingame;
     make_image(ingame, "Background", "Image/UI/Map_Background", {1080.0f, 1920.0f}, {});
     build_maps(p, ingame);
+    // The selected place or tower, framed; over the map and its towers.
+    SceneObject& selection = make_node(ingame, "Selection");
+    SceneObject& frame = make_node(selection, "Selection_Frame");
+    make_frame_bars(frame, {136.0f, 136.0f}, 8.0f, palette::gold);
+    frame.set_active(false);
+    auto& mark = selection.add_component<SelectionMark>();
+    mark.ingame = p.ingame_manager;
+    mark.frame = frame.ref();
     // Over the map and its towers, under the bars and dialogs.
     SceneObject& ring = make_node(ingame, "Range_Ring");
     auto& range_ring = ring.add_component<Range_Ring>();

@@ -17,6 +17,8 @@ class Exit;
 class Language;
 class Select_Map;
 class Object_Pooling;
+class Runner;
+class SpeedAndPause;
 
 /// What the screen builders share while the main scene is built: the controllers to wire, the
 /// screens made so far and the map data. Only lives during build_main_scene.
@@ -40,6 +42,10 @@ struct SceneParts {
     Select_Map* select_map = nullptr;
     /// The pools (on the pool object).
     Object_Pooling* pools = nullptr;
+    /// The frame loop the speed and pause buttons drive (none in tests that step frames themselves).
+    Runner* runner = nullptr;
+    /// The speed and pause buttons' component (top bar of the match screen).
+    SpeedAndPause* speed_and_pause = nullptr;
 
     /// Root of the screens (1080 x 1920).
     SceneObject* canvas = nullptr;

@@ -55,6 +55,7 @@ void add_drifters(Scene& scene) {
 void add_ads(Scene& scene, AdMode mode) {
     // The last child of the canvas, so the video covers every screen and dialog.
     SceneObject& holder = scene.create("Ads", &need(scene, "Canvas"));
+    set_draw_layer(holder, layer::top);
     auto& net = holder.add_component<SimulatedAdNetwork>();
     net.mode = mode;
     scene.set_ads(&net);

@@ -58,6 +58,15 @@ SceneObject& make_toast(SceneObject& parent, std::string name, Vec2 size, Vec2 p
     return make_image(parent, std::move(name), "", size, pos, Color{10, 12, 22, 235});
 }
 
+void set_draw_layer(SceneObject& o, int layer) {
+    Image* image = o.get_component<Image>();
+    if (!image) {
+        image = &o.add_component<Image>();
+        image->color = Color{0, 0, 0, 0};
+    }
+    image->layer = layer;
+}
+
 SceneObject& make_dim(SceneObject& parent, std::string name) {
     SceneObject& o = make_image(parent, std::move(name), "", {1080.0f, 1920.0f}, {}, palette::dim);
     o.get_component<Image>()->pointer_target = true;

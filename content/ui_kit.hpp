@@ -63,6 +63,23 @@ SceneObject& make_button(SceneObject& parent, std::string name, std::string text
 /// The Button of an object made by make_button.
 Button& button_of(SceneObject& o);
 
+/// Drawing layers of the match screen: monsters and the map, then shots over them, then the bars
+/// and dialogs over the shots, then what covers every screen (the exit notice, the ad video).
+namespace layer {
+/// The map, places, towers and monsters.
+inline constexpr int ground = 0;
+/// Shots, beams and strikes: over the monsters they hit and ride on.
+inline constexpr int shots = 1;
+/// The match screen's bars and dialogs.
+inline constexpr int panels = 2;
+/// Over every screen and dialog.
+inline constexpr int top = 3;
+}  // namespace layer
+
+/// Draws `o` and everything under it in drawing layer `layer` (an image that shows nothing
+/// carries the layer when `o` has none of its own).
+void set_draw_layer(SceneObject& o, int layer);
+
 /// A full-canvas dark backdrop for a dialog (its parent sits at the canvas origin): presses on it
 /// go nowhere.
 SceneObject& make_dim(SceneObject& parent, std::string name = "Dim");

@@ -9,13 +9,38 @@ Runner::Runner(Scene& scene, float physics_step) : scene_(scene), step_(physics_
 void Runner::frame(float dt) {
     if (dt < 0.0f) dt = 0.0f;
     if (!scene_.playing()) scene_.begin_play();
+    steps_last_frame_ = 0;
+    // Read once: a speed button pressed in this frame changes the next one.
+    const int frames = speed_;
+    const bool paused_before = paused_;
+    if (paused_before) {
+        // A press may resume the game: that frame still stands still, the next one runs.
+        auto presses = scene_.input().presses;
+        for (Vec2 p : presses) scene_.press_at(p);
+        scene_.update_components(0.0f);
+        scene_.flush_destroyed();
+        scene_.settings().flush();
+        scene_.input().end_frame();
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        simulate(dt, i == 0);
+        // The player's presses and keys happen once, not once per frame of game time.
+        if (i == 0) scene_.input().end_frame();
+        // A pause pressed in this frame stops the frames still to come.
+        if (paused_) break;
+    }
+}
+
+void Runner::simulate(float dt, bool with_presses) {
     scene_.advance_time(dt);
 
-    auto presses = scene_.input().presses;
-    for (Vec2 p : presses) scene_.press_at(p);
+    if (with_presses) {
+        auto presses = scene_.input().presses;
+        for (Vec2 p : presses) scene_.press_at(p);
+    }
 
     accumulator_ += dt;
-    steps_last_frame_ = 0;
     // The tiny slack keeps 0.02 + 0.02 + ... from losing a step to rounding.
     while (accumulator_ + 1e-7 >= step_) {
         accumulator_ -= step_;
@@ -27,7 +52,6 @@ void Runner::frame(float dt) {
     scene_.run_due_calls();
     scene_.flush_destroyed();
     scene_.settings().flush();
-    scene_.input().end_frame();
 }
 
 }  // namespace nr

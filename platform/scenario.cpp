@@ -6,9 +6,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <iostream>
 #include <ostream>
 
 #include "platform/button.hpp"
+#include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
@@ -196,10 +198,15 @@ ScenarioStep parse_line(std::string_view raw, int line) {
     } else if (v == "screenshot") {
         if (rest.empty()) throw ScenarioError(line, "screenshot needs a FILE");
         step.file = whole_or_quoted(rest, line, "FILE");
+    } else if (v == "print-position") {
+        if (rest.empty()) throw ScenarioError(line, "print-position needs a PATH");
+        step.path = whole_or_quoted(rest, line, "PATH");
+    } else if (v == "expect-fit") {
+        if (!rest.empty()) throw ScenarioError(line, "expect-fit takes nothing after it");
     } else {
         throw ScenarioError(line, "unknown step \"" + v +
                                       "\" (steps: press, frames, seconds, back, expect-key, expect-text, "
-                                      "expect-active, screenshot)");
+                                      "expect-active, screenshot, print-position, expect-fit)");
     }
     return step;
 }
@@ -266,6 +273,7 @@ int ScenarioRunner::run(const std::vector<ScenarioStep>& steps, std::ostream& ou
         }
     }
     int done = 0;
+    out_ = &out;
     for (const ScenarioStep& step : steps) {
         out << "> " << step.source << '\n' << std::flush;
         Outcome o = run_step(step);
@@ -329,6 +337,8 @@ ScenarioRunner::Outcome ScenarioRunner::run_step(const ScenarioStep& step) {
     if (v == "expect-text") return expect_text(step);
     if (v == "expect-active") return expect_active(step);
     if (v == "screenshot") return screenshot(step);
+    if (v == "print-position") return print_position(step, out_ ? *out_ : std::cout);
+    if (v == "expect-fit") return expect_fit();
     return {false, "unknown step"};
 }
 
@@ -433,6 +443,33 @@ ScenarioRunner::Outcome ScenarioRunner::screenshot(const ScenarioStep& step) con
     if (!screenshot_) return {false, "screenshots are not available in this run"};
     if (!screenshot_(step.file)) return {false, "could not write the picture"};
     return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::print_position(const ScenarioStep& step, std::ostream& out) const {
+    if (!window_point_) return {false, "positions are not available in this run"};
+    SceneObject* o = nullptr;
+    if (Outcome f = find_one(step.path, o); !f.ok) return f;
+    const Vec3 c = o->scene_position();
+    const Vec2 w = window_point_({c.x, c.y});
+    out << "position " << step.path << ' ' << static_cast<long>(std::lround(w.x)) << ' '
+        << static_cast<long>(std::lround(w.y)) << '\n';
+    return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::expect_fit() const {
+    std::vector<std::string> problems = overflow_ ? overflow_() : std::vector<std::string>{};
+    scene_.walk([&](SceneObject& o) {
+        if (!o.active_in_hierarchy()) return false;
+        const auto* b = o.get_component<Button>();
+        if (b && (o.size().x < min_touch_size || o.size().y < min_touch_size))
+            problems.push_back("\"" + o.full_path() + "\" is a button of " + format_number(o.size().x) + " x " +
+                               format_number(o.size().y) + ", under " + format_number(min_touch_size) + " a side");
+        return true;
+    });
+    if (problems.empty()) return {};
+    std::string why = std::to_string(problems.size()) + (problems.size() == 1 ? " problem:" : " problems:");
+    for (const std::string& p : problems) why += "\n  " + p;
+    return {false, why};
 }
 
 }  // namespace nr

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/vec.hpp"
+
 namespace nr {
 
 class Scene;
@@ -42,14 +44,20 @@ private:
 ///                                "\n" is a line break and "\\" a backslash
 ///   expect-active PATH true|false  active in hierarchy
 ///   screenshot FILE              writes a PNG
+///   print-position PATH          prints "position PATH X Y": the window point of the object's
+///                                centre (where a click lands on it)
+///   expect-fit                   every label on screen fits its rect (no word cut across lines,
+///                                no more lines than the rect holds) and every button on screen
+///                                is at least 110 x 110 canvas units
 /// PATH is object names joined by '/' ("#N" is child N), matched against the end of full paths.
-/// For press and expect-active PATH is the whole rest of the line (names may hold spaces); for
+/// For press, print-position and expect-active PATH is the whole rest of the line (names may hold spaces); for
 /// expect-text it is the first word, or a double-quoted string ("Tower_UI/Wood Tower"), which
 /// press, expect-active and expect-key accept too.
 struct ScenarioStep {
     /// 1-based line in the script.
     int line = 0;
-    /// "press", "frames", "seconds", "back", "expect-key", "expect-text", "expect-active", "screenshot".
+    /// "press", "frames", "seconds", "back", "expect-key", "expect-text", "expect-active", "screenshot",
+    /// "print-position", "expect-fit".
     std::string verb;
     /// The object path (press, expect-text, expect-active).
     std::string path;
@@ -83,6 +91,10 @@ public:
     using BeforeFrameFn = std::function<bool()>;
     /// Called after each frame (the windowed app presents the picture here).
     using AfterFrameFn = std::function<void()>;
+    /// Maps a canvas point to the window point a click must go to.
+    using WindowPointFn = std::function<Vec2(Vec2 canvas)>;
+    /// The labels on screen whose text does not fit their rect, one description each.
+    using OverflowFn = std::function<std::vector<std::string>()>;
 
     /// A runner that advances `runner` (which drives `scene`) by `frame_time` seconds a frame.
     /// Without `screenshot`, screenshot steps fail.
@@ -92,6 +104,13 @@ public:
     void set_before_frame(BeforeFrameFn fn) { before_frame_ = std::move(fn); }
     /// Sets the hook called after each frame.
     void set_after_frame(AfterFrameFn fn) { after_frame_ = std::move(fn); }
+    /// Sets how print-position maps canvas points (without it, the step fails).
+    void set_window_point(WindowPointFn fn) { window_point_ = std::move(fn); }
+    /// Sets how expect-fit measures text (without it, only button sizes are checked).
+    void set_overflow_check(OverflowFn fn) { overflow_ = std::move(fn); }
+
+    /// Smallest button side, in canvas units, that expect-fit accepts: a comfortable touch.
+    static constexpr float min_touch_size = 110.0f;
 
     /// Runs the steps, echoing "> step" to `out` before each. Returns 0 when every step passed
     /// or the game quit during the script, 1 at the first failed step (the reason goes to `err`).
@@ -118,6 +137,8 @@ private:
     Outcome expect_text(const ScenarioStep& step) const;
     Outcome expect_active(const ScenarioStep& step) const;
     Outcome screenshot(const ScenarioStep& step) const;
+    Outcome print_position(const ScenarioStep& step, std::ostream& out) const;
+    Outcome expect_fit() const;
 
     Scene& scene_;
     Runner& runner_;
@@ -125,6 +146,9 @@ private:
     ScreenshotFn screenshot_;
     BeforeFrameFn before_frame_;
     AfterFrameFn after_frame_;
+    WindowPointFn window_point_;
+    OverflowFn overflow_;
+    std::ostream* out_ = nullptr;
     bool back_pending_ = false;
     bool interrupted_ = false;
     std::int64_t frames_run_ = 0;

@@ -33,6 +33,12 @@ public:
     std::string system_language() const override;
     /// As if a window of the options' size were open.
     Vec2 canvas_to_window(Vec2 canvas) const override;
+    /// No keyboard headless: always empty.
+    std::string take_letter_keys() override { return {}; }
+    /// 60, as the frame loop would run on a common display.
+    int refresh_rate() const override { return 60; }
+    /// Measured with the game's font.
+    std::vector<std::string> overflowing_labels(const Scene& scene) override;
 
 private:
     Options options_;

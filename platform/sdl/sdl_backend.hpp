@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/audio.hpp"
 #include "platform/input.hpp"
@@ -52,6 +53,13 @@ public:
     virtual std::string system_language() const = 0;
     /// Maps a canvas point to window pixel coordinates (for tests that click the real window).
     virtual Vec2 canvas_to_window(Vec2 canvas) const = 0;
+    /// Letter keys that went down since the last call, lower case, in order ("p" for the pause key).
+    virtual std::string take_letter_keys() = 0;
+    /// Frames per second the display shows (60 when it does not say); the loop paces itself to it.
+    virtual int refresh_rate() const = 0;
+    /// The labels on screen whose text does not fit their rect in the game's font (see
+    /// overflowing_labels in label_fit.hpp).
+    virtual std::vector<std::string> overflowing_labels(const Scene& scene) = 0;
 };
 
 }  // namespace nr

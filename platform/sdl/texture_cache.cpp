@@ -19,6 +19,22 @@ SDL_Texture* texture_from_pixels(SDL_Renderer* r, const Uint32* pixels, int w, i
     return t;
 }
 
+// True when no pixel of a 32-bit ARGB surface lets anything through.
+bool fully_opaque(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assets,
@@ -39,7 +55,14 @@ SDL_Texture* TextureCache::picture(Picture p, const std::string& path, bool& mis
         e.loaded = true;
         e.path = path;
         std::filesystem::path file = assets_ / (path + ".png");
-        e.texture = IMG_LoadTexture(renderer_, file.string().c_str());
+        if (SDL_Surface* raw = IMG_Load(file.string().c_str())) {
+            if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                e.opaque = fully_opaque(rgba);
+                e.texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+                SDL_FreeSurface(rgba);
+            }
+            SDL_FreeSurface(raw);
+        }
         if (e.texture) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             // Smooth when stretched, whatever hints the window set: screenshots match the screen.

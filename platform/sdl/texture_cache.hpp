@@ -26,6 +26,9 @@ public:
     /// The texture for picture `p` whose resource path is `path`; `missing` is set when it is the
     /// placeholder (which is drawn untinted). Null only when even the placeholder cannot be made.
     SDL_Texture* picture(Picture p, const std::string& path, bool& missing);
+    /// True when every pixel of the picture loaded for `p` is fully opaque (it can be copied
+    /// without blending); false until it was loaded, and for the placeholder.
+    bool opaque(Picture p) const { return p.id < entries_.size() && entries_[p.id].opaque; }
     /// A 1 x 1 white texture, for rotated plain rects (tinted by colour mod).
     SDL_Texture* white();
     /// Drops every texture (device lost, renderer going away).
@@ -37,6 +40,7 @@ private:
         SDL_Texture* texture = nullptr;
         bool missing = false;
         bool loaded = false;
+        bool opaque = false;
     };
     SDL_Texture* placeholder();
 

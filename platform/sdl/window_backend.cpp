@@ -1,13 +1,36 @@
 #include "platform/sdl/window_backend.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 
 #include "platform/debug_log.hpp"
 #include "platform/sdl/canvas_view.hpp"
+#include "platform/sdl/label_fit.hpp"
 #include "platform/sdl/preferred_language.hpp"
 
 namespace nr {
+
+namespace {
+
+// The GL implementation's own name, to tell a graphics card from a software rasteriser.
+std::string gl_renderer_name() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int gl_renderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(gl_renderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+bool is_software_rasteriser(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast", "swiftshader", "lavapipe"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 WindowBackend::WindowBackend(const Options& options) : options_(options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -15,6 +38,8 @@ WindowBackend::WindowBackend(const Options& options) : options_(options) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A software-drawn window surface goes to the display as plain pixels, changed rects only.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw BackendError(std::string("cannot open a window (") + SDL_GetError() +
                            "); run with --headless to play without one");
@@ -33,12 +58,7 @@ WindowBackend::WindowBackend(const Options& options) : options_(options) {
         release();
         throw BackendError("cannot open a window (" + why + "); run with --headless to play without one");
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) {
-        debug_log(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) {
+    if (!open_renderer()) {
         std::string why = SDL_GetError();
         release();
         throw BackendError("cannot draw in a window (" + why + "); run with --headless to play without one");
@@ -49,6 +69,26 @@ WindowBackend::WindowBackend(const Options& options) : options_(options) {
 }
 
 WindowBackend::~WindowBackend() { release(); }
+
+bool WindowBackend::open_renderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        const std::string name = info.name ? info.name : "";
+        const std::string gl = name.rfind("opengl", 0) == 0 ? gl_renderer_name() : std::string();
+        if (!is_software_rasteriser(gl)) return true;
+        // Redrawing everything sixty times a second on the processor is what this avoids.
+        debug_log("the graphics are drawn in software (" + gl + "); redrawing changes only");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    } else {
+        debug_log(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    surface_mode_ = renderer_ != nullptr;
+    return renderer_ != nullptr;
+}
 
 void WindowBackend::release() {
     audio_.reset();
@@ -98,15 +138,24 @@ void WindowBackend::handle(const SDL_Event& e, Input& input) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        // The picture on screen may be gone or of another size: the next frame draws it all.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+            redraw_all_ = true;
         break;
     case SDL_APP_DIDENTERBACKGROUND:
         background_ = true;
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         background_ = false;
+        redraw_all_ = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        redraw_all_ = true;
         break;
     case SDL_RENDER_DEVICE_RESET:
         screen_->clear_textures();
+        redraw_all_ = true;
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
@@ -116,6 +165,8 @@ void WindowBackend::handle(const SDL_Event& e, Input& input) {
             toggle_fullscreen();
         else if (e.key.keysym.scancode == SDL_SCANCODE_F12)
             screenshot_requested_ = true;  // taken by the next present(), which has the scene
+        else if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z)
+            letters_ += static_cast<char>(e.key.keysym.sym);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) input.pointer = window_to_canvas(e.motion.x, e.motion.y);
@@ -166,6 +217,28 @@ void WindowBackend::take_numbered_screenshot(const Scene& scene) {
     }
 }
 
+std::vector<std::string> WindowBackend::overflowing_labels(const Scene& scene) {
+    std::vector<std::string> all;
+    for (float scale : fit_scales)
+        for (std::string& p : nr::overflowing_labels(scene, *fonts_, scale)) all.push_back(std::move(p));
+    return all;
+}
+
+std::string WindowBackend::take_letter_keys() {
+    std::string keys;
+    keys.swap(letters_);
+    return keys;
+}
+
+int WindowBackend::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void WindowBackend::present(const Scene& scene) {
     if (screenshot_requested_) {
         screenshot_requested_ = false;
@@ -173,6 +246,20 @@ void WindowBackend::present(const Scene& scene) {
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (redraw_all_) screen_->forget();
+    redraw_all_ = false;
+    if (surface_mode_) {
+        std::vector<PixelRect> changed = screen_->draw_changes(scene, w, h);
+        if (changed.empty()) return;
+        SDL_RenderFlush(renderer_);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(changed.size());
+        for (const PixelRect& r : changed) rects.push_back({r.x, r.y, r.w, r.h});
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        return;
+    }
+    // The same picture again: leave the shown one (the loop still keeps the frame rate).
+    if (!screen_->changed(scene, w, h)) return;
     screen_->draw(scene, w, h);
     SDL_RenderPresent(renderer_);
 }

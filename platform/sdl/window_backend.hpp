@@ -16,6 +16,12 @@ namespace nr {
 
 /// The game in a resizable window: letterboxed canvas drawn at the drawable (high-DPI) size,
 /// mouse and touch presses, Escape/back, F11 fullscreen, F12 screenshots, music.
+///
+/// Drawing: with a graphics card, a vsynced accelerated renderer redraws the whole picture, and
+/// only in frames where something visible changed. Without one (a software rasteriser such as a
+/// virtual display's, or SDL_RENDER_DRIVER=software) every full redraw costs the processor, so
+/// the window's own surface is drawn in software and only the changed rects are redrawn and
+/// sent to the display.
 class WindowBackend final : public SdlBackend {
 public:
     /// Opens the window, the renderer and the audio device; throws BackendError without a display.
@@ -38,6 +44,14 @@ public:
     std::string system_language() const override;
     /// In window points (what xdotool clicks), not drawable pixels.
     Vec2 canvas_to_window(Vec2 canvas) const override;
+    /// Letters typed since the last call.
+    std::string take_letter_keys() override;
+    /// The refresh rate of the window's display.
+    int refresh_rate() const override;
+    /// Measured with the game's font.
+    std::vector<std::string> overflowing_labels(const Scene& scene) override;
+    /// True when drawing goes to the window surface in software, changes only.
+    bool draws_changes_only() const { return surface_mode_; }
 
 private:
     void handle(const SDL_Event& e, Input& input);
@@ -45,6 +59,7 @@ private:
     void toggle_fullscreen();
     void take_numbered_screenshot(const Scene& scene);
     void release();
+    bool open_renderer();
 
     Options options_;
     SDL_Window* window_ = nullptr;
@@ -55,9 +70,12 @@ private:
     std::unique_ptr<SoftwareCanvas> fallback_;  // screenshots when the renderer has no render targets
     std::unique_ptr<SdlAudio> audio_;
     std::deque<SDL_Event> waiting_;  // events wait_event() took off the queue
+    std::string letters_;  // typed since take_letter_keys()
     bool quit_ = false;
     bool background_ = false;
     bool screenshot_requested_ = false;
+    bool surface_mode_ = false;
+    bool redraw_all_ = true;  // the window lost its picture (exposed, resized, restored)
 };
 
 }  // namespace nr

@@ -1,0 +1,59 @@
+#include "content/speed_and_pause.hpp"
+
+#include "platform/label.hpp"
+#include "platform/runner.hpp"
+#include "platform/scene.hpp"
+
+namespace nr {
+
+namespace {
+
+constexpr const char* pause_button_path = "Canvas/Ingame/Top_Bar/Pause_Btn";
+
+}  // namespace
+
+void SpeedAndPause::start() { apply(); }
+
+void SpeedAndPause::Click_Speed() {
+    index_ = (index_ + 1) % speeds.size();
+    apply();
+}
+
+void SpeedAndPause::Click_Pause() {
+    paused_ = !paused_;
+    apply();
+}
+
+void SpeedAndPause::update(float /*dt*/) {
+    SceneObject* m = match.get();
+    // A pause never outlives the match screen: the menus would stand still too.
+    if (paused_ && !(m && m->active_in_hierarchy())) paused_ = false;
+    apply();
+}
+
+void SpeedAndPause::apply() {
+    SceneObject* m = match.get();
+    const bool in_match = m && m->active_in_hierarchy();
+    if (speed_text) {
+        std::string want = "x" + std::to_string(speed());
+        if (speed_text->text != want) speed_text->text = std::move(want);
+    }
+    if (pause_text) {
+        const char* want = paused_ ? "\xE2\x96\xB6" : "II";  // ▶ resumes
+        if (pause_text->text != want) pause_text->text = want;
+    }
+    if (SceneObject* b = paused_banner.get(); b && b->active_self() != paused_) b->set_active(paused_);
+    if (runner) {
+        runner->set_speed(in_match ? speed() : 1);
+        runner->set_paused(in_match && paused_);
+    }
+}
+
+std::optional<Vec2> pause_key_target(const Scene& scene) {
+    const SceneObject* b = scene.find(pause_button_path);
+    if (!b || !b->active_in_hierarchy()) return std::nullopt;
+    const Vec3 p = b->scene_position();
+    return Vec2{p.x, p.y};
+}
+
+}  // namespace nr

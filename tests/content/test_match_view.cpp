@@ -1,0 +1,221 @@
+// The match screen's view-only parts and player controls: the selection frame, the next-wave
+// line, speed and pause on the real frame loop, number fitting, and the size of every button.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/main_scene.hpp"
+#include "content/next_wave_preview.hpp"
+#include "content/speed_and_pause.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "platform/button.hpp"
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+#include "platform/memory_settings.hpp"
+#include "platform/runner.hpp"
+#include "platform/scene.hpp"
+
+namespace {
+
+using namespace nr;
+
+constexpr float frame_time = 1.0f / 60.0f;
+
+class MatchView : public ::testing::Test {
+protected:
+    MemorySettings settings;
+    Scene scene{settings};
+    Runner runner{scene};
+    void SetUp() override { build_main_scene(scene, Assets{NR_ASSETS_DIR}, &runner); }
+
+    SceneObject& one(const std::string& suffix) {
+        auto found = scene.find_all_by_suffix(suffix);
+        if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
+        return *found.front();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runner.frame(frame_time);
+    }
+    void press(const std::string& suffix) {
+        ASSERT_TRUE(scene.press(one(suffix))) << suffix;
+        frames(1);
+    }
+    void start_match() {
+        frames(1);
+        press("New_Game_Btn");
+        press("Map0");
+        press("Game_Start_Btn");
+    }
+    std::string text(const std::string& suffix) { return one(suffix).get_component<Label>()->text; }
+};
+
+TEST(NextWaveText, PreviewsCountAndLevelsFromTheWaveTable) {
+    struct Case {
+        int level;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, "Next: 11 x Lv1"}, Case{10, "Next: 20 x Lv3"}, Case{12, "Next: 22 x Lv4"},
+                          Case{30, "Next: 40 x Lv8-10"}, Case{100, "Next: 110 x Lv26-33"},
+                          Case{150, "Next: 160 x Lv38-49"}, Case{196, "Next: 206 x Lv49"}, Case{500, "Next: 510 x Lv49"}})
+        EXPECT_EQ(next_wave_text(c.level), c.text) << "level " << c.level;
+}
+
+TEST_F(MatchView, TheNextWaveLineShowsOnlyBetweenWaves) {
+    start_match();
+    EXPECT_EQ(text("Bottom_Bar/Next_Wave_Text"), "Next: 11 x Lv1");
+    press("Start_Btn");
+    EXPECT_EQ(text("Bottom_Bar/Next_Wave_Text"), "");
+}
+
+TEST_F(MatchView, TheSelectionFrameFollowsThePlaceThenItsTower) {
+    start_match();
+    SceneObject& frame = one("Selection/Selection_Frame");
+    EXPECT_FALSE(frame.active_self()) << "nothing is selected after a game start";
+    SceneObject& place = one("Easy0_Tower/#1");
+    press("Easy0_Tower/#1");
+    ASSERT_TRUE(frame.active_in_hierarchy());
+    EXPECT_EQ(frame.scene_position(), place.scene_position());
+    EXPECT_GT(frame.size().x, place.size().x) << "the frame stands around the place";
+    press("Easy0_Tower/#2");
+    EXPECT_EQ(frame.scene_position(), one("Easy0_Tower/#2").scene_position());
+    press("Tower_UI/Wood Tower");
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    ASSERT_NE(im->current_Place.get(), nullptr);
+    EXPECT_EQ(im->current_Place->name(), "Wood Tower") << "the new tower is the selection";
+    EXPECT_EQ(frame.scene_position(), one("Easy0_Tower/#2").scene_position());
+    EXPECT_TRUE(frame.active_in_hierarchy());
+    EXPECT_EQ(settings.get_int("2Wood Tower", -1), 2) << "a view changes nothing of the game";
+}
+
+TEST_F(MatchView, SpeedButtonStepsTheRunnerWhileTheMatchIsShown) {
+    start_match();
+    SpeedAndPause& sp = *one("Speed_And_Pause").get_component<SpeedAndPause>();
+    const std::vector<std::pair<int, const char*>> steps = {{2, "x2"}, {4, "x4"}, {1, "x1"}, {2, "x2"}};
+    for (const auto& [speed, caption] : steps) {
+        press("Speed_Btn");
+        EXPECT_EQ(runner.speed(), speed);
+        EXPECT_EQ(sp.speed(), speed);
+        EXPECT_EQ(text("Speed_Btn/Text"), caption);
+    }
+    press("Go_Menu_Btn");
+    EXPECT_EQ(runner.speed(), 1) << "the menus run at their own pace";
+    press("Load_Btn");
+    EXPECT_EQ(runner.speed(), 2) << "back in the match at the chosen speed";
+}
+
+TEST_F(MatchView, PauseStopsTheWaveButNotThePanels) {
+    start_match();
+    press("Easy0_Tower/#1");
+    press("Tower_UI/Wood Tower");
+    press("Start_Btn");
+    frames(90);
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    ASSERT_FALSE(im->Monster_List.empty());
+    SceneObject* walker = im->Monster_List.front().get();
+    ASSERT_NE(walker, nullptr);
+    press("Pause_Btn");
+    EXPECT_TRUE(runner.paused());
+    EXPECT_TRUE(one("Paused_Banner").active_in_hierarchy());
+    EXPECT_EQ(text("Pause_Btn/Text"), "\xE2\x96\xB6");
+    const Vec3 at = walker->scene_position();
+    const int money = im->Money, count = im->monster_Count;
+    frames(120);
+    EXPECT_EQ(walker->scene_position(), at) << "monsters stand still";
+    EXPECT_EQ(im->monster_Count, count) << "no monster is sent";
+    // The panels still work: a second tower is built and selected while paused.
+    press("Easy0_Tower/#2");
+    press("Tower_UI/Wood Tower");
+    EXPECT_EQ(im->Money, money - 100);
+    EXPECT_EQ(settings.get_int("2Wood Tower", -1), 2);
+    press("Pause_Btn");
+    EXPECT_FALSE(runner.paused());
+    frames(5);
+    EXPECT_NE(walker->scene_position(), at) << "walking on after the pause";
+}
+
+TEST_F(MatchView, LeavingTheMatchLiftsThePause) {
+    start_match();
+    press("Pause_Btn");
+    ASSERT_TRUE(runner.paused());
+    scene.input().back_pressed = true;  // the back key still works while paused
+    frames(2);
+    EXPECT_TRUE(one("Canvas/Menu").active_self());
+    EXPECT_FALSE(runner.paused()) << "the menu is never frozen";
+    EXPECT_FALSE(one("Speed_And_Pause").get_component<SpeedAndPause>()->paused());
+    ASSERT_TRUE(pause_key_target(scene) == std::nullopt) << "the pause key does nothing off the match";
+    press("Load_Btn");
+    auto at = pause_key_target(scene);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(scene.hit_test(*at), &one("Pause_Btn")) << "the key presses where the button is";
+}
+
+// Fast frames are whole frames: a wave at x4 ends in the same state as at x1 over the same
+// game time, seed for seed.
+TEST(MatchSpeed, AWaveAtFourTimesPlaysLikeOneAtOnce) {
+    auto play = [](bool fast) {
+        MemorySettings s;
+        Scene sc{s, 42};
+        Runner r{sc};
+        build_main_scene(sc, Assets{NR_ASSETS_DIR}, &r);
+        auto press = [&](const char* suffix) {
+            auto found = sc.find_all_by_suffix(suffix);
+            if (found.size() == 1) sc.press(*found.front());
+            r.frame(frame_time);
+        };
+        r.frame(frame_time);
+        press("New_Game_Btn");
+        press("Map0");
+        press("Game_Start_Btn");
+        press("Easy0_Tower/#1");
+        press("Tower_UI/Wood Tower");
+        if (fast) {
+            press("Speed_Btn");
+            press("Speed_Btn");  // x4 from the next frame on
+        } else {
+            r.frame(frame_time);
+            r.frame(frame_time);
+        }
+        press("Start_Btn");
+        for (int i = 0; i < (fast ? 600 : 2400); ++i) r.frame(frame_time);
+        Ingame_Manager* im = Ingame_Manager::Instance();
+        return std::tuple{im->Money, im->Life, im->Current_Level, sc.time()};
+    };
+    const auto slow = play(false);
+    const auto fast = play(true);
+    EXPECT_EQ(std::get<2>(slow), 2) << "the first wave was cleared";
+    EXPECT_EQ(std::get<0>(fast), std::get<0>(slow));
+    EXPECT_EQ(std::get<1>(fast), std::get<1>(slow));
+    EXPECT_EQ(std::get<2>(fast), std::get<2>(slow));
+}
+
+TEST_F(MatchView, MoneyKeepsToOneLineHoweverLong) {
+    start_match();
+    SceneObject& money = one("Top_Bar/Money_Text");
+    Label& l = *money.get_component<Label>();
+    const float full = l.font_size;
+    for (const char* m : {"400", "1234567", "99999999", "2147483647"}) {
+        l.text = m;
+        frames(1);
+        const float digits = static_cast<float>(std::string(m).size());
+        EXPECT_LE(digits * 0.62f * l.font_size, money.size().x + 0.01f) << m;
+        EXPECT_LE(l.font_size, full) << m;
+    }
+}
+
+// Every button of every screen, dialog and template is a comfortable touch.
+TEST_F(MatchView, EveryButtonIsAtLeast110CanvasUnitsASide) {
+    int buttons = 0;
+    scene.walk([&](SceneObject& o) {
+        if (o.get_component<Button>()) {
+            ++buttons;
+            EXPECT_GE(o.size().x, 110.0f) << o.full_path();
+            EXPECT_GE(o.size().y, 110.0f) << o.full_path();
+        }
+        return true;
+    });
+    EXPECT_GT(buttons, 250) << "the places of the nine maps are buttons too";
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+# Shared steps of the end-to-end tests (tests/shell/e2e_*.sh): the real game in its window under
+# Xvfb, clicked with xdotool where the game says its buttons are (--print-layout), and judged
+# by the pixels of window captures. Sourced, not run: it has no .sh ending, so ctest skips it.
+#
+# A test sources this file, sets bin and work, calls e2e_setup "$@", then (inside Xvfb) uses
+# e2e_start, e2e_click, e2e_key, e2e_capture, e2e_mean and friends.
+
+# Ends the whole test, also from inside $(...): the message goes to stderr, the game is killed.
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${E2E_PID:-}" ] && kill -KILL "$E2E_PID" 2>/dev/null
+  kill -TERM $$ 2>/dev/null
+  exit 1
+}
+
+# Re-runs the calling test inside a fresh Xvfb display unless it already is inside one.
+# Usage: e2e_setup "$@"  (the test's own arguments: <nineroads> <work dir>)
+e2e_setup() {
+  if [ -z "${E2E_INSIDE:-}" ]; then
+    for tool in xvfb-run xdotool import convert compare sqlite3; do
+      command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
+    done
+    rm -rf -- "$2" && mkdir -p -- "$2"
+    E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  fi
+  assets=$(dirname "$bin")/assets
+}
+
+# Starts the game on data folder $1 with any further flags; waits for its window and its layout.
+# Sets E2E_PID and E2E_WID; the layout lines go to $work/layout.txt.
+e2e_start() {
+  local data=$1; shift
+  : >"$work/layout.txt"
+  "$bin" --data-dir "$data" --print-layout "$@" >"$work/layout.txt" 2>"$work/stderr.txt" &
+  E2E_PID=$!
+  E2E_WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nine Roads$' | head -1)
+  [ -n "$E2E_WID" ] || e2e_fail "no window named Nine Roads"
+  for _ in $(seq 100); do grep -q '^layout done' "$work/layout.txt" && break; sleep 0.1; done
+  grep -q '^layout done' "$work/layout.txt" || e2e_fail "the game printed no layout"
+  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || true
+  sleep 0.3
+}
+
+# "X Y W H" of the object at PATH (exactly as printed: Canvas/Menu/New_Game_Btn).
+e2e_where() {
+  local line
+  line=$(awk -v p="$1" '/^layout -?[0-9]/ { path = $0; sub(/^layout [-0-9]+ [-0-9]+ [-0-9]+ [-0-9]+ /, "", path)
+           if (path == p) { print $2, $3, $4, $5; exit } }' "$work/layout.txt")
+  [ -n "$line" ] || e2e_fail "the layout has no $1"
+  echo "$line"
+}
+
+# Clicks the centre of the object at PATH, then lets $2 seconds pass (default 0.4).
+e2e_click() {
+  local x y w h
+  read -r x y w h <<<"$(e2e_where "$1")"
+  xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
+  sleep "${2:-0.4}"
+}
+
+# Presses a key (xdotool name: Escape, p) in the window, then lets $2 seconds pass.
+e2e_key() {
+  timeout 5 xdotool key --window "$E2E_WID" "$1" || e2e_fail "cannot press $1"
+  sleep "${2:-0.4}"
+}
+
+# Writes what the window shows to $1 (PNG, window pixels).
+e2e_capture() { import -window "$E2E_WID" "$1" || e2e_fail "cannot capture the window into $1"; }
+
+# The crop geometry (WxH+X+Y) of the middle `share` (0..1) of the object at PATH.
+e2e_box() {
+  local x y w h share=${2:-1}
+  read -r x y w h <<<"$(e2e_where "$1")"
+  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v s="$share" \
+    'BEGIN { cw = int(w * s); ch = int(h * s); printf "%dx%d+%d+%d", cw, ch, x - cw / 2, y - ch / 2 }'
+}
+
+# Mean colour "R G B" (0..255) of a crop of a picture.
+e2e_mean() { convert "$1" -crop "$2" +repage -resize '1x1!' -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:; }
+
+# Mean colour of the middle share of a whole picture file (an asset).
+e2e_mean_middle() {
+  convert "$1" -gravity center -crop "${2:-50}%x${2:-50}%+0+0" +repage -background black -flatten \
+    -resize '1x1!' -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
+}
+
+# Largest difference of one channel between two "R G B" colours.
+e2e_colour_distance() {
+  awk -v a="$1" -v b="$2" 'BEGIN { split(a, p); split(b, q); d = 0
+    for (i = 1; i <= 3; i++) { x = p[i] - q[i]; if (x < 0) x = -x; if (x > d) d = x } print d }'
+}
+
+# Pixels that differ clearly (by more than 8%) between the same crop of two captures: a sky
+# moving faintly behind a see-through notice does not count, text or a monster does.
+e2e_changed() {
+  convert "$1" -crop "$3" +repage "$work/.a.png"
+  convert "$2" -crop "$3" +repage "$work/.b.png"
+  compare -metric AE -fuzz 8% "$work/.a.png" "$work/.b.png" null: 2>&1 | awk '{ print int($1) }'
+}
+
+# Waits up to $2 seconds for the game to end by itself; its exit code in E2E_CODE.
+e2e_wait_exit() {
+  for _ in $(seq $(( ${2:-5} * 10 ))); do
+    kill -0 "$E2E_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$E2E_PID" 2>/dev/null; then e2e_fail "$1"; fi
+  wait "$E2E_PID"; E2E_CODE=$?
+  E2E_PID=
+}
+
+# Stops the game with SIGTERM (it saves and exits 0).
+e2e_stop() {
+  [ -n "${E2E_PID:-}" ] || return 0
+  kill -TERM "$E2E_PID" 2>/dev/null
+  wait "$E2E_PID" 2>/dev/null
+  E2E_PID=
+}
+
+# The stored integer KEY of data folder $1.
+e2e_stored() { sqlite3 "$1/settings.db" "SELECT value FROM settings WHERE key = '$2'"; }
