@@ -46,6 +46,7 @@ private:
 /// A sound source on an object: one clip, looping or not, with a volume.
 class AudioSource : public ComponentOf<AudioSource> {
 public:
+    AudioSource() { no_frames(); }
     /// Clip path relative to the assets.
     std::string clip;
     /// Play again from the start when the end is reached.

@@ -12,6 +12,7 @@ class SceneObject;
 /// template works on every copy of it.
 class Button : public ComponentOf<Button> {
 public:
+    Button() { no_frames(); }
     /// One bound operation.
     using Action = std::function<void(SceneObject& self)>;
     /// Whether presses do anything (drawn dimmed when not).

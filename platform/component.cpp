@@ -5,7 +5,7 @@
 namespace nr {
 
 // A copy belongs to no object yet and has run none of its lifecycle.
-Component::Component(const Component&) {}
+Component::Component(const Component& other) : frames_(other.frames_) {}
 
 Scene& Component::scene() const { return owner_->scene(); }
 

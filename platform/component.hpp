@@ -53,9 +53,17 @@ public:
     /// True once start() ran.
     bool started() const { return started_; }
 
+    /// False for parts that never take frames (labels, images, triggers...): the frame walk skips them.
+    bool takes_frames() const { return frames_; }
+
     /// Calls `fn` after `delay` seconds of game time; dropped if this component is removed first.
     /// `name` is the operation's name, kept for debugging.
     void invoke(const std::string& name, float delay, std::function<void()> fn);
+
+protected:
+    /// Called by the constructor of a part that overrides neither start() nor update(): it then
+    /// costs the frame walk nothing. A class that does override them must not call it.
+    void no_frames() { frames_ = false; }
 
 private:
     friend class SceneObject;
@@ -66,6 +74,7 @@ private:
     bool destroyed_ = false;
     std::size_t registry_index_ = 0;
     bool listed_ = false;  // in the scene's list of components that get frames
+    bool frames_ = true;
     /// Alive while the component exists; delayed calls hold a weak_ptr to it.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

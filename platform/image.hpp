@@ -8,6 +8,7 @@ namespace nr {
 /// A picture (or a plain coloured rect when it has none) filling its object's rect.
 class Image : public ComponentOf<Image> {
 public:
+    Image() { no_frames(); }
     /// The picture; empty draws a plain rect in `color`.
     Picture picture;
     /// Tint (multiplied with the picture) or the rect's colour.

@@ -12,6 +12,7 @@ enum class TextAlign { Left, Center, Right };
 /// A text label drawn inside its object's rect; '\n' breaks lines.
 class Label : public ComponentOf<Label> {
 public:
+    Label() { no_frames(); }
     /// The text shown.
     std::string text;
     /// Text colour.

@@ -129,7 +129,7 @@ void Scene::on_activation_changed(SceneObject& o, bool active) {
 }
 
 void Scene::track(Component* c) {
-    const bool want = c->awoken_ && !c->destroyed_ && c->owner_->active_in_hierarchy_;
+    const bool want = c->frames_ && c->awoken_ && !c->destroyed_ && c->owner_->active_in_hierarchy_;
     if (want == c->listed_) return;
     auto by_index = [](const Component* a, std::size_t i) { return a->registry_index_ < i; };
     auto at = std::lower_bound(listed_.begin(), listed_.end(), c->registry_index_, by_index);

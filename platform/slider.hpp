@@ -8,6 +8,7 @@ namespace nr {
 /// a value set outside is clamped, and lowering the maximum below the value lowers the value.
 class Slider : public ComponentOf<Slider> {
 public:
+    Slider() { no_frames(); }
     /// The current value.
     float value() const { return value_; }
     /// Sets the value, clamped into 0..maximum.

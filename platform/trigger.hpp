@@ -47,7 +47,7 @@ Vec2 direction_of(float degrees);
 class Trigger : public Component {
 public:
     /// A trigger that is not registered yet.
-    Trigger() = default;
+    Trigger() { no_frames(); }
     /// A copy is a new trigger: it is not registered and starts with no contacts.
     Trigger(const Trigger& other);
     /// Leaves the world silently if it is still known there (scene teardown).

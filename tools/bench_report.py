@@ -77,10 +77,10 @@ GOALS = [
     dict(figure="Headless autoplay speed at level 50, one core (game seconds per wall second)",
          benchmark="BM_AutoplaySpeed(MemoryStore)?", value="counter:times_real_time", unit="x real time",
          goal=">= 2000",
-         note="a frame costs some 40 us, of which about 70% is Scene::update_components walking every "
-              "component of the scene (the 1,500 pooled monsters and shots included) to skip the "
-              "inactive ones; 2,000 x at 1/60 s frames needs at most 8.3 us a frame: a list of the "
-              "active components in Scene would be the first step"),
+         note="the frame walk now visits only awake components that take frames (it was the 70% of a "
+              "frame that kept this at about 400 x); what is left on disk is the settings commit of "
+              "every frame that changes money, plus the trigger step and the scene positions it "
+              "reads; caching scene positions per step would be the next step"),
 ]
 
 # Programs outside bench/ that print figures in Google Benchmark's JSON shape: (name, command).
