@@ -16,6 +16,8 @@ e2e_fail() {
 # Re-runs the calling test inside a fresh Xvfb display unless it already is inside one.
 # Usage: e2e_setup "$@"  (the test's own arguments: <nineroads> <work dir>)
 e2e_setup() {
+  # Under the sanitizers: the X and GL drivers keep a few allocations until the process ends.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   if [ -z "${E2E_INSIDE:-}" ]; then
     for tool in xvfb-run xdotool import convert compare sqlite3; do
       command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
