@@ -29,7 +29,10 @@ from pathlib import Path
 #   note       said next to a goal that is not met: why, and what would meet it
 GOALS = [
     dict(figure="Trigger step at peak load (1,600 triggers)", benchmark="BM_TriggerStepPeakLoad",
-         value="time", unit="ms", goal="<= 0.1"),
+         value="time", unit="ms", goal="<= 0.1",
+         note="at the edge of the goal: 98 to 102 us over runs on this machine; a fifth of it is the "
+              "callbacks' cache misses and much of the rest reading each shape's scene position "
+              "through its parents: positions cached once per step would meet it"),
     dict(figure="Our trigger engine against Box2D 2.4, same shapes (Box2D time / ours)",
          benchmark="BM_TriggerStepOursVsBox2D", value="counter:box2d_over_ours", unit="x", goal=">= 10"),
     dict(figure="Settings: 1,000 writes then one flush, on disk", benchmark="BM_SettingsFlush1000Writes",
