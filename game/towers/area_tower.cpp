@@ -4,6 +4,7 @@
 
 #include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
+#include "game/towers/shot_pools.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
@@ -47,11 +48,7 @@ void Area_Tower::Volley() {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
         SceneObject* s = Object_Pooling::take(pools->*(kind_->pool)).get();
         if (!s) return;
-        s->set_parent(&object());
-        s->set_local_position(Vec3{});
-        s->set_active(true);
-        if (auto* b = s->get_component<bullet>()) b->enemy = target;
-        s->set_name(kind_->shot_name);
+        launch_shot(*s, object(), target, kind_->shot_name);
     }
     count = kind_->cycle;
 }

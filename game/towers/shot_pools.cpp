@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/match/ingame_manager.hpp"
+#include "game/towers/bullet.hpp"
 #include "platform/scene_object.hpp"
 
 namespace nr {
@@ -39,6 +40,14 @@ void park_shot(Object_Pooling& pools, SceneObject& shot) {
     shot.set_parent(&pools.object());
     shot.set_active(false);
     shot.set_local_position(Vec3{});
+}
+
+void launch_shot(SceneObject& shot, SceneObject& tower, ObjectRef target, const char* shot_name) {
+    shot.set_parent(&tower);
+    shot.set_local_position(Vec3{});
+    shot.set_active(true);
+    if (auto* b = shot.get_component<bullet>()) b->enemy = target;
+    shot.set_name(shot_name);
 }
 
 }  // namespace nr

@@ -17,4 +17,8 @@ Object_Pooling::Stack* single_target_pool(Object_Pooling& pools, std::string_vie
 /// container (or, for a name that has none, left it out).
 void park_shot(Object_Pooling& pools, SceneObject& shot);
 
+/// Fires a taken shot from `tower` at `target`, in the towers' order: under the tower, at its
+/// local (0, 0), active, its bullet given the target, named after its kind.
+void launch_shot(SceneObject& shot, SceneObject& tower, ObjectRef target, const char* shot_name);
+
 }  // namespace nr

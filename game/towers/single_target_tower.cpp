@@ -2,6 +2,7 @@
 
 #include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
+#include "game/towers/shot_pools.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
@@ -42,11 +43,7 @@ void Single_Target_Tower::Fire() {
     // An empty pool fires nothing; count stays spent, so the next step tries again.
     SceneObject* s = Object_Pooling::take(pools->*(kind_->pool)).get();
     if (!s) return;
-    s->set_parent(&object());
-    s->set_local_position(Vec3{});
-    s->set_active(true);
-    if (auto* b = s->get_component<bullet>()) b->enemy = enemy;
-    s->set_name(kind_->shot_name);
+    launch_shot(*s, object(), enemy, kind_->shot_name);
     count = Cooldown();
 }
 
