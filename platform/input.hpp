@@ -12,6 +12,8 @@ struct Input {
     bool back_pressed = false;
     /// Pointer presses (mouse button or touch) this frame, in canvas units.
     std::vector<Vec2> presses;
+    /// Pointer releases this frame, in canvas units (kept in replays; no control reacts yet).
+    std::vector<Vec2> releases;
     /// Where the pointer is, in canvas units.
     Vec2 pointer;
     /// The device's language as a lower-case code such as "en" or "ko".
@@ -20,6 +22,7 @@ struct Input {
     void end_frame() {
         back_pressed = false;
         presses.clear();
+        releases.clear();
     }
 };
 
