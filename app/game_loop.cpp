@@ -54,17 +54,31 @@ void GameLoop::run_frame(float dt) {
     ++frames_run_;
 }
 
+std::string GameLoop::layout_path(const SceneObject& o) const {
+    std::string path;
+    for (const SceneObject* a = &o; a; a = a->parent()) {
+        const auto& siblings = a->parent() ? a->parent()->children() : scene_.roots();
+        const auto same = std::count_if(siblings.begin(), siblings.end(),
+                                        [a](const SceneObject* s) { return s->name() == a->name(); });
+        std::string part = same > 1 ? "#" + std::to_string(a->sibling_index()) : a->name();
+        path = path.empty() ? part : part + "/" + path;
+    }
+    return path;
+}
+
+void GameLoop::set_print_events(bool on) {
+    print_events_ = on;
+    if (!on) {
+        scene_.set_press_listener(nullptr);
+        return;
+    }
+    scene_.set_press_listener([this](const SceneObject& o) { std::cout << "click " << layout_path(o) << std::endl; });
+}
+
 void GameLoop::print_layout() {
     scene_.walk([&](SceneObject& o) {
         if (!(o.size().x > 0.0f && o.size().y > 0.0f)) return true;
-        std::string path;
-        for (const SceneObject* a = &o; a; a = a->parent()) {
-            const auto& siblings = a->parent() ? a->parent()->children() : scene_.roots();
-            const auto same = std::count_if(siblings.begin(), siblings.end(),
-                                            [a](const SceneObject* s) { return s->name() == a->name(); });
-            std::string part = same > 1 ? "#" + std::to_string(a->sibling_index()) : a->name();
-            path = path.empty() ? part : part + "/" + path;
-        }
+        const std::string path = layout_path(o);
         const Vec3 c = o.scene_position();
         const Vec2 w = backend_.canvas_to_window({c.x, c.y});
         const Vec2 corner = backend_.canvas_to_window({c.x + o.size().x / 2, c.y - o.size().y / 2});
@@ -128,10 +142,13 @@ int GameLoop::run_windowed(std::int64_t frames) {
         const double seconds = std::chrono::duration<double>(start - last).count();
         const float dt = std::min(static_cast<float>(std::round(seconds * 1e6) / 1e6), kMaxFrameSeconds);
         last = start;
+        const auto seconds_before = static_cast<std::int64_t>(scene_.real_time());
         run_frame(dt);
         ++done;
         backend_.present(scene_);
         if (done == 1 && print_layout_) print_layout();
+        if (const auto seconds = static_cast<std::int64_t>(scene_.real_time()); print_events_ && seconds > seconds_before)
+            std::cout << "second " << seconds << std::endl;
         if (scene_.quit_requested()) break;
         std::this_thread::sleep_until(start + period);
     }
@@ -154,7 +171,7 @@ int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_tim
         if (!pump_events()) scene_.request_quit();
         // A script is the only player: presses and keys from the window would make runs differ.
         scene_.input().presses.clear();
-        scene_.input().releases.clear();
+        scene_.input().edges.clear();
         scene_.input().back_pressed = false;
         keys_.clear();
         return true;
@@ -171,7 +188,7 @@ int GameLoop::run_autoplay(AutoplayBot& bot, float frame_time, bool present) {
         if (stop_signalled() || !pump_events()) break;
         // The bot is the only player.
         scene_.input().presses.clear();
-        scene_.input().releases.clear();
+        scene_.input().edges.clear();
         keys_.clear();
         bot.before_frame();
         if (bot.done()) break;

@@ -12,6 +12,7 @@ class ReplayPlayer;
 class ReplayRecorder;
 
 class Scene;
+class SceneObject;
 class Runner;
 class SdlBackend;
 struct ScenarioStep;
@@ -58,6 +59,11 @@ public:
     /// siblings share the name, so it finds exactly one.
     void set_print_layout(bool on) { print_layout_ = on; }
 
+    /// Makes the game print what happens, one line each, for tests that watch the real window:
+    /// "click PATH" when a button acts (PATH as in the layout lines), and in windowed play
+    /// "second N" after each whole second of real time.
+    void set_print_events(bool on);
+
     /// Called with each letter key (lower case) the player typed, before the frame it belongs to.
     void set_key_handler(std::function<void(char)> handler) { key_handler_ = std::move(handler); }
 
@@ -66,6 +72,7 @@ private:
     void print_layout();
     /// Runs one frame: records it, hands the frame's letter keys to the key handler, runs it.
     void run_frame(float dt);
+    std::string layout_path(const SceneObject& o) const;
     int finish(int code);
 
     Scene& scene_;
@@ -81,6 +88,7 @@ private:
     bool print_layout_ = false;
     bool print_hashes_ = false;
     bool dump_store_ = false;
+    bool print_events_ = false;
 };
 
 }  // namespace nr

@@ -49,6 +49,8 @@ struct AppOptions {
     std::string final_screenshot;
     /// Print every stored key when the run ends.
     bool dump_store = false;
+    /// Print button clicks, sound effects and whole seconds as they happen (for window tests).
+    bool print_events = false;
 };
 
 /// The options, or the exit code when the run ends while reading them.

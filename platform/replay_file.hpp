@@ -20,7 +20,8 @@ namespace nr {
 //   seed N                             the random seed
 //   store int|float "KEY" VALUE        the stored settings as the game began
 //   frames F DT DT*N ...               frames F, F+1, ... with their time steps (DT*N: N frames of DT)
-//   press F X Y / release F X Y        a pointer press or release before frame F, canvas units
+//   press F X Y / release F X Y        the pointer going down / up before frame F, canvas units
+//   click F X Y                        a whole click before frame F (a key standing for a button)
 //   key F C                            a letter key before frame F
 //   back F                             the back key before frame F
 //   tap F "PATH"                       a press of the object at PATH (exact_path) before frame F
@@ -45,14 +46,14 @@ private:
 /// One thing of a replay that belongs to a frame: an input before it, or a check.
 struct ReplayEvent {
     /// What happened.
-    enum class Kind { Press, Release, Key, Back, Tap, Speed, Pause, Hash };
+    enum class Kind { Press, Release, Click, Key, Back, Tap, Speed, Pause, Hash };
     /// What happened.
     Kind kind = Kind::Press;
     /// The frame it belongs to (inputs, speed, pause: before it runs; hash: after it ran).
     std::int64_t frame = 0;
     /// The 1-based line in the file.
     int line = 0;
-    /// Press and release: where, in canvas units.
+    /// Press, release and click: where, in canvas units.
     Vec2 point;
     /// Key: the letter.
     char key = 0;

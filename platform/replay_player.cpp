@@ -22,7 +22,7 @@ void ReplayPlayer::apply_inputs(Scene& scene, std::string& keys) {
     keys.clear();
     Input& input = scene.input();
     input.presses.clear();
-    input.releases.clear();
+    input.edges.clear();
     input.back_pressed = false;
     for (; event_ < replay_.events.size() && replay_.events[event_].frame == frame_ &&
            replay_.events[event_].kind != Kind::Hash;
@@ -35,8 +35,9 @@ void ReplayPlayer::apply_inputs(Scene& scene, std::string& keys) {
             if (!scene.press(*o)) diverged(e.line, "\"" + e.path + "\" cannot be pressed");
             break;
         }
-        case Kind::Press: input.presses.push_back(e.point); break;
-        case Kind::Release: input.releases.push_back(e.point); break;
+        case Kind::Press: input.edges.push_back({true, e.point}); break;
+        case Kind::Release: input.edges.push_back({false, e.point}); break;
+        case Kind::Click: input.presses.push_back(e.point); break;
         case Kind::Back: input.back_pressed = true; break;
         case Kind::Key: keys += e.key; break;
         case Kind::Speed:

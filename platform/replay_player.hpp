@@ -25,8 +25,8 @@ public:
     /// The next frame to run.
     std::int64_t frame() const { return frame_; }
 
-    /// Hands the next frame's inputs to `scene`: taps are pressed at once, pointer presses,
-    /// releases and the back key go into its input, letter keys into `keys` for the caller's key
+    /// Hands the next frame's inputs to `scene`: taps are pressed at once, pointer edges, whole
+    /// clicks and the back key go into its input, letter keys into `keys` for the caller's key
     /// handler. Then checks the recorded speed and pause against `runner`. Returns the frame's
     /// time step. Throws ReplayError when a tapped object is missing or the runner differs.
     float begin_frame(Scene& scene, const Runner& runner, std::string& keys);

@@ -57,15 +57,15 @@ void ReplayRecorder::flush_frames() {
 
 void ReplayRecorder::before_frame(const Input& input, std::string_view keys, const Runner& runner, float dt) {
     const std::string f = std::to_string(frame_);
-    const bool has_inputs = !taps_.empty() || !input.presses.empty() || !input.releases.empty() ||
+    const bool has_inputs = !taps_.empty() || !input.presses.empty() || !input.edges.empty() ||
                             input.back_pressed || !keys.empty() || runner.speed() != speed_ ||
                             runner.paused() != paused_;
     if (has_inputs) {
         flush_frames();
         for (const std::string& t : taps_) line("tap " + f + " " + replay_quote(t));
         taps_.clear();
-        for (Vec2 p : input.presses) line("press " + f + " " + point(p));
-        for (Vec2 p : input.releases) line("release " + f + " " + point(p));
+        for (const PointerEdge& e : input.edges) line((e.down ? "press " : "release ") + f + " " + point(e.at));
+        for (Vec2 p : input.presses) line("click " + f + " " + point(p));
         if (input.back_pressed) line("back " + f);
         for (char k : keys) line("key " + f + " " + std::string(1, k));
         if (runner.speed() != speed_) line("speed " + f + " " + std::to_string(speed_ = runner.speed()));

@@ -37,7 +37,7 @@ public:
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     /// Records the frame about to run: the direct presses since the last frame, the input's
-    /// presses, releases and back key, the letter `keys`, the runner's speed and pause, and `dt`.
+    /// pointer edges, whole clicks and back key, the letter `keys`, the runner's speed and pause, and `dt`.
     void before_frame(const Input& input, std::string_view keys, const Runner& runner, float dt);
     /// Records the state hash when one is due.
     void after_frame();

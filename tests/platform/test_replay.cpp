@@ -37,6 +37,7 @@ TEST(ReplayParse, ReadsEveryRecord) {
         "hash 3 00000000000000ff\n"
         "press 4 -1.5 2e3\n"
         "release 4 0 0\n"
+        "click 4 5 6\n"
         "key 4 p\n"
         "back 4\n"
         "speed 4 2\n"
@@ -58,17 +59,20 @@ TEST(ReplayParse, ReadsEveryRecord) {
     EXPECT_EQ(r.runs[1].first, 3);
     EXPECT_EQ(r.runs[1].count, 3);
     EXPECT_EQ(r.frame_count(), 6);
-    ASSERT_EQ(r.events.size(), 8u);
+    ASSERT_EQ(r.events.size(), 9u);
     EXPECT_EQ(r.events[0].kind, ReplayEvent::Kind::Tap);
     EXPECT_EQ(r.events[0].path, "Canvas/Menu/New_Game_Btn");
     EXPECT_EQ(r.events[1].kind, ReplayEvent::Kind::Hash);
     EXPECT_EQ(r.events[1].hash, 0xffu);
     EXPECT_EQ(r.events[2].point.x, -1.5f);
     EXPECT_EQ(r.events[2].point.y, 2000.0f);
-    EXPECT_EQ(r.events[4].key, 'p');
-    EXPECT_EQ(r.events[6].number, 2);
-    EXPECT_EQ(r.events[7].number, 1);
-    EXPECT_EQ(r.events[7].line, 16);
+    EXPECT_EQ(r.events[3].kind, ReplayEvent::Kind::Release);
+    EXPECT_EQ(r.events[4].kind, ReplayEvent::Kind::Click);
+    EXPECT_EQ(r.events[4].point.y, 6.0f);
+    EXPECT_EQ(r.events[5].key, 'p');
+    EXPECT_EQ(r.events[7].number, 2);
+    EXPECT_EQ(r.events[8].number, 1);
+    EXPECT_EQ(r.events[8].line, 17);
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(r.final_hash, 0xabcdef0123456789u);
 }
@@ -109,7 +113,7 @@ TEST(ReplayParse, ErrorsNameTheLine) {
         {"nineroads-replay 1\nframes 0 0.0166abc\n", 2, "not a number"},
         {"nineroads-replay 1\nframes 0\n", 2, "frames FRAME DT"},
         {"nineroads-replay 1\nframes 0 0.1\npress 0 1 2\n", 3, "press for frame 0 where frame 1"},
-        {"nineroads-replay 1\npress 0 1\n", 2, "press|release FRAME X Y"},
+        {"nineroads-replay 1\npress 0 1\n", 2, "press|release|click FRAME X Y"},
         {"nineroads-replay 1\npress 0 nan 2\n", 2, "finite"},
         {"nineroads-replay 1\nkey 0 P\n", 2, "one letter a to z"},
         {"nineroads-replay 1\nspeed 0 0\n", 2, "1 or more"},
@@ -237,7 +241,9 @@ Recorded record_game() {
             std::string keys;
             if (f % 17 == 3) g.scene.press(*g.buttons[1]);  // a tap: the speed changes
             if (f % 23 == 5) g.scene.input().presses.push_back({300.0f, 10.0f});
-            if (f % 29 == 7) g.scene.input().releases.push_back({1.0f, 2.0f});
+            // Down on the first button; up over it two frames later, or slid off (no press).
+            if (f % 29 == 7) g.scene.input().edges.push_back({true, {1.0f, 2.0f}});
+            if (f % 29 == 9) g.scene.input().edges.push_back({false, {f % 2 ? 5.0f : 900.0f, 2.0f}});
             if (f % 31 == 9) g.scene.input().back_pressed = true;
             if (f % 37 == 11) keys = "p";
             const float dt = f % 5 == 0 ? 0.0171f : 1.0f / 60.0f;
