@@ -34,8 +34,10 @@ GameLoop::GameLoop(Scene& scene, Runner& runner, SdlBackend& backend, std::strin
 bool GameLoop::pump_events() {
     bool open = backend_.poll(scene_.input());
     if (!language_.empty() && scene_.input().system_language != language_) scene_.input().system_language = language_;
-    for (char key : backend_.take_letter_keys())
+    for (char key : backend_.take_letter_keys()) {
+        typed_ = true;
         if (key_handler_) key_handler_(key);
+    }
     return open;
 }
 
@@ -94,10 +96,14 @@ int GameLoop::run_windowed(std::int64_t frames) {
         const auto start = Clock::now();
         const float dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
         last = start;
+        const bool took_input = typed_ || scene_.input().back_pressed || !scene_.input().presses.empty();
+        typed_ = false;
         runner_.frame(dt);
         ++done;
         backend_.present(scene_);
         if (done == 1 && print_layout_) print_layout();
+        // A test that clicks waits for this line, not for a guessed time.
+        if (took_input && print_layout_) std::cout << "input shown" << std::endl;
         if (scene_.quit_requested()) break;
         std::this_thread::sleep_until(start + period);
     }

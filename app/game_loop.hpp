@@ -39,7 +39,8 @@ public:
     /// Makes run_windowed print where every object with a rect is in the window ("layout X Y W H
     /// PATH": centre and size in window points, one a line, then "layout done") after the first
     /// frame is shown. PATH names each object by its name, or by "#N" (its child index) where
-    /// siblings share the name, so it finds exactly one.
+    /// siblings share the name, so it finds exactly one. Then, after each frame that took a press
+    /// or a key is on screen, it prints "input shown".
     void set_print_layout(bool on) { print_layout_ = on; }
 
     /// Called with each letter key (lower case) the player typed, before the frame it belongs to.
@@ -56,6 +57,7 @@ private:
     std::string language_;
     std::function<void(char)> key_handler_;
     bool print_layout_ = false;
+    bool typed_ = false;  // a letter key came in since the last frame
 };
 
 }  // namespace nr
