@@ -81,7 +81,7 @@ TEST_F(MatchView, TheSelectionFrameFollowsThePlaceThenItsTower) {
     press("Easy0_Tower/#2");
     EXPECT_EQ(frame.scene_position(), one("Easy0_Tower/#2").scene_position());
     press("Tower_UI/Wood Tower");
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     ASSERT_NE(im->current_Place.get(), nullptr);
     EXPECT_EQ(im->current_Place->name(), "Wood Tower") << "the new tower is the selection";
     EXPECT_EQ(frame.scene_position(), one("Easy0_Tower/#2").scene_position());
@@ -111,7 +111,7 @@ TEST_F(MatchView, PauseStopsTheWaveButNotThePanels) {
     press("Tower_UI/Wood Tower");
     press("Start_Btn");
     frames(90);
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     ASSERT_FALSE(im->Monster_List.empty());
     SceneObject* walker = im->Monster_List.front().get();
     ASSERT_NE(walker, nullptr);
@@ -179,7 +179,7 @@ TEST(MatchSpeed, AWaveAtFourTimesPlaysLikeOneAtOnce) {
         }
         press("Start_Btn");
         for (int i = 0; i < (fast ? 600 : 2400); ++i) r.frame(frame_time);
-        Ingame_Manager* im = Ingame_Manager::Instance();
+        Ingame_Manager* im = &main_scene_controllers(sc).ingame_manager;
         return std::tuple{im->Money, im->Life, im->Current_Level, sc.time()};
     };
     const auto slow = play(false);
