@@ -39,17 +39,31 @@ bool GameLoop::pump_events() {
     return open;
 }
 
+std::string GameLoop::layout_path(const SceneObject& o) const {
+    std::string path;
+    for (const SceneObject* a = &o; a; a = a->parent()) {
+        const auto& siblings = a->parent() ? a->parent()->children() : scene_.roots();
+        const auto same = std::count_if(siblings.begin(), siblings.end(),
+                                        [a](const SceneObject* s) { return s->name() == a->name(); });
+        std::string part = same > 1 ? "#" + std::to_string(a->sibling_index()) : a->name();
+        path = path.empty() ? part : part + "/" + path;
+    }
+    return path;
+}
+
+void GameLoop::set_print_events(bool on) {
+    print_events_ = on;
+    if (!on) {
+        scene_.set_press_listener(nullptr);
+        return;
+    }
+    scene_.set_press_listener([this](const SceneObject& o) { std::cout << "click " << layout_path(o) << std::endl; });
+}
+
 void GameLoop::print_layout() {
     scene_.walk([&](SceneObject& o) {
         if (!(o.size().x > 0.0f && o.size().y > 0.0f)) return true;
-        std::string path;
-        for (const SceneObject* a = &o; a; a = a->parent()) {
-            const auto& siblings = a->parent() ? a->parent()->children() : scene_.roots();
-            const auto same = std::count_if(siblings.begin(), siblings.end(),
-                                            [a](const SceneObject* s) { return s->name() == a->name(); });
-            std::string part = same > 1 ? "#" + std::to_string(a->sibling_index()) : a->name();
-            path = path.empty() ? part : part + "/" + path;
-        }
+        const std::string path = layout_path(o);
         const Vec3 c = o.scene_position();
         const Vec2 w = backend_.canvas_to_window({c.x, c.y});
         const Vec2 corner = backend_.canvas_to_window({c.x + o.size().x / 2, c.y - o.size().y / 2});
@@ -94,10 +108,13 @@ int GameLoop::run_windowed(std::int64_t frames) {
         const auto start = Clock::now();
         const float dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
         last = start;
+        const auto seconds_before = static_cast<std::int64_t>(scene_.real_time());
         runner_.frame(dt);
         ++done;
         backend_.present(scene_);
         if (done == 1 && print_layout_) print_layout();
+        if (const auto seconds = static_cast<std::int64_t>(scene_.real_time()); print_events_ && seconds > seconds_before)
+            std::cout << "second " << seconds << std::endl;
         if (scene_.quit_requested()) break;
         std::this_thread::sleep_until(start + period);
     }
@@ -120,6 +137,7 @@ int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_tim
         if (!pump_events()) scene_.request_quit();
         // A script is the only player: presses and keys from the window would make runs differ.
         scene_.input().presses.clear();
+        scene_.input().edges.clear();
         scene_.input().back_pressed = false;
         return true;
     });
@@ -134,6 +152,7 @@ int GameLoop::run_autoplay(AutoplayBot& bot, float frame_time, bool present) {
         if (stop_signalled() || !pump_events()) break;
         // The bot is the only player.
         scene_.input().presses.clear();
+        scene_.input().edges.clear();
         bot.before_frame();
         if (bot.done()) break;
         runner_.frame(frame_time);

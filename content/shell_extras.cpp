@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/need.hpp"
+#include "content/speed_and_pause.hpp"
 #include "content/ui_kit.hpp"
 #include "game/shell/game_manager.hpp"
 #include "game/shell/hidden_1.hpp"
@@ -56,6 +57,9 @@ void add_ads(Scene& scene, AdMode mode) {
     auto& net = holder.add_component<SimulatedAdNetwork>();
     net.mode = mode;
     scene.set_ads(&net);
+    // The video stops the match while it plays, like the dialogs.
+    if (SceneObject* clock = scene.find("Speed_And_Pause"))
+        if (auto* sp = clock->get_component<SpeedAndPause>()) sp->video = &net;
 
     // On an object of its own that is active from the start, so the first video loads at once.
     auto& ad = scene.create("Reward_Ad").add_component<Reward_Ad>();

@@ -121,3 +121,40 @@ e2e_stop() {
 
 # The stored integer KEY of data folder $1.
 e2e_stored() { sqlite3 "$1/settings.db" "SELECT value FROM settings WHERE key = '$2'"; }
+
+# A fresh store in data folder $1 holding the integer keys given as KEY=VALUE pairs.
+e2e_seed() {
+  local data=$1 sql="CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float')), value NOT NULL);"
+  shift
+  mkdir -p -- "$data"
+  for kv in "$@"; do sql+="INSERT INTO settings VALUES ('${kv%%=*}', 'int', ${kv#*=});"; done
+  sqlite3 "$data/settings.db" "$sql" || e2e_fail "cannot seed the store in $data"
+}
+
+# Waits up to $3 seconds (default 20) until file $2 holds a line matching the extended regex $1;
+# $4 names what was awaited in the failure.
+e2e_wait_line() {
+  local limit=$(( ${3:-20} * 20 ))
+  for _ in $(seq "$limit"); do
+    grep -Eq -- "$1" "$2" && return 0
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended while waiting for ${4:-$1}"
+    sleep 0.05
+  done
+  e2e_fail "no ${4:-$1} within ${3:-20} s"
+}
+
+# Lines of $1 (the game's output) matching the extended regex $2.
+e2e_count_lines() { grep -Ec -- "$2" "$1"; }
+
+# Waits until the stored integer KEY of data folder $1 satisfies the awk test $3 on v ("v >= 10"),
+# up to $4 seconds (default 30).
+e2e_wait_stored() {
+  local v
+  for _ in $(seq $(( ${4:-30} * 10 ))); do
+    v=$(e2e_stored "$1" "$2" 2>/dev/null)
+    [ -n "$v" ] && awk -v v="$v" "BEGIN { exit !($3) }" && return 0
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended while waiting for $2 ($3)"
+    sleep 0.1
+  done
+  e2e_fail "the stored $2 never met $3 within ${4:-30} s (last $v)"
+}
