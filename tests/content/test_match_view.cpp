@@ -235,7 +235,7 @@ TEST_P(ModalHold, TheDialogHoldsTheMatchStill) {
     press("Speed_Btn");
     press("Start_Btn");
     frames(40);
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     ASSERT_FALSE(im->Monster_List.empty());
     SceneObject* walker = im->Monster_List.front().get();
     ASSERT_NE(walker, nullptr);
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, ModalHold,
 TEST_F(MatchView, TheUnlockOfferStopsAutoUntilAnswered) {
     settings.set_int("current_level", 9);
     start_match();
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     im->Current_Level = 9;  // the stored level is read at the game start; set the match's own too
     press("Auto_Btn");
     press("Speed_Btn");
