@@ -1,6 +1,8 @@
 // The pool object: Object_Pooling with its holder and the templates it copies.
+#include "content/need.hpp"
 #include "content/scene_parts.hpp"
-#include "game/match/ingame_manager.hpp"
+#include "content/tower_kinds.hpp"
+#include "game/towers/bullet.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/scene.hpp"
 
@@ -26,6 +28,10 @@ void build_pools(SceneParts& p) {
     pools.Half_Shot = tmpl("Half_Shot");
     pools.Money_Shot = tmpl("Money_Shot");
     p.pools = &pools;
+
+    // Flying shots find their way back to these pools (beams and strikes are taken back by their towers).
+    for (const TowerKindLook& kind : tower_kinds)
+        if (auto* flight = need(*p.templates, kind.shot).get_component<bullet>()) flight->pools = &pools;
 }
 
 }  // namespace nr

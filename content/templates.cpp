@@ -1,8 +1,10 @@
 // The templates that the pools and the building copy: monster, shots, beam, strike, towers.
+#include "content/need.hpp"
 #include "content/scene_parts.hpp"
 #include "content/tower_kinds.hpp"
 #include "content/ui_kit.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "game/towers/tower_behaviours.hpp"
 #include "game/units/monster.hpp"
 #include "platform/button.hpp"
@@ -19,6 +21,7 @@ void build_monster(SceneParts& p) {
     auto& monster = m.add_component<Monster>();
     monster.Money_Image = p.scene.resources().load_picture("Image/Monster/Money");
     monster.DeMoney_Image = p.scene.resources().load_picture("Image/Monster/DeMoney");
+    monster.ingame_manager = p.ingame_manager;
     auto& body = m.add_component<CircleTrigger>();
     body.layer = Layer::Monster;
     body.radius = 36.0f;
@@ -75,6 +78,7 @@ void build_towers(SceneParts& p) {
         t.add_component<Button>();
         // The kind's behaviour, and its button bound to the kind's click operation (on every copy).
         add_tower_behaviour(t, kind.name);
+        need<TowerBehaviour>(t).ingame_manager = p.ingame_manager;
         *fields[i] = t.ref();
     }
 }

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/units/object_pooling.hpp"
-#include "platform/component.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
 
 namespace nr {
@@ -22,7 +22,7 @@ struct Area_Kind {
 /// The behaviour the snow and fire towers share: keep every monster in range in a list, put one
 /// shot on each of them when the cycle is over during a wave, and take all shots back part-way
 /// through the cycle. The tower's children are its shots still out (templates have no children).
-class Area_Tower : public Component {
+class Area_Tower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -41,8 +41,6 @@ protected:
     explicit Area_Tower(const Area_Kind& kind) : kind_(&kind) {}
     /// Copies keep the kind and the fields.
     Area_Tower(const Area_Tower&) = default;
-    /// The click operation of both kinds: opens this tower's information panel.
-    void Click();
 
     /// The monsters in range, in order of entry (duplicates possible).
     std::vector<ObjectRef> Enemy_List;

@@ -29,7 +29,6 @@ void bullet::Go_Back() {
 }
 
 void bullet::Shot_Push(const std::string& name) {
-    Object_Pooling* pools = match_pools();
     if (!pools) return;
     if (name == "Snow_Shot" || name == "Fire_Shot" || name == "Laser_Shot" || name == "Lightning_Shot") return;
     if (Object_Pooling::Stack* pool = single_target_pool(*pools, name)) pool->push_back(object().ref());
@@ -37,14 +36,12 @@ void bullet::Shot_Push(const std::string& name) {
 }
 
 void bullet::Snow_Push() {
-    Object_Pooling* pools = match_pools();
     if (!pools || object().name() != "Snow_Shot") return;
     pools->Snow_Shot_OP.push_back(object().ref());
     park_shot(*pools, object());
 }
 
 void bullet::Fire_Push() {
-    Object_Pooling* pools = match_pools();
     if (!pools || object().name() != "Fire_Shot") return;
     pools->Fire_Shot_OP.push_back(object().ref());
     park_shot(*pools, object());

@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
 #include "platform/scene_object.hpp"
 
@@ -24,11 +23,6 @@ constexpr std::array<std::pair<std::string_view, StackField>, 7> single_target_p
 }};
 
 }  // namespace
-
-Object_Pooling* match_pools() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    return im ? im->OP_Parents : nullptr;
-}
 
 Object_Pooling::Stack* single_target_pool(Object_Pooling& pools, std::string_view shot_name) {
     for (const auto& [name, field] : single_target_pools)

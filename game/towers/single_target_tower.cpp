@@ -25,30 +25,25 @@ void Single_Target_Tower::on_trigger_exit(Trigger& other) {
 
 void Single_Target_Tower::on_trigger_stay(Trigger& other) {
     if (!Has_Live_Target()) enemy = other.object().ref();
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (!enemy.get() || count > 0.0f || !im || !im->attack) return;
+    if (!enemy.get() || count > 0.0f || !wave_running()) return;
     Fire();
 }
 
 float Single_Target_Tower::Cooldown() const {
     if (kind_->speed_index < 0) return kind_->fixed_cooldown;
-    Ingame_Manager* im = Ingame_Manager::Instance();
     auto i = static_cast<std::size_t>(kind_->speed_index);
+    const Ingame_Manager* im = ingame_manager;
     return im && i < im->Tower_List.size() ? im->Tower_List[i].Speed() : kind_->fixed_cooldown;
 }
 
 void Single_Target_Tower::Fire() {
-    Object_Pooling* pools = Ingame_Manager::Instance()->OP_Parents;
+    Object_Pooling* pools = this->pools();
     if (!pools) return;
     // An empty pool fires nothing; count stays spent, so the next step tries again.
     SceneObject* s = Object_Pooling::take(pools->*(kind_->pool)).get();
     if (!s) return;
     launch_shot(*s, object(), enemy, kind_->shot_name);
     count = Cooldown();
-}
-
-void Single_Target_Tower::Click() {
-    if (Ingame_Manager* im = Ingame_Manager::Instance()) im->Click_Tower(object().ref());
 }
 
 }  // namespace nr

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/units/object_pooling.hpp"
-#include "platform/component.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
 
 namespace nr {
@@ -19,7 +19,7 @@ struct Single_Target_Kind {
 
 /// The behaviour the seven single-target towers share: keep the first monster reported in range
 /// as the target, and fire one shot of the kind at it whenever the cooldown is over during a wave.
-class Single_Target_Tower : public Component {
+class Single_Target_Tower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -41,8 +41,6 @@ protected:
     explicit Single_Target_Tower(const Single_Target_Kind& kind) : kind_(&kind) {}
     /// Copies keep the kind and the fields.
     Single_Target_Tower(const Single_Target_Tower&) = default;
-    /// The click operation of every kind: opens this tower's information panel.
-    void Click();
 
 private:
     // A target that exists and is active.
