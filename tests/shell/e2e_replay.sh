@@ -45,10 +45,10 @@ for mode in headless window; do
   echo "the $mode replay ends with the file's $(wc -l <"$work/file.ints") int keys"
 done
 
-# Three more games: the first replay goes, three remain.
+# Three more games of a few frames each: the first replay goes, three remain.
 for n in 2 3 4; do
-  e2e_start "$data"
-  e2e_stop
+  timeout 60 "$bin" --data-dir "$data" --frames 5 >/dev/null 2>"$work/short$n.err" ||
+    e2e_fail "a short game in the window failed: $(cat "$work/short$n.err")"
 done
 files=("$data"/replays/replay-*.txt)
 [ ${#files[@]} -eq 3 ] || e2e_fail "replays/ holds ${#files[@]} files after four games, wanted 3"
