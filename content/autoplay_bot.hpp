@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/data/tower_kinds.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/vec.hpp"
 
@@ -33,9 +34,9 @@ class Game_Manager;
 class AutoplayBot {
 public:
     /// Number of catalogue kinds; a bot made with it may build every kind it has unlocked.
-    static constexpr int all_kinds = 11;
+    static constexpr int all_kinds = static_cast<int>(tower_kind_count);
 
-    /// A bot for `waves` waves on map `map` (0..8) that writes its lines to `out` and builds only
+    /// A bot for `waves` waves on map number `map` that writes its lines to `out` and builds only
     /// catalogue kinds below `max_kind` (2: wood and stone only).
     AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind = all_kinds);
     /// A bot may be specialised (spend_money); deleted through the base.

@@ -1,5 +1,6 @@
 // The pool object: Object_Pooling with its holder and the templates it copies.
 #include "content/scene_parts.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/scene.hpp"
@@ -12,19 +13,9 @@ void build_pools(SceneParts& p) {
     SceneObject& holder = p.scene.create("OP_Parents", &pool_object);
     pools.OP_Parents = holder.ref();
 
-    auto tmpl = [&](const char* name) -> ObjectRef { return p.templates->find(name); };
-    pools.Monster = tmpl("Monster");
-    pools.Wood_Shot = tmpl("Wood_Shot");
-    pools.Stone_Shot = tmpl("Stone_Shot");
-    pools.Snow_Shot = tmpl("Snow_Shot");
-    pools.Water_Shot = tmpl("Water_Shot");
-    pools.Fire_Shot = tmpl("Fire_Shot");
-    pools.Laser_Shot = tmpl("Laser_Shot");
-    pools.Bomb_Shot = tmpl("Bomb_Shot");
-    pools.Lightning_Shot = tmpl("Lightning_Shot");
-    pools.Random_Shot = tmpl("Random_Shot");
-    pools.Half_Shot = tmpl("Half_Shot");
-    pools.Money_Shot = tmpl("Money_Shot");
+    pools.Monster = p.templates->find("Monster");
+    for (std::size_t i = 0; i < tower_kind_count; ++i)
+        pools.Shot_Templates[i] = p.templates->find(std::string(tower_kinds[i].shot));
     p.pools = &pools;
 }
 
