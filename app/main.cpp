@@ -104,6 +104,7 @@ int run(const nr::AppOptions& opts) {
     }
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
     loop.set_print_layout(opts.print_layout);
+    loop.set_print_events(opts.print_events);
     // P pauses the match: a press where the pause button is, so it does what a click does.
     loop.set_key_handler([&scene](char key) {
         if (key != 'p') return;

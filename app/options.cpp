@@ -65,7 +65,9 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->capture_default_str()
         ->check(CLI::IsMember({"ok", "fail", "slow"}));
     app.add_flag("--print-layout", o.print_layout,
-                 "Print \"layout X Y W H PATH\" for every object with a rect (centre and size in window points) once the window shows its first frame");
+                 "Print \"layout X Y W H PATH\" for every object with a rect (centre and size in window points) once the window shows its first frame, then \"input shown\" after each frame with a click, a lift of the pointer or a key is drawn");
+    app.add_flag("--print-events", o.print_events,
+                 "Print what happens, one line each: \"click PATH\" when a button acts, \"sound NAME\" when an effect starts, \"second N\" for each second of real time in the window");
     app.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     app.add_option("--autoplay", o.autoplay, "Let a bot play WAVES waves from a new game, one line per wave")
         ->type_name("WAVES")

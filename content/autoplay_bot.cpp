@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "content/main_scene.hpp"
 #include "game/data/balance.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
@@ -92,7 +93,12 @@ const Button* button_of(const SceneObject* o) { return o ? o->get_component<Butt
 }  // namespace
 
 AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind)
-    : scene_(scene), map_(map), waves_(waves), out_(out), max_kind_(std::clamp(max_kind, 0, all_kinds)) {}
+    : scene_(scene),
+      controllers_(main_scene_controllers(scene)),
+      map_(map),
+      waves_(waves),
+      out_(out),
+      max_kind_(std::clamp(max_kind, 0, all_kinds)) {}
 
 SceneObject* AutoplayBot::find_one(const char* path) const {
     auto found = scene_.find_all_by_suffix(path);
@@ -340,7 +346,7 @@ float AutoplayBot::worth(Ingame_Manager& im, int kind) const {
         case TowerKind::Snow:  // hurts nothing, and in trials slowing the road never paid for its price
             return 0.0f;
         default:  // wood, stone, water, bomb and any plain shooter: its power at its pace
-            return row_of(kind_at(static_cast<std::size_t>(kind))).behaviour == TowerBehaviour::SingleTarget
+            return row_of(kind_at(static_cast<std::size_t>(kind))).behaviour == KindBehaviour::SingleTarget
                        ? std::min(power, hp) / speed
                        : 0.0f;
     }
@@ -454,8 +460,8 @@ bool AutoplayBot::carry_out(Ingame_Manager& im, const Buy& buy) {
 }
 
 void AutoplayBot::spend_money() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (!im || !active(im->Ingame)) return;
+    Ingame_Manager* im = &controllers_.ingame_manager;
+    if (!active(im->Ingame)) return;
     read_map(*im);
     // Every buy takes money, so this ends by itself; the bound only guards against a scene that
     // takes the presses but never the money.
@@ -472,9 +478,8 @@ void AutoplayBot::before_frame() {
     if (done_) return;
     // Before the first frame the screens are not laid out yet.
     if (scene_.frame() == 0) return;
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Game_Manager* gm = Game_Manager::Instance();
-    if (!im || !gm) return;
+    Ingame_Manager* im = &controllers_.ingame_manager;
+    Game_Manager* gm = &controllers_.game_manager;
     if (!started_) {
         start_game();
         level_ = im->Current_Level;

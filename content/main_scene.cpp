@@ -1,6 +1,7 @@
 #include "content/main_scene.hpp"
 
 #include "content/map_file.hpp"
+#include "content/need.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
@@ -41,6 +42,8 @@ void wire_controllers(SceneParts& p) {
     ex.Select_Map = p.select_map_ui;
     ex.Menu = p.menu;
     ex.Ingame = p.ingame;
+    ex.game_manager = p.game_manager;
+    ex.ingame_manager = p.ingame_manager;
 
     Ingame_Manager& im = *p.ingame_manager;
     im.Ingame = p.ingame;
@@ -106,6 +109,10 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
 
     wire_controllers(parts);
     add_shell_extras(scene);
+}
+
+MainSceneControllers main_scene_controllers(const Scene& scene) {
+    return {need<Game_Manager>(scene, "Game_Manager"), need<Ingame_Manager>(scene, "Ingame_Manager")};
 }
 
 }  // namespace nr

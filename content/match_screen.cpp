@@ -292,6 +292,8 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
         .on_click([gm] { gm->Click_No_Restart(); });
     fail.set_active(false);
     gm->Fail_Game_UI = fail.ref();
+
+    if (p.speed_and_pause) p.speed_and_pause->modal_dialogs = {sell.ref(), unlock.ref(), fail.ref()};
 }
 
 }  // namespace

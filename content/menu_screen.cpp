@@ -73,6 +73,7 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
     // On its own object: it loads the points at start-up, while its panel is still hidden.
     Tower_Stat* stats = &p.scene.create("Tower_Stat").add_component<Tower_Stat>();
     p.ingame_manager->Tower_Stat = stats;
+    stats->ingame_manager = p.ingame_manager;
     stats->Tower_Image = shown;
     stats->Tower_Name_Text = kind.find("Stat_Name_Text")->get_component<Label>();
     stats->Tower_Power_Text = kind.find("Stat_Power_Text")->get_component<Label>();

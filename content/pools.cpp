@@ -1,7 +1,8 @@
 // The pool object: Object_Pooling with its holder and the templates it copies.
+#include "content/need.hpp"
 #include "content/scene_parts.hpp"
 #include "game/data/tower_kinds.hpp"
-#include "game/match/ingame_manager.hpp"
+#include "game/towers/bullet.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/scene.hpp"
 
@@ -13,10 +14,13 @@ void build_pools(SceneParts& p) {
     SceneObject& holder = p.scene.create("OP_Parents", &pool_object);
     pools.OP_Parents = holder.ref();
 
-    pools.Monster = p.templates->find("Monster");
-    for (std::size_t i = 0; i < tower_kind_count; ++i)
-        pools.Shot_Templates[i] = p.templates->find(std::string(tower_kinds[i].shot));
+    pools.Monster = need(*p.templates, "Monster").ref();
+    for (std::size_t i = 0; i < tower_kind_count; ++i) pools.Shot_Templates[i] = need(*p.templates, tower_kinds[i].shot).ref();
     p.pools = &pools;
+
+    // Flying shots find their way back to these pools (beams and strikes are taken back by their towers).
+    for (const TowerKindRow& kind : tower_kinds)
+        if (auto* flight = need(*p.templates, kind.shot).get_component<bullet>()) flight->pools = &pools;
 }
 
 }  // namespace nr

@@ -1,8 +1,10 @@
 // The templates that the pools and the building copy: monster, shots, beam, strike, towers.
+#include "content/need.hpp"
 #include "content/scene_parts.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "content/ui_kit.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "game/towers/tower_behaviours.hpp"
 #include "game/units/monster.hpp"
 #include "platform/button.hpp"
@@ -19,6 +21,7 @@ void build_monster(SceneParts& p) {
     auto& monster = m.add_component<Monster>();
     monster.Money_Image = p.scene.resources().load_picture("Image/Monster/Money");
     monster.DeMoney_Image = p.scene.resources().load_picture("Image/Monster/DeMoney");
+    monster.ingame_manager = p.ingame_manager;
     auto& body = m.add_component<CircleTrigger>();
     body.layer = Layer::Monster;
     body.radius = 36.0f;
@@ -37,13 +40,13 @@ void build_monster(SceneParts& p) {
 void build_shots(SceneParts& p) {
     for (const TowerKindRow& kind : tower_kinds) {
         std::string name(kind.shot);
-        if (kind.behaviour == TowerBehaviour::Beam) {
+        if (kind.behaviour == KindBehaviour::Beam) {
             // Lies along an "H" piece unturned, along the other pieces turned by 90 degrees.
             SceneObject& beam = make_image(*p.templates, name, kind.shot_picture, {200.0f, 24.0f}, {});
             auto& box = beam.add_component<BoxTrigger>();
             box.layer = Layer::Beam;
             box.half_size = {100.0f, 12.0f};
-        } else if (kind.behaviour == TowerBehaviour::Strike) {
+        } else if (kind.behaviour == KindBehaviour::Strike) {
             SceneObject& strike = make_image(*p.templates, name, kind.shot_picture, {90.0f, 90.0f}, {});
             auto& circle = strike.add_component<CircleTrigger>();
             circle.layer = Layer::Strike;
@@ -72,6 +75,7 @@ void build_towers(SceneParts& p) {
         t.add_component<Button>();
         // The kind's behaviour, and its button bound to the kind's click operation (on every copy).
         add_tower_behaviour(t, kind.name);
+        need<TowerBehaviour>(t).ingame_manager = p.ingame_manager;
         im.Tower_Templates[i] = t.ref();
     }
 }

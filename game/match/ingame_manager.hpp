@@ -24,17 +24,11 @@ class Tower_Stat;
 class Range_Ring;
 
 /// The match controller: money, life, level, waves, defeat and restarts, the map in play, the
-/// building places and the tower catalogue. One instance, reached through Instance().
+/// building places and the tower catalogue. One per scene; content/ hands it to whoever needs it.
 /// Its operations live in one file per concern: match_flow.cpp, maps_and_roads.cpp,
 /// tower_catalogue.cpp, places_and_building.cpp, tower_unlocking.cpp.
 class Ingame_Manager : public ComponentOf<Ingame_Manager> {
 public:
-    /// Clears Instance() when it is this one.
-    ~Ingame_Manager() override;
-
-    /// The registered instance, or null before the first creation.
-    static Ingame_Manager* Instance() { return ingame_Manager; }
-
     // ---- scene fields (wired by content/) ----
     /// The match screen; every monster sent goes under it.
     ObjectRef Ingame;
@@ -160,7 +154,7 @@ public:
     nr::Tower_Stat* Tower_Stat = nullptr;
 
     // ---- lifecycle ----
-    /// Registers the instance.
+    /// Marks its object to survive the loading of another scene.
     void awake() override;
     /// Builds the catalogue and reads money, life and level.
     void start() override;
@@ -250,7 +244,6 @@ private:
     // Loads the 49 monster pictures and names (start(), or the first send if start() has not run).
     void Prepare_Monster_Looks();
 
-    static Ingame_Manager* ingame_Manager;
     std::array<Picture, max_monster_level> monster_pictures_{};
     std::array<std::string, max_monster_level> monster_names_;
     bool monster_looks_ready_ = false;

@@ -20,8 +20,6 @@
 
 namespace nr {
 
-Ingame_Manager* Ingame_Manager::ingame_Manager = nullptr;
-
 namespace {
 
 void set_active(ObjectRef r, bool active) {
@@ -34,15 +32,7 @@ void set_active(Label* label, bool active) {
 
 }  // namespace
 
-Ingame_Manager::~Ingame_Manager() {
-    if (ingame_Manager == this) ingame_Manager = nullptr;
-}
-
-void Ingame_Manager::awake() {
-    if (ingame_Manager) return;  // a second copy is neither registered nor removed
-    ingame_Manager = this;
-    object().set_keep_on_scene_load(true);
-}
+void Ingame_Manager::awake() { object().set_keep_on_scene_load(true); }
 
 void Ingame_Manager::start() {
     Settings& s = scene().settings();

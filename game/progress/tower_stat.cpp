@@ -56,7 +56,7 @@ void Tower_Stat::Show_Kind(const Tower_Information& e) {
 }
 
 void Tower_Stat::Click_Tower_Stat_Btn() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     SceneObject* pressed = scene().selected_control().get();
     if (!im || !pressed) return;
     const Settings& s = scene().settings();
@@ -70,7 +70,7 @@ void Tower_Stat::Click_Tower_Stat_Btn() {
 }
 
 void Tower_Stat::Click_Upgread() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im || Stat_Point <= 0) return;
     const std::string selected = Tower_Name_Text ? Tower_Name_Text->text : std::string();
     const TowerKind selected_kind = kind_named(selected);
@@ -101,7 +101,7 @@ void Tower_Stat::Click_Upgread() {
 }
 
 void Tower_Stat::Reset_Stat() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     Settings& s = scene().settings();
     Stat_Point = 0;
     for (const TowerKindRow& kind : tower_kinds) {

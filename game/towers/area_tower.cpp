@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
 #include "game/towers/shot_pools.hpp"
 #include "platform/scene_object.hpp"
@@ -16,8 +15,7 @@ void Area_Tower::update(float dt) {
 }
 
 void Area_Tower::Reclaim() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Object_Pooling* pools = im ? im->OP_Parents : nullptr;
+    Object_Pooling* pools = this->pools();
     if (!pools) return;
     SceneObject& self = object();
     // Each give_back re-parents the shot, so the first child is always the next one.
@@ -36,13 +34,12 @@ void Area_Tower::on_trigger_stay(Trigger& /*other*/) {
         SceneObject* m = r.get();
         return !m || !m->active_in_hierarchy();
     });
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (Enemy_List.empty() || count > 0.0f || !im || !im->attack) return;
+    if (Enemy_List.empty() || count > 0.0f || !wave_running()) return;
     Volley();
 }
 
 void Area_Tower::Volley() {
-    Object_Pooling* pools = Ingame_Manager::Instance()->OP_Parents;
+    Object_Pooling* pools = this->pools();
     if (!pools) return;
     for (const ObjectRef& target : Enemy_List) {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
@@ -51,10 +48,6 @@ void Area_Tower::Volley() {
         launch_shot(*s, object(), target, row_of(kind_).shot);
     }
     count = row_of(kind_).speed;
-}
-
-void Area_Tower::Click() {
-    if (Ingame_Manager* im = Ingame_Manager::Instance()) im->Click_Tower(object().ref());
 }
 
 }  // namespace nr

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/data/tower_kinds.hpp"
-#include "platform/component.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
 
 namespace nr {
@@ -13,7 +13,7 @@ using Area_Reclaim = float (*)(const Component& tower);
 /// The behaviour the snow and fire towers share: keep every monster in range in a list, put one
 /// shot on each of them when the cycle is over during a wave, and take all shots back part-way
 /// through the cycle. The tower's children are its shots still out (templates have no children).
-class Area_Tower : public Component {
+class Area_Tower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -32,8 +32,6 @@ protected:
     Area_Tower(TowerKind kind, Area_Reclaim reclaim_below) : kind_(kind), reclaim_below_(reclaim_below) {}
     /// Copies keep the kind and the fields.
     Area_Tower(const Area_Tower&) = default;
-    /// The click operation of both kinds: opens this tower's information panel.
-    void Click();
 
     /// The monsters in range, in order of entry (duplicates possible).
     std::vector<ObjectRef> Enemy_List;

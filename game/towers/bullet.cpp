@@ -30,24 +30,21 @@ void bullet::Go_Back() {
 }
 
 void bullet::Shot_Push(const std::string& name) {
-    Object_Pooling* pools = match_pools();
     if (!pools) return;
     // Area shots go back with their tower's volley, beams and strikes with their tower.
     const TowerKind kind = kind_of_shot(name);
-    if (kind != TowerKind::Count && row_of(kind).behaviour != TowerBehaviour::SingleTarget) return;
+    if (kind != TowerKind::Count && row_of(kind).behaviour != KindBehaviour::SingleTarget) return;
     if (kind != TowerKind::Count) pools->put_shot(kind, object().ref());
     park_shot(*pools, object());
 }
 
 void bullet::Snow_Push() {
-    Object_Pooling* pools = match_pools();
     if (!pools || object().name() != row_of(TowerKind::Snow).shot) return;
     pools->put_shot(TowerKind::Snow, object().ref());
     park_shot(*pools, object());
 }
 
 void bullet::Fire_Push() {
-    Object_Pooling* pools = match_pools();
     if (!pools || object().name() != row_of(TowerKind::Fire).shot) return;
     pools->put_shot(TowerKind::Fire, object().ref());
     park_shot(*pools, object());

@@ -2,22 +2,17 @@
 
 #include <string>
 
-#include "game/match/ingame_manager.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/towers/bullet.hpp"
 #include "platform/scene_object.hpp"
 
 namespace nr {
 
-Object_Pooling* match_pools() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    return im ? im->OP_Parents : nullptr;
-}
-
 Object_Pooling::Stack* single_target_pool(Object_Pooling& pools, std::string_view shot_name) {
     const TowerKind kind = kind_of_shot(shot_name);
     if (kind == TowerKind::Count) return nullptr;
     const TowerKindRow& row = row_of(kind);
-    if (row.behaviour != TowerBehaviour::SingleTarget || row.pool_order != ShotPoolOrder::Stack) return nullptr;
+    if (row.behaviour != KindBehaviour::SingleTarget || row.pool_order != ShotPoolOrder::Stack) return nullptr;
     return &pools.Shot_Stacks[index_of(kind)];
 }
 

@@ -5,11 +5,6 @@
 
 namespace nr {
 
-class Ingame_Manager;
-
-/// The pools of the match in play (OP_Parents of the match controller), or null before there is one.
-Object_Pooling* match_pools();
-
 /// The stack of a single-target kind's shots ("Wood_Shot" ...), or null for any other name.
 Object_Pooling::Stack* single_target_pool(Object_Pooling& pools, std::string_view shot_name);
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/data/tower_kinds.hpp"
-#include "platform/component.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
 
 namespace nr {
@@ -8,7 +8,7 @@ namespace nr {
 /// The behaviour the single-target towers share: keep the first monster reported in range as the
 /// target, and fire one shot of the kind at it whenever the cooldown is over during a wave. The
 /// kind's row gives the shot, its pool and the cooldown.
-class Single_Target_Tower : public Component {
+class Single_Target_Tower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -30,8 +30,6 @@ protected:
     explicit Single_Target_Tower(TowerKind kind) : kind_(kind) {}
     /// Copies keep the kind and the fields.
     Single_Target_Tower(const Single_Target_Tower&) = default;
-    /// The click operation of every kind: opens this tower's information panel.
-    void Click();
 
 private:
     // A target that exists and is active.
@@ -51,7 +49,7 @@ private:
 /// A single-target kind with no behaviour of its own beyond its row (a kind added by one row).
 class Shooter_Tower : public ComponentOf<Shooter_Tower, Single_Target_Tower> {
 public:
-    /// A tower of `kind`, whose row must say TowerBehaviour::SingleTarget.
+    /// A tower of `kind`, whose row must say KindBehaviour::SingleTarget.
     explicit Shooter_Tower(TowerKind kind) : ComponentOf(kind) {}
     /// The tower's button: opens its information panel.
     void Shooter_Tower_Click() { Click(); }

@@ -43,7 +43,7 @@ void attach_kind(SceneObject& t, TowerKind kind) {
         case TowerKind::Money: return attach<Money_Tower, &Money_Tower::Money_Tower_Click>(t);
         default: break;
     }
-    if (row_of(kind).behaviour != TowerBehaviour::SingleTarget)
+    if (row_of(kind).behaviour != KindBehaviour::SingleTarget)
         throw std::logic_error("tower kind \"" + std::string(row_of(kind).name) +
                                "\": only the single-target behaviour is shared; this one needs a class of its own");
     t.add_component<Shooter_Tower>(kind);
@@ -67,7 +67,7 @@ void add_shot_behaviour(SceneObject& shot_template) {
     // Beams and strikes do not fly.
     const TowerKind kind = kind_of_shot(shot_template.name());
     if (kind != TowerKind::Count &&
-        (row_of(kind).behaviour == TowerBehaviour::Beam || row_of(kind).behaviour == TowerBehaviour::Strike))
+        (row_of(kind).behaviour == KindBehaviour::Beam || row_of(kind).behaviour == KindBehaviour::Strike))
         return;
     if (!shot_template.get_component<bullet>()) shot_template.add_component<bullet>();
 }

@@ -46,7 +46,8 @@ Monster::Monster(const Monster& other)
       DeMoney_Image(other.DeMoney_Image),
       snow(other.snow),
       money(other.money),
-      demoney(other.demoney) {}
+      demoney(other.demoney),
+      ingame_manager(other.ingame_manager) {}
 
 void Monster::awake() { Find_Parts(); }
 
@@ -76,7 +77,7 @@ void Monster::Monster_Setting() {
 }
 
 void Monster::update(float dt) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (im && !im->BP_Transfrom.empty()) {
         const int last = static_cast<int>(im->BP_Transfrom.size()) - 1;
         current_BP = std::clamp(current_BP, 0, last);
@@ -96,7 +97,7 @@ void Monster::update(float dt) {
 }
 
 void Monster::on_trigger_enter(Trigger& other) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im) return;
     const std::string_view n = other.object().name();
 
@@ -141,7 +142,7 @@ void Monster::on_trigger_enter(Trigger& other) {
 }
 
 void Monster::on_trigger_stay(Trigger& other) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im) return;
     const std::string_view n = other.object().name();
     if (n == laser_shot && im->Tower_List.size() > laser_index) {
@@ -159,7 +160,7 @@ void Monster::on_trigger_stay(Trigger& other) {
 }
 
 void Monster::Random_Shot_Effect(int r) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     switch (r) {
         case 0:
             // Looks and walks like a level-1 monster; the name, and so the pay, stays its own.
@@ -192,7 +193,7 @@ void Monster::Random_Shot_Effect(int r) {
 }
 
 void Monster::Random_Money() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im) return;
     if (money) im->Money = saturating_add(im->Money, balance::hit_money);
     if (demoney && im->Money > 0) im->Money -= balance::hit_money;
@@ -201,7 +202,7 @@ void Monster::Random_Money() {
 
 void Monster::Death() {
     if (!object().active_self()) return;  // already back in the pool
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     Object_Pooling* pool = im ? im->OP_Parents : nullptr;
     if (pool)
         pool->give_back(pool->Monster_OP, object());
@@ -218,7 +219,7 @@ void Monster::Death() {
 }
 
 void Monster::Get_Money() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im) return;
     if (int k = level_of_name(object().name()); k > 0) {
         im->Money = saturating_add(im->Money, balance::kill_pay(k));

@@ -18,6 +18,7 @@
 
 #include "content/autoplay_bot.hpp"
 #include "content/map_file.hpp"
+#include "content/need.hpp"
 #include "game/data/language.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/active_manager.hpp"
@@ -656,6 +657,92 @@ TEST_F(BrokenMaps, APlaceWithoutAPositionStopsTheBuild) {
     edit("Easy0", [](nlohmann::json& d) { d["places"][0].erase("y"); });
     std::string what = build_error();
     EXPECT_EQ(what.rfind("Easy0.json: places[0].y: ", 0), 0u) << what;
+}
+
+// Two games in one process (tests, the wave forecast): each scene has its own controllers, and
+// what happens in one never reaches the other.
+TEST(TwoMainScenes, PlayInOneProcessWithoutSharingState) {
+    struct Game {
+        MemorySettings settings;
+        Scene scene{settings, 3};
+        Runner runner{scene};
+        Game() { build_main_scene(scene, Assets{assets_dir}); }
+        SceneObject& one(const std::string& suffix) {
+            auto found = scene.find_all_by_suffix(suffix);
+            if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
+            return *found.front();
+        }
+        void press(const std::string& suffix) { ASSERT_TRUE(scene.press(one(suffix))) << suffix; }
+        void frames(int n) {
+            for (int i = 0; i < n; ++i) runner.frame(frame_time);
+        }
+    };
+    Game a, b;
+    Ingame_Manager& ima = main_scene_controllers(a.scene).ingame_manager;
+    Ingame_Manager& imb = main_scene_controllers(b.scene).ingame_manager;
+    ASSERT_NE(&ima, &imb);
+    a.frames(1);
+    b.frames(1);
+    for (Game* g : {&a, &b}) {
+        g->press("New_Game_Btn");
+        g->press("Game_Start_Btn");
+    }
+    // Only a builds a tower and starts a wave.
+    a.press("Easy0_Tower/#2");
+    a.press("Tower_UI/Wood Tower");
+    a.press("Start_Btn");
+    a.frames(90);
+    b.frames(90);
+
+    EXPECT_TRUE(ima.attack);
+    EXPECT_FALSE(imb.attack);
+    EXPECT_FALSE(ima.Monster_List.empty());
+    EXPECT_TRUE(imb.Monster_List.empty());
+    EXPECT_LT(ima.Money, 400) << "the tower was paid in a";
+    EXPECT_EQ(imb.Money, 400);
+    EXPECT_EQ(b.settings.get_int("money", -1), 400);
+    EXPECT_EQ(b.one("Easy0_Tower/#2").child_count(), 0);
+    EXPECT_EQ(a.one("Easy0_Tower/#2").child_count(), 1);
+    // Each tower, monster and shot works for the match of its own scene.
+    for (ObjectRef r : ima.Monster_List) EXPECT_EQ(&r.get()->scene(), &a.scene);
+    EXPECT_EQ(b.one("Current_Monster_Text").active_in_hierarchy(), false);
+
+    // The back key in b leaves its match screen; a's wave keeps it on the match screen.
+    a.scene.input().back_pressed = true;
+    b.scene.input().back_pressed = true;
+    a.frames(1);
+    b.frames(1);
+    EXPECT_TRUE(a.one("Ingame").active_self());
+    EXPECT_FALSE(b.one("Ingame").active_self());
+    EXPECT_TRUE(b.one("Menu").active_self());
+}
+
+TEST(Wiring, AMissingPartIsAStartUpErrorThatNamesItsPath) {
+    MemorySettings settings;
+    Scene scene(settings);
+    build_main_scene(scene, Assets{assets_dir});
+    // The controllers are found by their objects; a scene without them is named as such.
+    EXPECT_NO_THROW(main_scene_controllers(scene));
+    Scene empty(settings);
+    try {
+        main_scene_controllers(empty);
+        ADD_FAILURE() << "no error for a scene without controllers";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: missing object Game_Manager");
+    }
+    SceneObject& lonely = empty.create("Game_Manager");
+    try {
+        main_scene_controllers(empty);
+        ADD_FAILURE() << "no error for an object without its controller";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: Game_Manager has no nr::Game_Manager");
+    }
+    try {
+        need(lonely, "Panel/OK_Btn");
+        ADD_FAILURE() << "no error for a missing child";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: missing object Game_Manager/Panel/OK_Btn");
+    }
 }
 
 }  // namespace

@@ -359,6 +359,9 @@ private:
         gm->OP_Parents = pool;
         gm->language = lang;
         im->game_manager = gm;
+        exit->game_manager = gm;
+        exit->ingame_manager = im;
+        mt.ingame_manager = im;
 
         // The buttons of the menus, as the scene binds them.
         Game_Manager* g = gm;

@@ -154,6 +154,7 @@ private:
         stat->Stat_Point_Text = stat_point_text;
         stat->Upgread_Btn = upgread_btn;
         stat->Tower_Stat_Parents = &parents;
+        stat->ingame_manager = im;
         im->Tower_Stat = stat;
         Tower_Stat* st = stat;
         for (SceneObject* b : stat_buttons) b->get_component<Button>()->on_click([st] { st->Click_Tower_Stat_Btn(); });

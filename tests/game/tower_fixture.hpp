@@ -16,6 +16,7 @@
 #include "game/towers/laser_tower.hpp"
 #include "game/towers/lightning_tower.hpp"
 #include "game/towers/single_target_kinds.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "game/towers/tower_behaviours.hpp"
 #include "match_fixture.hpp"
 
@@ -160,7 +161,10 @@ private:
         im->Cancel = cancel;
 
         // Shots: the flying kinds get their flight; beam and strike get their own shapes.
-        for (SceneObject* s : shot_templates) add_shot_behaviour(*s);
+        for (SceneObject* s : shot_templates) {
+            add_shot_behaviour(*s);
+            if (auto* flight = s->get_component<bullet>()) flight->pools = pool;
+        }
         beam_template = &scene.create("Laser_Shot");
         auto& box = beam_template->add_component<BoxTrigger>();
         box.layer = Layer::Beam;
@@ -186,6 +190,7 @@ private:
                 range.radius = tower_range;
             }
             add_tower_behaviour(t, name);
+            t.get_component<TowerBehaviour>()->ingame_manager = im;
             t.set_active(false);
             tower_templates[i] = &t;
             im->Tower_Templates[i] = &t;
