@@ -16,6 +16,7 @@
 #include "content/demo_scene.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
+#include "content/shell_extras.hpp"
 #include "content/speed_and_pause.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
@@ -53,6 +54,7 @@ int run(const nr::AppOptions& opts) {
 
     nr::SdlBackend::Options backend_options;
     backend_options.headless = opts.headless;
+    backend_options.title = "Nine Roads";
     backend_options.assets = opts.assets.empty() ? nr::default_assets_dir() : fs::path(opts.assets);
     std::unique_ptr<nr::SdlBackend> backend;
     try {
@@ -93,8 +95,9 @@ int run(const nr::AppOptions& opts) {
             std::cerr << "nineroads: bad map file: " << e.what() << '\n';
             return 2;
         }
+        // The option's check has let only the known names through.
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
-            net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
+            net->mode = nr::ad_mode_from_name(opts.ads).value_or(nr::AdMode::Ok);
     }
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
     loop.set_print_layout(opts.print_layout);
