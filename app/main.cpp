@@ -95,6 +95,12 @@ int run(const nr::AppOptions& opts) {
             std::cerr << "nineroads: bad map file: " << e.what() << '\n';
             return 2;
         }
+        const int map_count = static_cast<int>(nr::read_map_list(backend_options.assets / "maps").size());
+        if (opts.autoplay > 0 && opts.map >= map_count) {
+            std::cerr << "nineroads: --map " << opts.map << ": the maps are 0 to " << map_count - 1
+                      << "\nrun with --help to see the options\n";
+            return 2;
+        }
         // The option's check has let only the known names through.
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
             net->mode = nr::ad_mode_from_name(opts.ads).value_or(nr::AdMode::Ok);
