@@ -12,6 +12,15 @@ namespace nr {
 
 SceneObject* ObjectRef::get() const { return scene_ ? scene_->get(id_) : nullptr; }
 
+void set_active(ObjectRef r, bool active) {
+    if (SceneObject* o = r.get()) o->set_active(active);
+}
+
+bool is_active_self(ObjectRef r) {
+    SceneObject* o = r.get();
+    return o && o->active_self();
+}
+
 ObjectRef::ObjectRef(const SceneObject* object) {
     if (object) *this = object->ref();
 }
