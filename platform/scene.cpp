@@ -21,7 +21,9 @@ Scene::Scene(Settings& settings, std::uint32_t seed)
       random_(seed),
       physics_(std::make_unique<PhysicsWorld>()),
       silent_audio_(std::make_unique<SilentAudio>()),
-      audio_(silent_audio_.get()) {}
+      audio_(silent_audio_.get()) {
+    sounds_.set_output(audio_);
+}
 
 Scene::~Scene() {
     // Objects go before the services their components use; no callbacks run any more.
@@ -32,7 +34,10 @@ Scene::~Scene() {
     slots_.clear();
 }
 
-void Scene::set_audio(AudioOutput* audio) { audio_ = audio ? audio : silent_audio_.get(); }
+void Scene::set_audio(AudioOutput* audio) {
+    audio_ = audio ? audio : silent_audio_.get();
+    sounds_.set_output(audio_);
+}
 
 SceneObject& Scene::allocate(std::string name) {
     std::uint32_t index;
@@ -301,6 +306,7 @@ bool Scene::press(SceneObject& object) {
     auto* b = object.get_component<Button>();
     if (!b || !object.active_in_hierarchy() || !b->interactable) return false;
     selected_ = object.ref();
+    if (click_sound_ >= 0) play_sound(click_sound_);
     b->invoke_actions();
     if (press_listener_) press_listener_(object);
     return true;

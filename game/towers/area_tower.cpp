@@ -44,6 +44,8 @@ void Area_Tower::on_trigger_stay(Trigger& /*other*/) {
 void Area_Tower::Volley() {
     Object_Pooling* pools = Ingame_Manager::Instance()->OP_Parents;
     if (!pools) return;
+    // One sound for the whole volley.
+    if (!Enemy_List.empty()) play_sfx(scene(), kind_->shot_sound);
     for (const ObjectRef& target : Enemy_List) {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
         SceneObject* s = Object_Pooling::take(pools->*(kind_->pool)).get();

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "game/data/sound_effects.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
@@ -17,6 +18,8 @@ struct Area_Kind {
     float cycle;
     /// The shots come back once the time left is below this.
     float (*reclaim_below)(const Component& tower);
+    /// The sound of a volley.
+    Sfx shot_sound;
 };
 
 /// The behaviour the snow and fire towers share: keep every monster in range in a list, put one

@@ -15,8 +15,8 @@ float snow_reclaim(const Component& tower) {
 
 float fire_reclaim(const Component& /*tower*/) { return 0.5f; }
 
-constexpr Area_Kind snow{"Snow_Shot", &Object_Pooling::Snow_Shot_OP, 3.0f, snow_reclaim};
-constexpr Area_Kind fire{"Fire_Shot", &Object_Pooling::Fire_Shot_OP, 2.0f, fire_reclaim};
+constexpr Area_Kind snow{"Snow_Shot", &Object_Pooling::Snow_Shot_OP, 3.0f, snow_reclaim, Sfx::Shot_Frost};
+constexpr Area_Kind fire{"Fire_Shot", &Object_Pooling::Fire_Shot_OP, 2.0f, fire_reclaim, Sfx::Shot_Fire};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/towers/laser_tower.hpp"
+#include "game/data/sound_effects.hpp"
 
 #include <algorithm>
 
@@ -58,6 +59,7 @@ void Laser_Tower::Creat_Laser() {
     shot = beam->ref();
     beam->set_active(true);
     beam->set_name("Laser_Shot");
+    play_sfx(scene(), Sfx::Shot_Beam);
     Set_Parents();
 }
 

@@ -1,4 +1,5 @@
 #include "game/towers/lightning_tower.hpp"
+#include "game/data/sound_effects.hpp"
 
 #include "game/match/ingame_manager.hpp"
 #include "game/units/object_pooling.hpp"
@@ -38,6 +39,7 @@ void Lightning_Tower::Creat_Lightning() {
     Ingame_Manager* im = Ingame_Manager::Instance();
     Object_Pooling* pools = im ? im->OP_Parents : nullptr;
     if (!pools || !strike_road()) return;  // nowhere to strike: this volley is skipped
+    play_sfx(scene(), Sfx::Shot_Beam);
     for (int i = 0; i < strikes_per_volley; ++i) {
         SceneObject* strike = Object_Pooling::take(pools->Lightning_Shot_OP).get();
         if (!strike) return;  // the pool ran out: the volley is smaller

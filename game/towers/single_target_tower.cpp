@@ -44,6 +44,7 @@ void Single_Target_Tower::Fire() {
     SceneObject* s = Object_Pooling::take(pools->*(kind_->pool)).get();
     if (!s) return;
     launch_shot(*s, object(), enemy, kind_->shot_name);
+    play_sfx(scene(), kind_->shot_sound);
     count = Cooldown();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/data/sound_effects.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
@@ -15,6 +16,8 @@ struct Single_Target_Kind {
     int speed_index;
     /// Cooldown after a shot when `speed_index` is -1.
     float fixed_cooldown;
+    /// The sound of a shot.
+    Sfx shot_sound;
 };
 
 /// The behaviour the seven single-target towers share: keep the first monster reported in range
