@@ -34,8 +34,10 @@ GameLoop::GameLoop(Scene& scene, Runner& runner, SdlBackend& backend, std::strin
 bool GameLoop::pump_events() {
     bool open = backend_.poll(scene_.input());
     if (!language_.empty() && scene_.input().system_language != language_) scene_.input().system_language = language_;
-    for (char key : backend_.take_letter_keys())
+    for (char key : backend_.take_letter_keys()) {
+        typed_ = true;
         if (key_handler_) key_handler_(key);
+    }
     return open;
 }
 
@@ -64,6 +66,13 @@ void GameLoop::set_print_events(bool on) {
             std::cout << "sound " << static_cast<GameLoop*>(self)->scene_.sounds().name(id) << std::endl;
         },
         this);
+}
+
+// A whole click, a lift of the pointer (where a button acts) or the back key in this frame's input.
+bool GameLoop::took_click() const {
+    const Input& in = scene_.input();
+    return in.back_pressed || !in.presses.empty() ||
+           std::any_of(in.edges.begin(), in.edges.end(), [](const PointerEdge& e) { return !e.down; });
 }
 
 void GameLoop::print_layout() {
@@ -115,12 +124,16 @@ int GameLoop::run_windowed(std::int64_t frames) {
         const float dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
         last = start;
         const auto seconds_before = static_cast<std::int64_t>(scene_.real_time());
+        const bool took_input = typed_ || took_click();
+        typed_ = false;
         runner_.frame(dt);
         ++done;
         backend_.present(scene_);
         if (done == 1 && print_layout_) print_layout();
         if (const auto seconds = static_cast<std::int64_t>(scene_.real_time()); print_events_ && seconds > seconds_before)
             std::cout << "second " << seconds << std::endl;
+        // A test that clicks waits for this line, not for a guessed time.
+        if (took_input && print_layout_) std::cout << "input shown" << std::endl;
         if (scene_.quit_requested()) break;
         std::this_thread::sleep_until(start + period);
     }

@@ -40,7 +40,8 @@ public:
     /// Makes run_windowed print where every object with a rect is in the window ("layout X Y W H
     /// PATH": centre and size in window points, one a line, then "layout done") after the first
     /// frame is shown. PATH names each object by its name, or by "#N" (its child index) where
-    /// siblings share the name, so it finds exactly one.
+    /// siblings share the name, so it finds exactly one. Then, after each frame that took a press
+    /// or a key is on screen, it prints "input shown".
     void set_print_layout(bool on) { print_layout_ = on; }
 
     /// Makes the game print what happens, one line each, for tests that watch the real window:
@@ -54,6 +55,7 @@ public:
 
 private:
     bool pump_events();
+    bool took_click() const;
     void print_layout();
     std::string layout_path(const SceneObject& o) const;
     int finish(int code);
@@ -65,6 +67,7 @@ private:
     std::function<void(char)> key_handler_;
     bool print_layout_ = false;
     bool print_events_ = false;
+    bool typed_ = false;  // a letter key came in since the last frame
 };
 
 }  // namespace nr

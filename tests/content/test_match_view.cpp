@@ -82,7 +82,7 @@ TEST_F(MatchView, TheSelectionFrameFollowsThePlaceThenItsTower) {
     press("Easy0_Tower/#2");
     EXPECT_EQ(frame.scene_position(), one("Easy0_Tower/#2").scene_position());
     press("Tower_UI/Wood Tower");
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     ASSERT_NE(im->current_Place.get(), nullptr);
     EXPECT_EQ(im->current_Place->name(), "Wood Tower") << "the new tower is the selection";
     EXPECT_EQ(frame.scene_position(), one("Easy0_Tower/#2").scene_position());
@@ -112,7 +112,7 @@ TEST_F(MatchView, PauseStopsTheWaveButNotThePanels) {
     press("Tower_UI/Wood Tower");
     press("Start_Btn");
     frames(90);
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     ASSERT_FALSE(im->Monster_List.empty());
     SceneObject* walker = im->Monster_List.front().get();
     ASSERT_NE(walker, nullptr);
@@ -180,7 +180,7 @@ TEST(MatchSpeed, AWaveAtFourTimesPlaysLikeOneAtOnce) {
         }
         press("Start_Btn");
         for (int i = 0; i < (fast ? 600 : 2400); ++i) r.frame(frame_time);
-        Ingame_Manager* im = Ingame_Manager::Instance();
+        Ingame_Manager* im = &main_scene_controllers(sc).ingame_manager;
         return std::tuple{im->Money, im->Life, im->Current_Level, sc.time()};
     };
     const auto slow = play(false);
@@ -235,7 +235,7 @@ TEST_P(ModalHold, TheDialogHoldsTheMatchStill) {
     press("Speed_Btn");
     press("Start_Btn");
     frames(40);
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     ASSERT_FALSE(im->Monster_List.empty());
     SceneObject* walker = im->Monster_List.front().get();
     ASSERT_NE(walker, nullptr);
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, ModalHold,
 TEST_F(MatchView, TheUnlockOfferStopsAutoUntilAnswered) {
     settings.set_int("current_level", 9);
     start_match();
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     im->Current_Level = 9;  // the stored level is read at the game start; set the match's own too
     press("Auto_Btn");
     press("Speed_Btn");
