@@ -312,7 +312,10 @@ bool ScenarioRunner::run_frames(std::int64_t n) {
             scene_.input().back_pressed = true;
             back_pending_ = false;
         }
-        runner_.frame(frame_time_);
+        if (run_frame_)
+            run_frame_(frame_time_);
+        else
+            runner_.frame(frame_time_);
         ++frames_run_;
         if (after_frame_) after_frame_();
         if (scene_.quit_requested()) return false;

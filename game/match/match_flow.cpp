@@ -23,10 +23,6 @@ namespace nr {
 
 namespace {
 
-void set_active(ObjectRef r, bool active) {
-    if (SceneObject* o = r.get()) o->set_active(active);
-}
-
 void set_active(Label* label, bool active) {
     if (label) label->object().set_active(active);
 }
@@ -224,8 +220,7 @@ void Ingame_Manager::No_Restart() {
     Life = balance::starting_life;
     Life_Setting();
     Show_Wave_Idle();
-    set_active(Ingame, false);
-    set_active(Menu, true);
+    if (game_manager) game_manager->Show_Menu();
 }
 
 void Ingame_Manager::Delete_Load_Game() {

@@ -22,11 +22,6 @@ namespace nr {
 
 namespace {
 
-void set_active(ObjectRef r, bool active) {
-    if (SceneObject* o = r.get()) o->set_active(active);
-}
-
-
 void set_text(Label* label, std::string text) {
     if (label) label->text = std::move(text);
 }
