@@ -18,6 +18,7 @@
 #include "content/demo_scene.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
+#include "content/shell_extras.hpp"
 #include "content/speed_and_pause.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/replay_file.hpp"
@@ -90,6 +91,7 @@ int run(nr::AppOptions opts) {
 
     nr::SdlBackend::Options backend_options;
     backend_options.headless = opts.headless;
+    backend_options.title = "Nine Roads";
     backend_options.assets = opts.assets.empty() ? nr::default_assets_dir() : fs::path(opts.assets);
     std::unique_ptr<nr::SdlBackend> backend;
     try {
@@ -145,8 +147,9 @@ int run(nr::AppOptions opts) {
                       << "\nrun with --help to see the options\n";
             return 2;
         }
+        // The option's check has let only the known names through.
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
-            net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
+            net->mode = nr::ad_mode_from_name(opts.ads).value_or(nr::AdMode::Ok);
     }
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
     loop.set_print_layout(opts.print_layout);
