@@ -16,6 +16,7 @@
 #include "app/signals.hpp"
 #include "content/autoplay_bot.hpp"
 #include "content/demo_scene.hpp"
+#include "content/forecast_view.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
 #include "content/shell_extras.hpp"
@@ -151,6 +152,10 @@ int run(nr::AppOptions opts) {
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
             net->mode = nr::ad_mode_from_name(opts.ads).value_or(nr::AdMode::Ok);
     }
+    // Headless frames take no wall time: a forecast asked there is finished in its frame.
+    if (opts.headless)
+        if (nr::SceneObject* bar = scene.find("Canvas/Ingame/Bottom_Bar"))
+            if (auto* view = bar->get_component<nr::ForecastView>()) view->wait_in_frame = true;
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
     loop.set_print_layout(opts.print_layout);
     loop.set_print_events(opts.print_events);

@@ -1,5 +1,7 @@
 #include "game/data/language.hpp"
 
+#include <string_view>
+
 #include "platform/label.hpp"
 #include "platform/scene.hpp"
 
@@ -55,6 +57,7 @@ void Language::Initialized() {
 }
 
 void Language::Show(const char* prefix, const char* button_text) {
+    korean_ = std::string_view(prefix) == "kor";
     if (Lan_Button) Lan_Button->text = button_text;
     for (std::size_t i = 0; i < eng.size() && i < this_Text.size(); ++i) {
         if (!this_Text[i]) continue;

@@ -32,10 +32,13 @@ public:
     void start() override;
     /// Switches every text to the other language.
     void Initialized();
+    /// True while the Korean texts are shown.
+    bool korean_shown() const { return korean_; }
 
 private:
     // Shows the texts of `prefix` ("eng" or "kor") and names the language on the button.
     void Show(const char* prefix, const char* button_text);
+    bool korean_ = false;
 };
 
 }  // namespace nr
