@@ -85,7 +85,15 @@ void GameLoop::print_layout() {
 }
 
 int GameLoop::finish(int code) {
-    scene_.settings().flush();
+    Settings& settings = scene_.settings();
+    const bool saved = settings.flush_final();
+    const char* stopped = stop_signalled() ? "stopped by a signal; " : "";
+    if (!saved) {
+        // The player must hear that progress is gone; the exit code tells a script the same.
+        std::cerr << "nineroads: " << stopped << settings.unsaved() << " unsaved change(s) lost: "
+                  << settings.save_problem() << '\n';
+        return 3;
+    }
     if (stop_signalled()) std::cerr << "nineroads: stopped by a signal, settings saved\n";
     return code;
 }
