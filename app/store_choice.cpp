@@ -22,7 +22,7 @@ void tell(const std::string& message, bool window) {
 
 }  // namespace
 
-StoreChoice choose_store(const AppOptions& opts, bool window) {
+StoreChoice choose_store(const AppOptions& opts, bool window, const std::vector<StoredValue>& preset) {
     namespace fs = std::filesystem;
     StoreChoice c;
     c.data_dir = opts.data_dir;
@@ -31,7 +31,14 @@ StoreChoice choose_store(const AppOptions& opts, bool window) {
         if (!opts.memory_store)
             std::cerr << "nineroads: no --data-dir, so this " << (opts.script.empty() ? "bot" : "script")
                       << " plays on a store in memory; the saved game is not touched\n";
-        c.settings = std::make_unique<MemorySettings>();
+        auto memory = std::make_unique<MemorySettings>();
+        for (const StoredValue& v : preset) {
+            if (const int* i = std::get_if<int>(&v.value))
+                memory->set_int(v.key, *i);
+            else
+                memory->set_float(v.key, std::get<float>(v.value));
+        }
+        c.settings = std::move(memory);
         // Relative screenshots go to the current folder.
         if (c.data_dir.empty()) c.data_dir = fs::current_path();
         return c;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/options.hpp"
 #include "platform/settings.hpp"
@@ -21,7 +22,7 @@ struct StoreChoice {
 /// Opens the store the options ask for. A bot or a script without --data-dir plays in memory,
 /// never on the player's saved game, and says so in one line. A data folder another instance
 /// holds, or a store that cannot be written, is an error message (a message box as well when
-/// `window`) and exit code 2.
-StoreChoice choose_store(const AppOptions& opts, bool window);
+/// `window`) and exit code 2. A store in memory starts with the keys of `preset` (a replay's).
+StoreChoice choose_store(const AppOptions& opts, bool window, const std::vector<StoredValue>& preset);
 
 }  // namespace nr

@@ -308,7 +308,10 @@ bool ScenarioRunner::run_frames(std::int64_t n) {
             scene_.input().back_pressed = true;
             back_pending_ = false;
         }
-        runner_.frame(frame_time_);
+        if (run_frame_)
+            run_frame_(frame_time_);
+        else
+            runner_.frame(frame_time_);
         ++frames_run_;
         if (after_frame_) after_frame_();
         if (scene_.quit_requested()) return false;
@@ -390,7 +393,7 @@ ScenarioRunner::Outcome ScenarioRunner::expect_key(const ScenarioStep& step) con
     // What the file holds after the frame's commit, not the cache: a script cannot pass while
     // saves fail.
     s.flush();
-    const StoredValue stored = s.read_stored(step.key);
+    const ReadBack stored = s.read_stored(step.key);
     const std::string problem = s.save_problem();
     const std::string why = problem.empty() ? "" : " (saving fails: " + problem + ")";
     const int* as_int = std::get_if<int>(&stored);

@@ -102,6 +102,8 @@ public:
 
     /// Sets the hook called before each frame (the app pumps events, audio and ads there).
     void set_before_frame(BeforeFrameFn fn) { before_frame_ = std::move(fn); }
+    /// Replaces how a frame runs (default: the runner's frame()); the app records replays there.
+    void set_run_frame(std::function<void(float dt)> fn) { run_frame_ = std::move(fn); }
     /// Sets the hook called after each frame.
     void set_after_frame(AfterFrameFn fn) { after_frame_ = std::move(fn); }
     /// Sets how print-position maps canvas points (without it, the step fails).
@@ -146,6 +148,7 @@ private:
     ScreenshotFn screenshot_;
     BeforeFrameFn before_frame_;
     AfterFrameFn after_frame_;
+    std::function<void(float)> run_frame_;
     WindowPointFn window_point_;
     OverflowFn overflow_;
     std::ostream* out_ = nullptr;

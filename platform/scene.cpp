@@ -300,6 +300,7 @@ std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) con
 bool Scene::press(SceneObject& object) {
     auto* b = object.get_component<Button>();
     if (!b || !object.active_in_hierarchy() || !b->interactable) return false;
+    if (!pointer_press_ && direct_press_listener_) direct_press_listener_(object);
     selected_ = object.ref();
     b->invoke_actions();
     if (press_listener_) press_listener_(object);
@@ -328,7 +329,11 @@ SceneObject* Scene::hit_test(Vec2 p) const {
 
 bool Scene::press_at(Vec2 p) {
     SceneObject* o = hit_test(p);
-    return o && press(*o);
+    if (!o) return false;
+    pointer_press_ = true;
+    const bool pressed = press(*o);
+    pointer_press_ = false;
+    return pressed;
 }
 
 namespace {
@@ -356,7 +361,10 @@ bool Scene::pointer_up(Vec2 p) {
     SceneObject* held = held_.get();
     held_ = {};
     if (!held || hit_test(p) != held) return false;
-    return press(*held);
+    pointer_press_ = true;
+    const bool pressed = press(*held);
+    pointer_press_ = false;
+    return pressed;
 }
 
 void Scene::handle_pointer_input() {

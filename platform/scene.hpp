@@ -67,6 +67,9 @@ public:
     SceneObject* hit_test(Vec2 canvas_point) const;
     /// Presses whatever button is topmost at the canvas point; false when none was pressed.
     bool press_at(Vec2 canvas_point);
+    /// Called with the object of every press that did not come from a pointer point (a script
+    /// step, the autoplay bot), before its operations run; replays record these.
+    void set_direct_press_listener(std::function<void(const SceneObject&)> fn) { direct_press_listener_ = std::move(fn); }
     /// The pointer went down: the topmost button there is held (drawn pressed) until the pointer
     /// is lifted. Nothing acts yet.
     void pointer_down(Vec2 canvas_point);
@@ -100,6 +103,8 @@ public:
     Settings& settings() const { return *settings_; }
     /// The scene's random number engine.
     Random& random() { return random_; }
+    /// The scene's random number engine, read-only (fingerprints).
+    const Random& random() const { return random_; }
     /// Picture handles.
     Resources& resources() { return resources_; }
     /// Picture handles, read-only (drawing).
@@ -176,6 +181,8 @@ private:
     std::uint64_t call_order_ = 0;
     std::size_t live_count_ = 0;
     ObjectRef selected_;
+    std::function<void(const SceneObject&)> direct_press_listener_;
+    bool pointer_press_ = false;  // inside press_at()
     ObjectRef held_;
     std::function<void(const SceneObject&)> press_listener_;
     double time_ = 0.0;

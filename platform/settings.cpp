@@ -5,7 +5,7 @@
 
 namespace nr {
 
-StoredValue Settings::read_stored(std::string_view key) const {
+ReadBack Settings::read_stored(std::string_view key) const {
     // The interface has no "has key": two different defaults that both come back mean absent.
     const int i1 = get_int(key, INT_MIN), i2 = get_int(key, INT_MAX);
     if (i1 == i2) return i1;

@@ -3,11 +3,21 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace nr {
 
+/// One stored key and its value (a copy of the store, a dump).
+struct StoredValue {
+    /// The key.
+    std::string key;
+    /// The value with its type.
+    std::variant<int, float> value;
+    friend bool operator==(const StoredValue&, const StoredValue&) = default;
+};
+
 /// What the store itself holds under a key: nothing, an int or a float.
-using StoredValue = std::variant<std::monostate, int, float>;
+using ReadBack = std::variant<std::monostate, int, float>;
 
 /// Persistent key -> int/float store the game writes at every change.
 /// Reads of an absent key, or of a key stored with the other type, yield the default.
@@ -35,7 +45,9 @@ public:
     /// Why writes cannot be made permanent right now (for the player); empty while saving works.
     virtual std::string save_problem() const { return {}; }
     /// What the permanent store holds under `key`, read back from it (not from a cache).
-    virtual StoredValue read_stored(std::string_view key) const;
+    virtual ReadBack read_stored(std::string_view key) const;
+    /// Every key with its value as the game sees it now (unflushed writes included), sorted by key.
+    virtual std::vector<StoredValue> entries() const = 0;
 };
 
 }  // namespace nr

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -403,11 +404,11 @@ bool SqliteSettings::flush_final() {
     return commit(kBusyTimeoutMs);
 }
 
-StoredValue SqliteSettings::read_stored(std::string_view key) const {
+ReadBack SqliteSettings::read_stored(std::string_view key) const {
     if (!read_) return std::monostate{};
     sqlite3_reset(read_);
     sqlite3_bind_text(read_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    StoredValue found;
+    ReadBack found;
     if (sqlite3_step(read_) == SQLITE_ROW) {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(read_, 0));
         const std::string type = t ? t : "";
@@ -492,6 +493,14 @@ bool SqliteSettings::commit(int busy_ms) {
     for (auto* node : dirty_) node->second.dirty = false;
     dirty_.clear();
     return true;
+}
+
+std::vector<StoredValue> SqliteSettings::entries() const {
+    std::vector<StoredValue> all;
+    all.reserve(cache_.size());
+    for (const auto& [key, entry] : cache_) all.push_back({key, entry.value});
+    std::sort(all.begin(), all.end(), [](const StoredValue& a, const StoredValue& b) { return a.key < b.key; });
+    return all;
 }
 
 }  // namespace nr

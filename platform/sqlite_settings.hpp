@@ -67,7 +67,9 @@ public:
     /// The reason the last commit failed, empty after one succeeded.
     std::string save_problem() const override { return problem_; }
     /// Reads `key` from the database file (what the last commit left there).
-    StoredValue read_stored(std::string_view key) const override;
+    ReadBack read_stored(std::string_view key) const override;
+    /// Every cached key, sorted (what the file holds once pending writes are flushed).
+    std::vector<StoredValue> entries() const override;
 
     /// Full path of the database file.
     const std::string& path() const { return path_; }

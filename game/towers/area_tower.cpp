@@ -11,7 +11,7 @@ namespace nr {
 
 void Area_Tower::update(float dt) {
     count -= dt * static_cast<float>(attack_speed);
-    if (count < kind_->reclaim_below(*this)) Reclaim();
+    if (count < reclaim_below_(*this)) Reclaim();
 }
 
 void Area_Tower::Reclaim() {
@@ -19,7 +19,7 @@ void Area_Tower::Reclaim() {
     if (!pools) return;
     SceneObject& self = object();
     // Each give_back re-parents the shot, so the first child is always the next one.
-    while (SceneObject* s = self.child(0)) pools->give_back(pools->*(kind_->pool), *s);
+    while (SceneObject* s = self.child(0)) pools->give_back_shot(kind_, *s);
 }
 
 void Area_Tower::on_trigger_enter(Trigger& other) { Enemy_List.push_back(other.object().ref()); }
@@ -43,11 +43,11 @@ void Area_Tower::Volley() {
     if (!pools) return;
     for (const ObjectRef& target : Enemy_List) {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
-        SceneObject* s = Object_Pooling::take(pools->*(kind_->pool)).get();
+        SceneObject* s = pools->take_shot(kind_).get();
         if (!s) return;
-        launch_shot(*s, object(), target, kind_->shot_name);
+        launch_shot(*s, object(), target, row_of(kind_).shot);
     }
-    count = kind_->cycle;
+    count = row_of(kind_).speed;
 }
 
 }  // namespace nr

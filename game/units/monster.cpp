@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/data/balance.hpp"
 #include "game/data/number_text.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/level_name.hpp"
@@ -19,9 +21,18 @@ namespace nr {
 
 namespace {
 
-// Catalogue indices of the kinds whose shots keep hurting while they touch.
-constexpr std::size_t fire_index = 4;
-constexpr std::size_t laser_index = 5;
+// The kinds whose shots keep hurting while they touch, and the ones with an effect of their own.
+constexpr std::size_t fire_index = index_of(TowerKind::Fire);
+constexpr std::size_t laser_index = index_of(TowerKind::Laser);
+constexpr std::string_view fire_shot = row_of(TowerKind::Fire).shot;
+constexpr std::string_view laser_shot = row_of(TowerKind::Laser).shot;
+constexpr std::string_view snow_shot = row_of(TowerKind::Snow).shot;
+constexpr std::string_view random_shot = row_of(TowerKind::Random).shot;
+constexpr std::string_view half_shot = row_of(TowerKind::Half).shot;
+constexpr std::string_view money_shot = row_of(TowerKind::Money).shot;
+// A random shot draws one of ten effects; a half shot halves the road on one draw in ten.
+constexpr int random_effects = 10;
+constexpr int half_draws = 10, half_hit = 7;
 
 }  // namespace
 
@@ -58,10 +69,10 @@ void Monster::Monster_Setting() {
     if (!HP) Find_Parts();  // taken while the match screen was hidden: awake() has not run yet
     if (int k = level_of_name(object().name()); k > 0) {
         if (HP) {
-            HP->set_max_value(100.0f * static_cast<float>(k * k));
+            HP->set_max_value(balance::monster_health(k));
             HP->set_value(HP->max_value());
         }
-        speed = 100.0f + 10.0f * static_cast<float>(k);
+        speed = balance::monster_speed(k);
     }
 }
 
@@ -101,18 +112,18 @@ void Monster::on_trigger_enter(Trigger& other) {
             Random_Money();
         }
     }
-    if (n == "Snow_Shot") {
+    if (n == snow_shot) {
         if (!snow) speed *= 0.5f;  // a second hit only starts the slow's time anew
         snow = true;
-        snow_count = stored_float_stat(scene().settings(), keys::snow_time) + 1.5f;
+        snow_count = balance::snow_slow_seconds(stored_float_stat(scene().settings(), keys::snow_time));
     }
-    if (n == "Random_Shot") {
+    if (n == random_shot) {
         Random_Money();
-        Random_Shot_Effect(scene().random().range(0, 10));
+        Random_Shot_Effect(scene().random().range(0, random_effects));
     }
-    if (n == "Half_Shot") {
+    if (n == half_shot) {
         Random_Money();
-        if (scene().random().range(0, 10) == 7) {
+        if (scene().random().range(0, half_draws) == half_hit) {
             for (ObjectRef r : im->Monster_List) {
                 SceneObject* o = r.get();
                 Monster* m = o ? o->get_component<Monster>() : nullptr;
@@ -120,7 +131,7 @@ void Monster::on_trigger_enter(Trigger& other) {
             }
         }
     }
-    if (n == "Money_Shot") {
+    if (n == money_shot) {
         Damage(static_cast<float>(im->Money));
         Random_Money();
     }
@@ -134,11 +145,11 @@ void Monster::on_trigger_stay(Trigger& other) {
     Ingame_Manager* im = ingame_manager;
     if (!im) return;
     const std::string_view n = other.object().name();
-    if (n == "Laser_Shot" && im->Tower_List.size() > laser_index) {
+    if (n == laser_shot && im->Tower_List.size() > laser_index) {
         Damage(static_cast<float>(im->Tower_List[laser_index].Power()));
         Random_Money();
     }
-    if (n == "Fire_Shot" && im->Tower_List.size() > fire_index) {
+    if (n == fire_shot && im->Tower_List.size() > fire_index) {
         Damage(static_cast<float>(im->Tower_List[fire_index].Power()));
         Random_Money();
     }
@@ -184,8 +195,8 @@ void Monster::Random_Shot_Effect(int r) {
 void Monster::Random_Money() {
     Ingame_Manager* im = ingame_manager;
     if (!im) return;
-    if (money) im->Money = saturating_add(im->Money, 100);
-    if (demoney && im->Money > 0) im->Money -= 100;
+    if (money) im->Money = saturating_add(im->Money, balance::hit_money);
+    if (demoney && im->Money > 0) im->Money -= balance::hit_money;
     im->Save_Money();
 }
 
@@ -211,7 +222,7 @@ void Monster::Get_Money() {
     Ingame_Manager* im = ingame_manager;
     if (!im) return;
     if (int k = level_of_name(object().name()); k > 0) {
-        im->Money = saturating_add(im->Money, k + 6);
+        im->Money = saturating_add(im->Money, balance::kill_pay(k));
         im->Save_Money();
     }
 }

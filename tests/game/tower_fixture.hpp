@@ -179,9 +179,6 @@ private:
         pool->Lightning_Shot = strike_template;
 
         // Tower templates: a colour per kind, a range (none for the beam kinds), behaviour, button.
-        ObjectRef* fields[11] = {&im->wood_Tower,   &im->stone_Tower, &im->snow_Tower,      &im->water_Tower,
-                                 &im->fire_Tower,   &im->laser_Tower, &im->bomb_Tower,      &im->lightning_Tower,
-                                 &im->random_Tower, &im->half_Tower,  &im->money_Tower};
         for (std::size_t i = 0; i < 11; ++i) {
             std::string_view name = keys::tower_names[i];
             SceneObject& t = scene.create("tmpl_" + std::string(name));
@@ -196,7 +193,7 @@ private:
             t.get_component<TowerBehaviour>()->ingame_manager = im;
             t.set_active(false);
             tower_templates[i] = &t;
-            *fields[i] = &t;
+            im->Tower_Templates[i] = &t;
         }
 
         // The building panel: one button per kind, named by the catalogue.
