@@ -19,6 +19,7 @@
 #include "content/demo_scene.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
+#include "content/shell_extras.hpp"
 #include "content/speed_and_pause.hpp"
 #include "platform/replay_file.hpp"
 #include "platform/replay_player.hpp"
@@ -95,6 +96,7 @@ int run(nr::AppOptions opts) {
 
     nr::SdlBackend::Options backend_options;
     backend_options.headless = opts.headless;
+    backend_options.title = "Nine Roads";
     backend_options.assets = opts.assets.empty() ? nr::default_assets_dir() : fs::path(opts.assets);
     std::unique_ptr<nr::SdlBackend> backend;
     try {
@@ -125,8 +127,9 @@ int run(nr::AppOptions opts) {
                       << "\nrun with --help to see the options\n";
             return 2;
         }
+        // The option's check has let only the known names through.
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
-            net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
+            net->mode = nr::ad_mode_from_name(opts.ads).value_or(nr::AdMode::Ok);
     }
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
     loop.set_print_layout(opts.print_layout);
@@ -172,7 +175,8 @@ int run(nr::AppOptions opts) {
     const auto frame_time = static_cast<float>(opts.frame_time);
     if (!opts.script.empty()) return loop.run_script(steps, frame_time, !opts.headless, data_dir);
     if (opts.autoplay > 0 && !opts.demo) {
-        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds);
+        const auto strategy = opts.bot_strategy == "cheapest" ? nr::BotStrategy::CheapestFirst : nr::BotStrategy::BestValue;
+        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds, strategy);
         return loop.run_autoplay(*bot, frame_time, !opts.headless);
     }
     if (opts.headless) return loop.run_headless(opts.frames >= 0 ? opts.frames : kDefaultHeadlessFrames, frame_time);
