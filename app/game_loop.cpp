@@ -72,9 +72,15 @@ void GameLoop::set_print_events(bool on) {
     print_events_ = on;
     if (!on) {
         scene_.set_press_listener(nullptr);
+        scene_.sounds().set_listener(nullptr, nullptr);
         return;
     }
     scene_.set_press_listener([this](const SceneObject& o) { std::cout << "click " << layout_path(o) << std::endl; });
+    scene_.sounds().set_listener(
+        [](void* self, SoundBoard::Id id) {
+            std::cout << "sound " << static_cast<GameLoop*>(self)->scene_.sounds().name(id) << std::endl;
+        },
+        this);
 }
 
 // A whole click, a lift of the pointer (where a button acts) or the back key in this frame's input.

@@ -61,7 +61,8 @@ public:
     void set_print_layout(bool on) { print_layout_ = on; }
 
     /// Makes the game print what happens, one line each, for tests that watch the real window:
-    /// "click PATH" when a button acts (PATH as in the layout lines), and in windowed play
+    /// "click PATH" when a button acts (PATH as in the layout lines), "sound NAME" when a sound
+    /// effect starts, and in windowed play
     /// "second N" after each whole second of real time.
     void set_print_events(bool on);
 

@@ -30,7 +30,9 @@ Scene::Scene(Settings& settings, std::uint32_t seed)
       random_(seed),
       physics_(std::make_unique<PhysicsWorld>()),
       silent_audio_(std::make_unique<SilentAudio>()),
-      audio_(silent_audio_.get()) {}
+      audio_(silent_audio_.get()) {
+    sounds_.set_output(audio_);
+}
 
 Scene::~Scene() {
     // Objects go before the services their components use; no callbacks run any more.
@@ -41,7 +43,10 @@ Scene::~Scene() {
     slots_.clear();
 }
 
-void Scene::set_audio(AudioOutput* audio) { audio_ = audio ? audio : silent_audio_.get(); }
+void Scene::set_audio(AudioOutput* audio) {
+    audio_ = audio ? audio : silent_audio_.get();
+    sounds_.set_output(audio_);
+}
 
 SceneObject& Scene::allocate(std::string name) {
     std::uint32_t index;
@@ -311,6 +316,7 @@ bool Scene::press(SceneObject& object) {
     if (!b || !object.active_in_hierarchy() || !b->interactable) return false;
     if (!pointer_press_ && direct_press_listener_) direct_press_listener_(object);
     selected_ = object.ref();
+    if (click_sound_ >= 0) play_sound(click_sound_);
     b->invoke_actions();
     if (press_listener_) press_listener_(object);
     return true;

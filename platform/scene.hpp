@@ -12,6 +12,7 @@
 #include "platform/random.hpp"
 #include "platform/resources.hpp"
 #include "platform/scene_object.hpp"
+#include "platform/sound_board.hpp"
 
 namespace nr {
 
@@ -117,6 +118,14 @@ public:
     AudioOutput& audio() const { return *audio_; }
     /// Replaces the audio output (not owned; must outlive the scene).
     void set_audio(AudioOutput* audio);
+    /// The sound effects.
+    SoundBoard& sounds() { return sounds_; }
+    /// The sound effects, read-only.
+    const SoundBoard& sounds() const { return sounds_; }
+    /// Starts effect `id` now (real time), by the board's rules; unknown numbers do nothing.
+    void play_sound(SoundBoard::Id id) { sounds_.play(id, real_time_); }
+    /// The effect every button press makes, before its operations run (-1: none).
+    void set_click_sound(SoundBoard::Id id) { click_sound_ = id; }
     /// The rewarded-video service, or null when none was set.
     RewardedAdService* ads() const { return ads_; }
     /// Sets the rewarded-video service (not owned).
@@ -165,6 +174,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioOutput> silent_audio_;
     AudioOutput* audio_;
+    SoundBoard sounds_;
+    SoundBoard::Id click_sound_ = -1;
     RewardedAdService* ads_ = nullptr;
 
     std::vector<Slot> slots_;
