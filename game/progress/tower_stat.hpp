@@ -26,7 +26,7 @@ public:
     Label* Stat_Point_Text = nullptr;
     /// The upgrade button (bound to Click_Upgread).
     ObjectRef Upgread_Btn;
-    /// Parent of the eleven stat buttons: child i is catalogue index i, named by its Name.
+    /// Parent of the stat buttons, one a kind: child i is catalogue index i, named by its Name.
     ObjectRef Tower_Stat_Parents;
     /// The match controller whose catalogue the upgrades rebuild.
     Ingame_Manager* ingame_manager = nullptr;
@@ -52,6 +52,8 @@ private:
     // Fills the panel with catalogue entry e.
     void Show_Kind(const Tower_Information& e);
     void Set_Upgread_Interactable(bool on);
+    /// The upgrade button answers only with a kind chosen, below its cap, and a point to spend.
+    void Refresh_Upgread();
 };
 
 }  // namespace nr
