@@ -24,6 +24,7 @@
 #include "platform/simulated_ad_network.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sqlite_settings.hpp"
+#include "platform/text_table.hpp"
 
 namespace {
 
@@ -91,6 +92,9 @@ int run(const nr::AppOptions& opts) {
             nr::build_main_scene(scene, nr::Assets{backend_options.assets}, &runner);
         } catch (const nr::MapFileError& e) {
             std::cerr << "nineroads: bad map file: " << e.what() << '\n';
+            return 2;
+        } catch (const nr::TextTableError& e) {
+            std::cerr << "nineroads: bad text table: " << e.what() << '\n';
             return 2;
         }
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))

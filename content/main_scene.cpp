@@ -5,6 +5,7 @@
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
 #include "content/tower_kinds.hpp"
+#include "game/data/game_text_keys.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -14,6 +15,7 @@
 #include "game/units/object_pooling.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
+#include "platform/text_table.hpp"
 
 namespace nr {
 
@@ -74,6 +76,9 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     // Every map is read before anything is built, so a bad file stops start-up at once.
     for (std::string_view name : map_names())
         parts.maps.push_back(load_map_file(assets.dir / "maps" / (std::string(name) + ".json")));
+    // The texts first: every label below takes its text from them, in the language shown.
+    scene.texts() = TextTable::load(assets.dir / "text", {"en", "ko"});
+    scene.texts().require(game_text_keys());
 
     set_layer_matrix(scene.physics());
 
@@ -107,6 +112,12 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
 
     wire_controllers(parts);
     add_shell_extras(scene);
+    // A label that asked for a key the table lacks would show the key: stop here instead.
+    if (!scene.texts().missing().empty()) {
+        std::string keys;
+        for (const std::string& k : scene.texts().missing()) keys += " \"" + k + "\"";
+        throw TextTableError("the text table has no text for" + keys);
+    }
 }
 
 }  // namespace nr

@@ -5,9 +5,11 @@
 #include "content/scene_parts.hpp"
 #include "content/tower_kinds.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/kind_texts.hpp"
 #include "game/shell/game_manager.hpp"
 #include "game/shell/select_map.hpp"
 #include "platform/button.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
@@ -20,11 +22,11 @@ constexpr float card_pitch_x = 350.0f, card_pitch_y = 470.0f;
 constexpr Color unchosen_text{35, 32, 32, 255};
 
 struct Difficulty {
-    const char* title;
+    const char* title_key;
     const char* plate;
 };
 constexpr Difficulty difficulties[3] = {
-    {"Easy", "Image/UI/Button"}, {"Normal", "Image/UI/Button_Blue"}, {"Hard", "Image/UI/Button_Red"}};
+    {"maps.easy", "Image/UI/Button"}, {"maps.normal", "Image/UI/Button_Blue"}, {"maps.hard", "Image/UI/Button_Red"}};
 
 SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef highlight) {
     const Difficulty& d = difficulties[map / 3];
@@ -36,7 +38,7 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     // Child 0: the name, on a plate in the difficulty's colour (Click_Map recolours this label).
     SceneObject& name = make_image(card, "Name", d.plate, {270.0f, 80.0f}, {-18.0f, 172.0f});
     auto& l = name.add_component<Label>();
-    l.text = std::string(d.title) + " " + std::to_string(map % 3 + 1);
+    show_text(&l, d.title_key, {std::to_string(map % 3 + 1)});
     l.font_size = 44.0f;
     l.color = unchosen_text;
     l.outline = true;
@@ -46,8 +48,8 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     SceneObject& preview = make_image(info, "Preview", "Image/UI/Panel", {244.0f, 294.0f}, {0.0f, -18.0f});
     build_map_preview(preview, p.maps[static_cast<std::size_t>(map)], {230.0f, 282.0f});
     const TowerKindLook& reward = tower_kinds[static_cast<std::size_t>(map + 2)];
-    make_label(info, "Goal", "Lv " + std::to_string(10 * (map + 1)) + ": " + std::string(reward.caption),
-               {310.0f, 44.0f}, {0.0f, -191.0f}, {.size = 32.0f, .color = palette::gold});
+    make_text(info, "Goal", "maps.goal", {310.0f, 44.0f}, {0.0f, -191.0f}, {.size = 32.0f, .color = palette::gold},
+              {std::to_string(10 * (map + 1)), text_ref(kind_text_key(reward.name, "caption"))});
 
     // Child 2: the star earned once the map's tower is unlocked; child 3 covers it until then
     // with the tower to be won.
@@ -83,7 +85,7 @@ void build_map_select_screen(SceneParts& p) {
 
     make_image(ui, "Background", "Image/UI/Background", {1080.0f, 1920.0f}, {});
     make_image(ui, "Shade", "", {1080.0f, 1920.0f}, {}, Color{0, 0, 0, 110});
-    make_label(ui, "Title", "CHOOSE A MAP", {1000.0f, 100.0f}, {0.0f, 840.0f},
+    make_text(ui, "Title", "maps.title", {1000.0f, 100.0f}, {0.0f, 840.0f},
                {.size = 72.0f, .color = palette::gold, .outline = true});
 
     const Vec2 grid_pos{0.0f, 60.0f};
@@ -96,13 +98,13 @@ void build_map_select_screen(SceneParts& p) {
 
     ObjectRef ui_ref = ui.ref(), menu_ref = p.menu;
     // Does what the back key does here.
-    button_of(make_button(ui, "Back_Btn", "BACK", "Image/UI/Button_Blue", {440.0f, 150.0f}, {-255.0f, -790.0f}, 58.0f))
+    button_of(make_button(ui, "Back_Btn", "button.back", "Image/UI/Button_Blue", {440.0f, 150.0f}, {-255.0f, -790.0f}, 58.0f))
         .on_click([gm, ui_ref, menu_ref] {
             gm->Leave_Select_Map();
             if (SceneObject* o = ui_ref.get()) o->set_active(false);
             if (SceneObject* o = menu_ref.get()) o->set_active(true);
         });
-    button_of(make_button(ui, "Game_Start_Btn", "START", "Image/UI/Button", {440.0f, 150.0f}, {255.0f, -790.0f}, 58.0f))
+    button_of(make_button(ui, "Game_Start_Btn", "button.start", "Image/UI/Button", {440.0f, 150.0f}, {255.0f, -790.0f}, 58.0f))
         .on_click([gm] { gm->Game_Start_Btn(); });
     ui.set_active(false);
 }

@@ -1,7 +1,9 @@
 #include "content/unlock_offer_look.hpp"
 
 #include "content/tower_kinds.hpp"
+#include "game/data/kind_texts.hpp"
 #include "game/data/saved_keys.hpp"
+#include "platform/local_text.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/scene.hpp"
@@ -14,7 +16,7 @@ void UnlockOfferLook::on_enable() {
     if (map < 0 || map > 8) return;
     const TowerKindLook& kind = tower_kinds[static_cast<std::size_t>(map + 2)];
     if (picture) picture->picture = scene().resources().load_picture(kind.picture);
-    if (name) name->text = std::string(kind.name);
+    show_text(name, kind_text_key(kind.name, "name"));
 }
 
 }  // namespace nr

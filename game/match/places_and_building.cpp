@@ -8,6 +8,8 @@
 #include "game/data/stored_reads.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/data/kind_texts.hpp"
+#include "platform/local_text.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/tower_removal.hpp"
 #include "platform/image.hpp"
@@ -137,17 +139,17 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
         if (shown && kind) shown->color = kind->color;
         Sell_Price = entry.Name() == "Money Tower" ? entry.Price() / 10 : entry.Price() / 2;
         show_number(Tower_Sell_Text, "", Sell_Price);
-        set_text(Tower_Name_Text, entry.Name());
+        show_text(Tower_Name_Text, kind_text_key(entry.Name(), "name"));
         if (entry.Name() == "Snow Tower")
-            set_text(Tower_Power_Text,
-                     "Time : " + float_text(stored_float_stat(scene().settings(), keys::snow_time) + 1.5f) + "s");
+            show_text(Tower_Power_Text, "panel.time",
+                      {float_text(stored_float_stat(scene().settings(), keys::snow_time) + 1.5f)});
         else if (entry.Name() == "Half Tower")
-            set_text(Tower_Power_Text, "Half : " + std::to_string(entry.Power()) + "%");
+            show_text(Tower_Power_Text, "panel.half", {std::to_string(entry.Power())});
         else if (entry.Name() == "Money Tower")
-            show_number(Tower_Power_Text, "Power : ", Money);
+            show_text(Tower_Power_Text, "panel.power", {std::to_string(Money)});
         else
-            show_number(Tower_Power_Text, "Power : ", entry.Power());
-        set_text(Tower_Speed_Text, "Speed : " + float_text(entry.Speed()) + "s");
+            show_text(Tower_Power_Text, "panel.power", {std::to_string(entry.Power())});
+        show_text(Tower_Speed_Text, "panel.speed", {float_text(entry.Speed())});
         current_Place = tower;
     }
     set_active(Tower_Information_UI, true);

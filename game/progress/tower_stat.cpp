@@ -2,17 +2,20 @@
 #include "game/data/saturating.hpp"
 #include "game/data/stored_reads.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
 #include <string_view>
 
+#include "game/data/kind_texts.hpp"
 #include "game/data/number_text.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
 
@@ -44,24 +47,36 @@ constexpr std::array<Upgrade, 11> upgrades = {{
 }};
 
 
-void set_text(Label* label, std::string text) {
-    if (label) label->text = std::move(text);
+constexpr int max_upgrades = 3;
+
+const Upgrade* upgrade_of(std::string_view name) {
+    for (const Upgrade& u : upgrades)
+        if (u.name == name) return &u;
+    return nullptr;
 }
 
-constexpr int max_upgrades = 3;
+// What one more upgrade of `u` gives, as the panel says it.
+void show_next_upgrade(Label* label, const Upgrade& u) {
+    if (!u.is_float)
+        show_text(label, "stats.next_power", {std::to_string(u.int_step)});
+    else if (u.key == keys::snow_time)
+        show_text(label, "stats.next_time", {float_text(u.float_step)});
+    else
+        show_text(label, "stats.next_speed", {float_text(u.float_step)});
+}
 
 }  // namespace
 
 void Tower_Stat::start() {
     Stat_Point = scene().settings().get_int(keys::stat_point, 0);
-    show_number(Stat_Point_Text, "Stat Point : ", Stat_Point);
+    show_text(Stat_Point_Text, "stats.points", {std::to_string(Stat_Point)});
     // Nothing is selected yet, so there is nothing to upgrade.
     Set_Upgread_Interactable(false);
 }
 
 void Tower_Stat::Stat_Save() {
     scene().settings().set_int(keys::stat_point, Stat_Point);
-    show_number(Stat_Point_Text, "Stat Point : ", Stat_Point);
+    show_text(Stat_Point_Text, "stats.points", {std::to_string(Stat_Point)});
 }
 
 void Tower_Stat::Set_Upgread_Interactable(bool on) {
@@ -73,40 +88,51 @@ void Tower_Stat::Show_Kind(const Tower_Information& e) {
     SceneObject* tmpl = e.Tower().get();
     const Image* look = tmpl ? tmpl->get_component<Image>() : nullptr;
     if (Tower_Image && look) Tower_Image->color = look->color;
-    set_text(Tower_Name_Text, e.Name());
+    selected_ = e.Name();
+    show_text(Tower_Name_Text, kind_text_key(e.Name(), "name"));
     if (e.Name() == "Snow Tower") {
         const float slow = stored_float_stat(scene().settings(), keys::snow_time) + 1.5f;
-        set_text(Tower_Power_Text, "Time : " + float_text(slow) + "s");
+        show_text(Tower_Power_Text, "panel.time", {float_text(slow)});
     } else if (e.Name() == "Half Tower") {
-        set_text(Tower_Power_Text, "Half : " + std::to_string(e.Power()) + "%");
+        show_text(Tower_Power_Text, "panel.half", {std::to_string(e.Power())});
     } else {
-        set_text(Tower_Power_Text, "Power : " + std::to_string(e.Power()));
+        show_text(Tower_Power_Text, "panel.power", {std::to_string(e.Power())});
     }
-    set_text(Tower_Speed_Text, "Speed : " + float_text(e.Speed()) + "s");
+    show_text(Tower_Speed_Text, "panel.speed", {float_text(e.Speed())});
+
+    // How far the kind is upgraded, what the next step gives, and whether it can be bought.
+    const int used = std::clamp(scene().settings().get_int(keys::upgrade_count(e.Name()), 0), 0, max_upgrades);
+    show_text(Upgrades_Used_Text, "stats.used", {std::to_string(used)});
+    const Upgrade* u = upgrade_of(e.Name());
+    if (used >= max_upgrades || !u)
+        show_text(Next_Upgrade_Text, "stats.maxed");
+    else
+        show_next_upgrade(Next_Upgrade_Text, *u);
+    Set_Upgread_Interactable(used < max_upgrades);
+}
+
+void Tower_Stat::Refresh_Selected() {
+    Ingame_Manager* im = Ingame_Manager::Instance();
+    if (!im || selected_.empty()) return;
+    for (const Tower_Information& e : im->Tower_List)
+        if (e.Name() == selected_) Show_Kind(e);
 }
 
 void Tower_Stat::Click_Tower_Stat_Btn() {
     Ingame_Manager* im = Ingame_Manager::Instance();
     SceneObject* pressed = scene().selected_control().get();
     if (!im || !pressed) return;
-    const Settings& s = scene().settings();
     for (const Tower_Information& e : im->Tower_List) {
         if (e.Name() != pressed->name()) continue;
         Show_Kind(e);
-        Set_Upgread_Interactable(s.get_int(keys::upgrade_count(e.Name()), 0) < max_upgrades);
     }
 }
 
 void Tower_Stat::Click_Upgread() {
     Ingame_Manager* im = Ingame_Manager::Instance();
     if (!im || Stat_Point <= 0) return;
-    const std::string selected = Tower_Name_Text ? Tower_Name_Text->text : std::string();
-    const Upgrade* kind = nullptr;
-    for (const Upgrade& u : upgrades)
-        if (u.name == selected) {
-            kind = &u;
-            break;
-        }
+    const std::string selected = selected_;
+    const Upgrade* kind = upgrade_of(selected);
     // No kind chosen yet: the point is kept.
     if (!kind) return;
 
@@ -124,11 +150,10 @@ void Tower_Stat::Click_Upgread() {
 
     for (const Tower_Information& e : im->Tower_List) {
         if (e.Name() != selected) continue;
-        Show_Kind(e);
         const std::string counter = keys::upgrade_count(e.Name());
-        const int count = saturating_add(s.get_int(counter, 0), 1);
-        s.set_int(counter, count);
-        if (count >= max_upgrades) Set_Upgread_Interactable(false);
+        s.set_int(counter, saturating_add(s.get_int(counter, 0), 1));
+        // Shown after the counter moved, so "Upgrades: n of 3" and the button agree with it.
+        Show_Kind(e);
     }
 }
 
@@ -159,6 +184,8 @@ void Tower_Stat::Reset_Stat() {
         im->Tower_List.clear();
         im->Tower_Setting();
     }
+    // The panel shows the values without the upgrades at once, not the old ones.
+    Refresh_Selected();
 }
 
 }  // namespace nr
