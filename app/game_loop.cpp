@@ -34,22 +34,45 @@ GameLoop::GameLoop(Scene& scene, Runner& runner, SdlBackend& backend, std::strin
 bool GameLoop::pump_events() {
     bool open = backend_.poll(scene_.input());
     if (!language_.empty() && scene_.input().system_language != language_) scene_.input().system_language = language_;
-    for (char key : backend_.take_letter_keys())
+    for (char key : backend_.take_letter_keys()) {
+        typed_ = true;
         if (key_handler_) key_handler_(key);
+    }
     return open;
+}
+
+std::string GameLoop::layout_path(const SceneObject& o) const {
+    std::string path;
+    for (const SceneObject* a = &o; a; a = a->parent()) {
+        const auto& siblings = a->parent() ? a->parent()->children() : scene_.roots();
+        const auto same = std::count_if(siblings.begin(), siblings.end(),
+                                        [a](const SceneObject* s) { return s->name() == a->name(); });
+        std::string part = same > 1 ? "#" + std::to_string(a->sibling_index()) : a->name();
+        path = path.empty() ? part : part + "/" + path;
+    }
+    return path;
+}
+
+void GameLoop::set_print_events(bool on) {
+    print_events_ = on;
+    if (!on) {
+        scene_.set_press_listener(nullptr);
+        return;
+    }
+    scene_.set_press_listener([this](const SceneObject& o) { std::cout << "click " << layout_path(o) << std::endl; });
+}
+
+// A whole click, a lift of the pointer (where a button acts) or the back key in this frame's input.
+bool GameLoop::took_click() const {
+    const Input& in = scene_.input();
+    return in.back_pressed || !in.presses.empty() ||
+           std::any_of(in.edges.begin(), in.edges.end(), [](const PointerEdge& e) { return !e.down; });
 }
 
 void GameLoop::print_layout() {
     scene_.walk([&](SceneObject& o) {
         if (!(o.size().x > 0.0f && o.size().y > 0.0f)) return true;
-        std::string path;
-        for (const SceneObject* a = &o; a; a = a->parent()) {
-            const auto& siblings = a->parent() ? a->parent()->children() : scene_.roots();
-            const auto same = std::count_if(siblings.begin(), siblings.end(),
-                                            [a](const SceneObject* s) { return s->name() == a->name(); });
-            std::string part = same > 1 ? "#" + std::to_string(a->sibling_index()) : a->name();
-            path = path.empty() ? part : part + "/" + path;
-        }
+        const std::string path = layout_path(o);
         const Vec3 c = o.scene_position();
         const Vec2 w = backend_.canvas_to_window({c.x, c.y});
         const Vec2 corner = backend_.canvas_to_window({c.x + o.size().x / 2, c.y - o.size().y / 2});
@@ -94,10 +117,17 @@ int GameLoop::run_windowed(std::int64_t frames) {
         const auto start = Clock::now();
         const float dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
         last = start;
+        const auto seconds_before = static_cast<std::int64_t>(scene_.real_time());
+        const bool took_input = typed_ || took_click();
+        typed_ = false;
         runner_.frame(dt);
         ++done;
         backend_.present(scene_);
         if (done == 1 && print_layout_) print_layout();
+        if (const auto seconds = static_cast<std::int64_t>(scene_.real_time()); print_events_ && seconds > seconds_before)
+            std::cout << "second " << seconds << std::endl;
+        // A test that clicks waits for this line, not for a guessed time.
+        if (took_input && print_layout_) std::cout << "input shown" << std::endl;
         if (scene_.quit_requested()) break;
         std::this_thread::sleep_until(start + period);
     }
@@ -120,6 +150,7 @@ int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_tim
         if (!pump_events()) scene_.request_quit();
         // A script is the only player: presses and keys from the window would make runs differ.
         scene_.input().presses.clear();
+        scene_.input().edges.clear();
         scene_.input().back_pressed = false;
         return true;
     });
@@ -134,6 +165,7 @@ int GameLoop::run_autoplay(AutoplayBot& bot, float frame_time, bool present) {
         if (stop_signalled() || !pump_events()) break;
         // The bot is the only player.
         scene_.input().presses.clear();
+        scene_.input().edges.clear();
         bot.before_frame();
         if (bot.done()) break;
         runner_.frame(frame_time);

@@ -10,6 +10,7 @@ namespace nr {
 class AutoplayBot;
 
 class Scene;
+class SceneObject;
 class Runner;
 class SdlBackend;
 struct ScenarioStep;
@@ -39,15 +40,23 @@ public:
     /// Makes run_windowed print where every object with a rect is in the window ("layout X Y W H
     /// PATH": centre and size in window points, one a line, then "layout done") after the first
     /// frame is shown. PATH names each object by its name, or by "#N" (its child index) where
-    /// siblings share the name, so it finds exactly one.
+    /// siblings share the name, so it finds exactly one. Then, after each frame that took a press
+    /// or a key is on screen, it prints "input shown".
     void set_print_layout(bool on) { print_layout_ = on; }
+
+    /// Makes the game print what happens, one line each, for tests that watch the real window:
+    /// "click PATH" when a button acts (PATH as in the layout lines), and in windowed play
+    /// "second N" after each whole second of real time.
+    void set_print_events(bool on);
 
     /// Called with each letter key (lower case) the player typed, before the frame it belongs to.
     void set_key_handler(std::function<void(char)> handler) { key_handler_ = std::move(handler); }
 
 private:
     bool pump_events();
+    bool took_click() const;
     void print_layout();
+    std::string layout_path(const SceneObject& o) const;
     int finish(int code);
 
     Scene& scene_;
@@ -56,6 +65,8 @@ private:
     std::string language_;
     std::function<void(char)> key_handler_;
     bool print_layout_ = false;
+    bool print_events_ = false;
+    bool typed_ = false;  // a letter key came in since the last frame
 };
 
 }  // namespace nr

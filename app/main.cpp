@@ -97,11 +97,18 @@ int run(const nr::AppOptions& opts) {
             std::cerr << "nineroads: bad text table: " << e.what() << '\n';
             return 2;
         }
+        const int map_count = static_cast<int>(nr::read_map_list(backend_options.assets / "maps").size());
+        if (opts.autoplay > 0 && opts.map >= map_count) {
+            std::cerr << "nineroads: --map " << opts.map << ": the maps are 0 to " << map_count - 1
+                      << "\nrun with --help to see the options\n";
+            return 2;
+        }
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
             net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
     }
     nr::GameLoop loop(scene, runner, *backend, opts.lang);
     loop.set_print_layout(opts.print_layout);
+    loop.set_print_events(opts.print_events);
     // P pauses the match: a press where the pause button is, so it does what a click does.
     loop.set_key_handler([&scene](char key) {
         if (key != 'p') return;

@@ -39,6 +39,8 @@ struct AppOptions {
     /// Print where every button is in the window once the first frame is shown (for tests that
     /// click the real window).
     bool print_layout = false;
+    /// Print button clicks, sound effects and whole seconds as they happen (for window tests).
+    bool print_events = false;
 };
 
 /// The options, or the exit code when the run ends while reading them.

@@ -85,7 +85,7 @@ Writes busiest_frame_of_wave(long long& frames, std::string& error) {
     std::ostream null_out(&null_buffer);
     auto bot = make_autoplay_bot(scene, 0, 1000, null_out);
     bench::start_bot_match(scene, runner, *bot, kLevel, 2000, kFrame);
-    Ingame_Manager& im = *Ingame_Manager::Instance();
+    Ingame_Manager& im = main_scene_controllers(scene).ingame_manager;
     const long long first = recorder.frames;
     bool after_end = false;
     while (!bot->done()) {

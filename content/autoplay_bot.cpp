@@ -5,7 +5,10 @@
 #include <ostream>
 #include <string>
 
+#include "content/main_scene.hpp"
+#include "game/data/balance.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/wave_table.hpp"
 #include "game/progress/tower_stat.hpp"
@@ -77,17 +80,25 @@ float range_of(const SceneObject* tmpl) {
 }
 
 // What the buying panel asks for a place not yet bought.
-int place_price(const SceneObject& place) { return place.name() == "R" ? 100 : 10; }
+int place_price(const SceneObject& place) { return balance::place_price(place.name()); }
 
 // What selling a tower of this kind pays (the information panel's value).
-int sell_price(const Tower_Information& t) { return t.Name() == "Money Tower" ? t.Price() / 10 : t.Price() / 2; }
+int sell_price(const Tower_Information& t) {
+    const TowerKind kind = kind_named(t.Name());
+    return kind == TowerKind::Count ? 0 : balance::sell_price(kind, t.Price());
+}
 
 const Button* button_of(const SceneObject* o) { return o ? o->get_component<Button>() : nullptr; }
 
 }  // namespace
 
 AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind)
-    : scene_(scene), map_(map), waves_(waves), out_(out), max_kind_(std::clamp(max_kind, 0, all_kinds)) {}
+    : scene_(scene),
+      controllers_(main_scene_controllers(scene)),
+      map_(map),
+      waves_(waves),
+      out_(out),
+      max_kind_(std::clamp(max_kind, 0, all_kinds)) {}
 
 SceneObject* AutoplayBot::find_one(const char* path) const {
     auto found = scene_.find_all_by_suffix(path);
@@ -315,29 +326,29 @@ float AutoplayBot::worth(Ingame_Manager& im, int kind) const {
     const float lo = static_cast<float>(std::min(b.lo, max_monster_level));
     const float hi = static_cast<float>(std::clamp(b.hi_exclusive - 1, b.lo, max_monster_level));
     const float k = (lo + hi) / 2.0f;
-    const float hp = 100.0f * k * k;  // a hit above what is left is wasted
+    const float hp = balance::monster_health(static_cast<int>(k));  // a hit above what is left is wasted
     const float power = static_cast<float>(t.Power());
     const float speed = std::max(t.Speed(), 0.1f);
-    switch (kind) {
-        case 0:  // wood
-        case 1:  // stone
-        case 3:  // water
-        case 6:  // bomb
-            return std::min(power, hp) / speed;
-        case 4:  // fire: every monster in range burns each step for 1.5 s of every 2 s; about two at once
-            return std::min(power * steps_per_second * 1.5f, hp) * 2.0f / 2.0f;
-        case 5:  // laser: about one monster a second crosses the beam, burning each step
-            return std::min(power * steps_per_second * 1.5f, hp);
-        case 7:  // lightning: strikes about two monsters at once
+    const float burn = balance::fire_burn_seconds;
+    switch (kind_at(static_cast<std::size_t>(kind))) {
+        case TowerKind::Fire:  // every monster in range burns each step for 1.5 s of every 2 s; about two at once
+            return std::min(power * steps_per_second * burn, hp) * 2.0f / 2.0f;
+        case TowerKind::Laser:  // about one monster a second crosses the beam, burning each step
+            return std::min(power * steps_per_second * burn, hp);
+        case TowerKind::Lightning:  // strikes about two monsters at once
             return std::min(power, hp) * 2.0f / speed;
-        case 8:  // random: one shot in ten kills, one in ten all but stops the monster
+        case TowerKind::Random:  // one shot in ten kills, one in ten all but stops the monster
             return 0.2f * hp / speed;
-        case 9:  // half: one shot in ten halves every monster on the road, about ten of them
+        case TowerKind::Half:  // one shot in ten halves every monster on the road, about ten of them
             return 0.1f * 0.5f * hp * 10.0f / speed;
-        case 10:  // money: hits for the player's money
+        case TowerKind::Money:  // hits for the player's money
             return std::min(static_cast<float>(std::max(im.Money, 0)), hp) / speed;
-        default:  // snow hurts nothing, and in trials slowing the road never paid for its price
+        case TowerKind::Snow:  // hurts nothing, and in trials slowing the road never paid for its price
             return 0.0f;
+        default:  // wood, stone, water, bomb and any plain shooter: its power at its pace
+            return row_of(kind_at(static_cast<std::size_t>(kind))).behaviour == KindBehaviour::SingleTarget
+                       ? std::min(power, hp) / speed
+                       : 0.0f;
     }
 }
 
@@ -449,8 +460,8 @@ bool AutoplayBot::carry_out(Ingame_Manager& im, const Buy& buy) {
 }
 
 void AutoplayBot::spend_money() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (!im || !active(im->Ingame)) return;
+    Ingame_Manager* im = &controllers_.ingame_manager;
+    if (!active(im->Ingame)) return;
     read_map(*im);
     // Every buy takes money, so this ends by itself; the bound only guards against a scene that
     // takes the presses but never the money.
@@ -467,9 +478,8 @@ void AutoplayBot::before_frame() {
     if (done_) return;
     // Before the first frame the screens are not laid out yet.
     if (scene_.frame() == 0) return;
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Game_Manager* gm = Game_Manager::Instance();
-    if (!im || !gm) return;
+    Ingame_Manager* im = &controllers_.ingame_manager;
+    Game_Manager* gm = &controllers_.game_manager;
     if (!started_) {
         start_game();
         level_ = im->Current_Level;

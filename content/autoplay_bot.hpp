@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "content/main_scene.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/vec.hpp"
 
@@ -33,10 +35,11 @@ class Game_Manager;
 class AutoplayBot {
 public:
     /// Number of catalogue kinds; a bot made with it may build every kind it has unlocked.
-    static constexpr int all_kinds = 11;
+    static constexpr int all_kinds = static_cast<int>(tower_kind_count);
 
-    /// A bot for `waves` waves on map `map` (0..8) that writes its lines to `out` and builds only
-    /// catalogue kinds below `max_kind` (2: wood and stone only).
+    /// A bot for `waves` waves on map number `map` of a scene made by build_main_scene, that writes
+    /// its lines to `out` and builds only catalogue kinds below `max_kind` (2: wood and stone
+    /// only). Throws WiringError for a scene without the game's controllers.
     AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind = all_kinds);
     /// A bot may be specialised (spend_money); deleted through the base.
     virtual ~AutoplayBot() = default;
@@ -118,6 +121,7 @@ private:
     bool sell(Ingame_Manager& im, SceneObject& place);
 
     Scene& scene_;
+    MainSceneControllers controllers_;
     int map_;
     int waves_;
     std::ostream& out_;

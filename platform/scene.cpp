@@ -302,6 +302,7 @@ bool Scene::press(SceneObject& object) {
     if (!b || !object.active_in_hierarchy() || !b->interactable) return false;
     selected_ = object.ref();
     b->invoke_actions();
+    if (press_listener_) press_listener_(object);
     return true;
 }
 
@@ -328,6 +329,48 @@ SceneObject* Scene::hit_test(Vec2 p) const {
 bool Scene::press_at(Vec2 p) {
     SceneObject* o = hit_test(p);
     return o && press(*o);
+}
+
+namespace {
+
+bool covers(const SceneObject& o, Vec2 p) {
+    const Vec2 s = o.size();
+    const Vec3 c = o.scene_position();
+    return p.x >= c.x - s.x / 2 && p.x <= c.x + s.x / 2 && p.y >= c.y - s.y / 2 && p.y <= c.y + s.y / 2;
+}
+
+bool pressable(const SceneObject& o) {
+    const auto* b = o.get_component<Button>();
+    return b && b->interactable && o.active_in_hierarchy();
+}
+
+}  // namespace
+
+void Scene::pointer_down(Vec2 p) {
+    SceneObject* o = hit_test(p);
+    // A panel or a disabled button under the pointer holds nothing, and nothing behind it.
+    held_ = o && pressable(*o) ? o->ref() : ObjectRef{};
+}
+
+bool Scene::pointer_up(Vec2 p) {
+    SceneObject* held = held_.get();
+    held_ = {};
+    if (!held || hit_test(p) != held) return false;
+    return press(*held);
+}
+
+void Scene::handle_pointer_input() {
+    // Copies: a pressed button may open a screen that looks at the input.
+    auto edges = input_.edges;
+    for (const PointerEdge& e : edges) e.down ? pointer_down(e.at) : static_cast<void>(pointer_up(e.at));
+    auto presses = input_.presses;
+    for (Vec2 p : presses) press_at(p);
+}
+
+const SceneObject* Scene::pressed_control() const {
+    const SceneObject* o = held_.get();
+    if (!o || !pressable(*o) || !covers(*o, input_.pointer)) return nullptr;
+    return o;
 }
 
 }  // namespace nr

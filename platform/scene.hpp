@@ -68,6 +68,18 @@ public:
     SceneObject* hit_test(Vec2 canvas_point) const;
     /// Presses whatever button is topmost at the canvas point; false when none was pressed.
     bool press_at(Vec2 canvas_point);
+    /// The pointer went down: the topmost button there is held (drawn pressed) until the pointer
+    /// is lifted. Nothing acts yet.
+    void pointer_down(Vec2 canvas_point);
+    /// The pointer was lifted: the held button acts when the pointer is still over it (sliding
+    /// off before lifting cancels, as phone toolkits do). True when a button acted.
+    bool pointer_up(Vec2 canvas_point);
+    /// Applies this frame's pointer edges, then the whole clicks, in order.
+    void handle_pointer_input();
+    /// The button held down with the pointer still over it (drawn pressed), or null.
+    const SceneObject* pressed_control() const;
+    /// Called with every button that acts, after its operations ran (tests and the event trace).
+    void set_press_listener(std::function<void(const SceneObject&)> listener) { press_listener_ = std::move(listener); }
     /// The control that was pressed last (empty ref when none).
     ObjectRef selected_control() const { return selected_; }
     /// Sets the selected control.
@@ -79,6 +91,11 @@ public:
     void advance_time(float dt) { time_ += dt; ++frame_; }
     /// Frames run so far.
     std::uint64_t frame() const { return frame_; }
+    /// Seconds of real time the frame loop has shown, whatever the match speed and also while
+    /// paused: for what the player watches on the clock (a video's countdown).
+    double real_time() const { return real_time_; }
+    /// Advances real time, once per shown frame (the frame loop does this).
+    void advance_real_time(float dt) { real_time_ += dt; }
 
     /// The stored settings.
     Settings& settings() const { return *settings_; }
@@ -165,7 +182,10 @@ private:
     std::uint64_t call_order_ = 0;
     std::size_t live_count_ = 0;
     ObjectRef selected_;
+    ObjectRef held_;
+    std::function<void(const SceneObject&)> press_listener_;
     double time_ = 0.0;
+    double real_time_ = 0.0;
     std::uint64_t frame_ = 0;
     bool playing_ = false;
     bool building_ = false;  // inside instantiate(): awake() waits for the whole copy

@@ -1,17 +1,13 @@
 #include "game/data/kind_texts.hpp"
 
-#include <cctype>
+#include "game/data/tower_kinds.hpp"
 
 namespace nr {
 
 std::string kind_text_key(std::string_view kind_name, std::string_view part) {
-    // The first word of the name, in small letters: "Lightning Tower" -> "lightning".
-    std::string key = "tower.";
-    for (char c : kind_name.substr(0, kind_name.find(' ')))
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    key += '.';
-    key += part;
-    return key;
+    const TowerKind kind = kind_named(kind_name);
+    const std::string_view key = kind == TowerKind::Count ? std::string_view("unknown") : row_of(kind).key;
+    return "tower." + std::string(key) + "." + std::string(part);
 }
 
 }  // namespace nr

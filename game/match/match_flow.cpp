@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/balance.hpp"
 #include "game/data/number_text.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/stored_reads.hpp"
@@ -19,8 +20,6 @@
 
 namespace nr {
 
-Ingame_Manager* Ingame_Manager::ingame_Manager = nullptr;
-
 namespace {
 
 void set_active(ObjectRef r, bool active) {
@@ -33,22 +32,14 @@ void set_active(Label* label, bool active) {
 
 }  // namespace
 
-Ingame_Manager::~Ingame_Manager() {
-    if (ingame_Manager == this) ingame_Manager = nullptr;
-}
-
-void Ingame_Manager::awake() {
-    if (ingame_Manager) return;  // a second copy is neither registered nor removed
-    ingame_Manager = this;
-    object().set_keep_on_scene_load(true);
-}
+void Ingame_Manager::awake() { object().set_keep_on_scene_load(true); }
 
 void Ingame_Manager::start() {
     Settings& s = scene().settings();
     Tower_Setting();
-    Money = s.get_int(keys::money, 400);
+    Money = s.get_int(keys::money, balance::starting_money);
     show_number(Money_Text, "", Money);
-    Life = s.get_int(keys::life, 100);
+    Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
     Current_Level = stored_level(s);
     show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
@@ -108,9 +99,9 @@ void Ingame_Manager::GameStart() {
 
     Current_Level = stored_level(s);
     show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
-    Life = s.get_int(keys::life, 100);
+    Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
-    Money = s.get_int(keys::money, 400);
+    Money = s.get_int(keys::money, balance::starting_money);
     show_number(Money_Text, "", Money);
 
     Install_Towers();
@@ -186,7 +177,7 @@ void Ingame_Manager::Game_End() {
     ++Current_Level;
     scene().settings().set_int(keys::current_level, Current_Level);
     show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
-    UnRock_Tower_UI_Active(stored_map_number(scene().settings()));
+    UnRock_Tower_UI_Active(stored_map_number(scene().settings(), Map_Count()));
     if (auto_) Click_Start();
 }
 
@@ -214,7 +205,7 @@ void Ingame_Manager::Clear_Road() {
 
 void Ingame_Manager::Buy_Restart() {
     Clear_Road();
-    Life = 100;
+    Life = balance::starting_life;
     Life_Setting();
     Show_Wave_Idle();
 }
@@ -223,7 +214,7 @@ void Ingame_Manager::No_Restart() {
     Clear_Road();
     if (game_manager) game_manager->Load = 0;
     scene().settings().set_int(keys::load, 0);
-    Life = 100;
+    Life = balance::starting_life;
     Life_Setting();
     Show_Wave_Idle();
     set_active(Ingame, false);
@@ -235,9 +226,9 @@ void Ingame_Manager::Delete_Load_Game() {
     for (int i = 0; i < keys::max_places; ++i)
         for (const Tower_Information& t : Tower_List) s.set_int(keys::tower(i, t.Name()), keys::no_tower);
     s.set_int(keys::unrock_count, 0);
-    s.set_int(keys::current_level, 1);
-    s.set_int(keys::life, 100);
-    s.set_int(keys::money, 400);
+    s.set_int(keys::current_level, balance::starting_level);
+    s.set_int(keys::life, balance::starting_life);
+    s.set_int(keys::money, balance::starting_money);
 }
 
 }  // namespace nr

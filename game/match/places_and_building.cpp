@@ -3,7 +3,9 @@
 #include <charconv>
 #include <string>
 
+#include "game/data/balance.hpp"
 #include "game/data/number_text.hpp"
+#include "game/data/tower_panel_text.hpp"
 #include "game/data/saturating.hpp"
 #include "game/data/stored_reads.hpp"
 #include "game/data/saved_keys.hpp"
@@ -60,18 +62,15 @@ void Ingame_Manager::Click_Place() {
     set_active(UnRock_UI, true);
     set_active(Tower_UI, false);
     const std::string& n = place->name();
-    if (n == "R") set_text(place_Price_Text, "100");
-    else if (n == "N") set_text(place_Price_Text, "10");
+    if (const int price = balance::place_price(n); price > 0) set_text(place_Price_Text, std::to_string(price));
     else if (n == "X") set_text(place_Price_Text, "X");
 }
 
 void Ingame_Manager::Buy_Place() {
     SceneObject* place = current_Place.get();
     if (!place) return;
-    int price = 0;
-    if (place->name() == "R") price = 100;
-    else if (place->name() == "N") price = 10;
-    else return;
+    const int price = balance::place_price(place->name());
+    if (price <= 0) return;  // not for sale
     if (Money < price) return;
     Money -= price;
     Success_Buy_Place();
@@ -101,7 +100,7 @@ void Ingame_Manager::Install_Tower() {
     SceneObject* place = current_Place.get();
     if (!place) {
         if (Null_Place_Text) Null_Place_Text->object().set_active(true);
-        invoke("Null_Place_Text_Active", 1.5f, [this] { Null_Place_Text_Active(); });
+        invoke("Null_Place_Text_Active", balance::notice_seconds, [this] { Null_Place_Text_Active(); });
         return;
     }
     // Only a place takes a tower: with a tower selected the press is ignored like a full place,
@@ -135,21 +134,14 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
         if (!pressed || pressed->name() != entry.Name()) continue;
         matched = true;
         Image* shown = image_of(Tower_Image);
-        Image* kind = image_of(entry.Tower());
-        if (shown && kind) shown->color = kind->color;
-        Sell_Price = entry.Name() == "Money Tower" ? entry.Price() / 10 : entry.Price() / 2;
+        Image* look = image_of(entry.Tower());
+        if (shown && look) shown->color = look->color;
+        const TowerKind kind = kind_named(entry.Name());
+        Sell_Price = kind == TowerKind::Count ? 0 : balance::sell_price(kind, entry.Price());
         show_number(Tower_Sell_Text, "", Sell_Price);
         show_text(Tower_Name_Text, kind_text_key(entry.Name(), "name"));
-        if (entry.Name() == "Snow Tower")
-            show_text(Tower_Power_Text, "panel.time",
-                      {float_text(stored_float_stat(scene().settings(), keys::snow_time) + 1.5f)});
-        else if (entry.Name() == "Half Tower")
-            show_text(Tower_Power_Text, "panel.half", {std::to_string(entry.Power())});
-        else if (entry.Name() == "Money Tower")
-            show_text(Tower_Power_Text, "panel.power", {std::to_string(Money)});
-        else
-            show_text(Tower_Power_Text, "panel.power", {std::to_string(entry.Power())});
-        show_text(Tower_Speed_Text, "panel.speed", {float_text(entry.Speed())});
+        show_tower_power_line(Tower_Power_Text, entry, scene().settings(), Money);
+        show_tower_speed_line(Tower_Speed_Text, entry);
         current_Place = tower;
     }
     set_active(Tower_Information_UI, true);

@@ -7,6 +7,7 @@
 namespace nr {
 
 class Image;
+class Ingame_Manager;
 class Label;
 class Tower_Information;
 
@@ -33,6 +34,8 @@ public:
     Label* Upgrades_Used_Text = nullptr;
     /// What the next upgrade of the selected kind gives (may be null).
     Label* Next_Upgrade_Text = nullptr;
+    /// The match controller whose catalogue the upgrades rebuild.
+    Ingame_Manager* ingame_manager = nullptr;
 
     /// Unspent stat points; mirrors the stored "stat_point" once start() ran.
     int Stat_Point = 0;

@@ -39,10 +39,9 @@ void Exit::update(float dt) {
             set_active(Select_Map, false);
             set_active(Menu, true);
             // Leaving without a start keeps the saved match on its map.
-            if (Game_Manager* gm = Game_Manager::Instance()) gm->Leave_Select_Map();
+            if (game_manager) game_manager->Leave_Select_Map();
         }
-        Ingame_Manager* im = Ingame_Manager::Instance();
-        if (is_active(Ingame) && !(im && im->attack)) {
+        if (is_active(Ingame) && !(ingame_manager && ingame_manager->attack)) {
             set_active(Ingame, false);
             set_active(Menu, true);
         }

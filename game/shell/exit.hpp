@@ -4,6 +4,9 @@
 
 namespace nr {
 
+class Game_Manager;
+class Ingame_Manager;
+
 /// The back key: steps back to the main menu, and quits on a second press there within 2 s.
 /// Also lays out the three screens at start-up.
 class Exit : public ComponentOf<Exit> {
@@ -18,6 +21,10 @@ public:
     ObjectRef Menu;
     /// The match screen.
     ObjectRef Ingame;
+    /// The shell controller: told when the map selection is left.
+    Game_Manager* game_manager = nullptr;
+    /// The match controller: its `attack` keeps the back key on the match screen during a wave.
+    Ingame_Manager* ingame_manager = nullptr;
 
     /// Centres the three screens; main menu active, the others inactive.
     void Initialize();

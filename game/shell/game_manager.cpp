@@ -10,8 +10,6 @@
 
 namespace nr {
 
-Game_Manager* Game_Manager::instance = nullptr;
-
 namespace {
 
 void set_active(ObjectRef r, bool active) {
@@ -20,15 +18,7 @@ void set_active(ObjectRef r, bool active) {
 
 }  // namespace
 
-Game_Manager::~Game_Manager() {
-    if (instance == this) instance = nullptr;
-}
-
-void Game_Manager::awake() {
-    if (instance) return;  // a second copy is neither registered nor removed
-    instance = this;
-    object().set_keep_on_scene_load(true);
-}
+void Game_Manager::awake() { object().set_keep_on_scene_load(true); }
 
 void Game_Manager::start() {
     if (Exit_Manager) Exit_Manager->Initialize();

@@ -11,14 +11,9 @@ class Object_Pooling;
 class Language;
 
 /// The shell controller: lays out the screens at start-up, fills the pools, knows whether a saved
-/// game exists, and answers the menu buttons. One instance, reached through Instance().
+/// game exists, and answers the menu buttons. One per scene; content/ hands it to whoever needs it.
 class Game_Manager : public ComponentOf<Game_Manager> {
 public:
-    /// Clears Instance() when it is this one.
-    ~Game_Manager() override;
-    /// The registered instance, or null before the first creation.
-    static Game_Manager* Instance() { return instance; }
-
     /// The back-key component; lays out the screens at start-up.
     Exit* Exit_Manager = nullptr;
     /// 1 when a saved game exists (mirror of the stored "load").
@@ -44,7 +39,7 @@ public:
     /// The localisation component.
     nr::Language* language = nullptr;
 
-    /// Registers the instance.
+    /// Marks its object to survive the loading of another scene.
     void awake() override;
     /// Lays out the screens, fills the pools and reads "load".
     void start() override;
@@ -78,7 +73,6 @@ private:
     // The map-selection screen opens: remember the stored map number to put back on leaving.
     void Open_Select_Map();
 
-    static Game_Manager* instance;
     bool select_map_open_ = false;
     int gamelevel_on_open_ = 0;
 };
