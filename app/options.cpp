@@ -82,6 +82,20 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->type_name("N")
         ->capture_default_str()
         ->check(CLI::Range(1, static_cast<int>(nr::tower_kind_count)));
+    auto* record = app.add_option("--record", o.record,
+                                  "Write the game into the replay FILE: flags, seed, the store at the start, every input and time step")
+                       ->type_name("FILE");
+    auto* replay = app.add_option("--replay", o.replay,
+                                  "Play the replay FILE back (headless or in the window) on an in-memory store; exits 1 if the game goes another way")
+                       ->type_name("FILE")
+                       ->check(CLI::ExistingFile);
+    replay->excludes(record);
+    for (const char* other : {"--script", "--autoplay", "--seed", "--demo", "--lang", "--ads"})
+        replay->excludes(app.get_option(other));
+    app.add_flag("--print-hashes", o.print_hashes, "Print \"hash F H\", the state hash after each frame F");
+    app.add_option("--final-screenshot", o.final_screenshot, "Write a PNG of the last frame into FILE when the run ends")
+        ->type_name("FILE");
+    app.add_flag("--dump-store", o.dump_store, "Print every stored key (\"store TYPE KEY VALUE\", sorted) when the run ends");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -40,6 +40,7 @@ public:
     explicit FrameRecorder(Settings& inner) : inner_(inner) {}
     int get_int(std::string_view key, int def) const override { return inner_.get_int(key, def); }
     float get_float(std::string_view key, float def) const override { return inner_.get_float(key, def); }
+    std::vector<StoredValue> entries() const override { return inner_.entries(); }
     void set_int(std::string_view key, int value) override {
         // A different default tells an absent key from one that holds `value`.
         if (inner_.get_int(key, value == 0 ? 1 : 0) != value) note(key, value);

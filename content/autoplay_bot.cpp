@@ -28,6 +28,8 @@ namespace {
 
 // Game time without a send, a removal or a wave end after which the run counts as stuck.
 constexpr double stall_seconds = 300.0;
+// Game time the video may take to grant the retry (it runs 5 s; a slow network loads in a few).
+constexpr double retry_seconds = 60.0;
 
 // An affordable buy is taken at once when it is worth at least this share, per coin, of the best
 // buy; otherwise the bot saves for the best one.
@@ -168,17 +170,58 @@ void AutoplayBot::on_defeat(Ingame_Manager& im, Game_Manager& gm) {
     wave_ = {};
     if (defeats_ == 1) {
         out_ << "retry at level " << im.Current_Level << std::endl;
-        gm.Click_Buy_Restart();
-    } else {
-        out_ << "giving up" << std::endl;
-        gm.Click_No_Restart();
-        gave_up_ = true;
-        summary(im, "defeated");
+        // Through the dialog's video, as a player retries: every step is a button, so a replay
+        // of the bot's game holds all of it.
+        retry_since_ = scene_.time();
+        press("Fail_Game_UI/Panel/Watch_Btn");
+        return;
     }
+    give_up(im, gm);
+}
+
+void AutoplayBot::give_up(Ingame_Manager& im, Game_Manager& gm) {
+    out_ << "giving up" << std::endl;
+    if (!press("Fail_Game_UI/Panel/No_Btn")) gm.Click_No_Restart();
+    gave_up_ = true;
+    summary(im, "defeated");
+    after_restart(im);
+}
+
+void AutoplayBot::after_restart(Ingame_Manager& im) {
     // The restart put the road's monsters back in the pool: not kills, not leaks.
     on_road_ = im.Monster_List;
     level_ = im.Current_Level;
     last_progress_ = scene_.time();
+}
+
+// Waits for the video's reward (the ad service grants the retry and hides the defeat), closes the
+// video, and goes on with the match. True while the retry is still under way.
+bool AutoplayBot::follow_retry(Ingame_Manager& im, Game_Manager& gm) {
+    if (retry_since_ < 0.0) return false;
+    SceneObject* video = find_one("Ad_Video");
+    const bool showing = video && video->active_in_hierarchy();
+    if (active(gm.Fail_Game_UI)) {
+        if (scene_.time() - retry_since_ > retry_seconds) {
+            out_ << "the video gave no retry" << std::endl;
+            retry_since_ = -1.0;
+            ++defeats_;
+            give_up(im, gm);
+            return true;
+        }
+        // A video that was not loaded yet: ask again once it may be.
+        if (!showing && scene_.time() - last_watch_press_ > 1.0) {
+            last_watch_press_ = scene_.time();
+            press("Fail_Game_UI/Panel/Watch_Btn");
+        }
+        return true;
+    }
+    if (showing) {
+        press("Ad_Close_Btn");
+        return true;
+    }
+    retry_since_ = -1.0;
+    after_restart(im);
+    return false;
 }
 
 void AutoplayBot::summary(Ingame_Manager& im, const char* result) {
@@ -486,6 +529,7 @@ void AutoplayBot::before_frame() {
         on_road_ = im->Monster_List;
         return;
     }
+    if (follow_retry(*im, *gm)) return;
     watch_road(*im);
     if (done_) return;
     if (active(gm->Fail_Game_UI)) {

@@ -45,7 +45,6 @@ void wire_controllers(SceneParts& p) {
     ex.Menu = p.menu;
     ex.Ingame = p.ingame;
     ex.game_manager = p.game_manager;
-    ex.ingame_manager = p.ingame_manager;
 
     Ingame_Manager& im = *p.ingame_manager;
     im.Ingame = p.ingame;

@@ -141,15 +141,9 @@ void build_map_select_screen(SceneParts& p) {
                                      {.size = 30.0f, .color = palette::muted})
                               .get_component<Label>();
     }
-
-    ObjectRef ui_ref = ui.ref(), menu_ref = p.menu;
     // Does what the back key does here.
     button_of(make_button(ui, "Back_Btn", "button.back", "Image/UI/Button_Blue", {440.0f, 150.0f}, {-255.0f, -790.0f}, 58.0f))
-        .on_click([gm, ui_ref, menu_ref] {
-            gm->Leave_Select_Map();
-            if (SceneObject* o = ui_ref.get()) o->set_active(false);
-            if (SceneObject* o = menu_ref.get()) o->set_active(true);
-        });
+        .on_click([gm] { gm->go_back(); });
     button_of(make_button(ui, "Game_Start_Btn", "button.start", "Image/UI/Button", {440.0f, 150.0f}, {255.0f, -790.0f}, 58.0f))
         .on_click([gm] { gm->Game_Start_Btn(); });
     ui.set_active(false);

@@ -88,12 +88,8 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
     // Does what the back key does on the match screen: back to the menu between waves.
     SceneObject& menu_btn = make_button(bar, "Go_Menu_Btn", "match.menu", "Image/UI/Button_Blue", {110.0f, 110.0f},
                                         {470.0f, 0.0f}, 26.0f);
-    ObjectRef ingame_ref = p.ingame, menu_ref = p.menu;
-    button_of(menu_btn).on_click([im, ingame_ref, menu_ref] {
-        if (im->attack) return;
-        if (SceneObject* o = ingame_ref.get()) o->set_active(false);
-        if (SceneObject* o = menu_ref.get()) o->set_active(true);
-    });
+    Game_Manager* gm = p.game_manager;
+    button_of(menu_btn).on_click([gm] { gm->go_back(); });
     im->Go_Menu_Btn = menu_btn.ref();
 
     // Speed and pause are the player's, not the game's: on an object of their own, always

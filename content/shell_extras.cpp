@@ -6,6 +6,7 @@
 #include "content/need.hpp"
 #include "content/speed_and_pause.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/shell/game_manager.hpp"
 #include "game/shell/hidden_1.hpp"
 #include "game/shell/reward_ad.hpp"
@@ -24,6 +25,11 @@ SceneObject& watch_button(Scene& scene) {
     for (SceneObject* o : scene.find_all_by_suffix("Watch_Btn"))
         if (o->full_path().find("/Fail_Game_UI/") != std::string::npos) return *o;
     throw WiringError("scene wiring: missing object Fail_Game_UI/.../Watch_Btn");
+}
+
+void add_sounds(Scene& scene) {
+    register_sound_effects(scene.sounds());
+    scene.set_click_sound(static_cast<SoundBoard::Id>(Sfx::Button));
 }
 
 void add_music(Scene& scene) {
@@ -82,6 +88,7 @@ std::optional<AdMode> ad_mode_from_name(std::string_view name) {
 }
 
 void add_shell_extras(Scene& scene, AdMode ads_mode) {
+    add_sounds(scene);
     add_music(scene);
     add_drifters(scene);
     add_ads(scene, ads_mode);

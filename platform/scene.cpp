@@ -12,6 +12,15 @@ namespace nr {
 
 SceneObject* ObjectRef::get() const { return scene_ ? scene_->get(id_) : nullptr; }
 
+void set_active(ObjectRef r, bool active) {
+    if (SceneObject* o = r.get()) o->set_active(active);
+}
+
+bool is_active_self(ObjectRef r) {
+    SceneObject* o = r.get();
+    return o && o->active_self();
+}
+
 ObjectRef::ObjectRef(const SceneObject* object) {
     if (object) *this = object->ref();
 }
@@ -21,7 +30,9 @@ Scene::Scene(Settings& settings, std::uint32_t seed)
       random_(seed),
       physics_(std::make_unique<PhysicsWorld>()),
       silent_audio_(std::make_unique<SilentAudio>()),
-      audio_(silent_audio_.get()) {}
+      audio_(silent_audio_.get()) {
+    sounds_.set_output(audio_);
+}
 
 Scene::~Scene() {
     // Objects go before the services their components use; no callbacks run any more.
@@ -32,7 +43,10 @@ Scene::~Scene() {
     slots_.clear();
 }
 
-void Scene::set_audio(AudioOutput* audio) { audio_ = audio ? audio : silent_audio_.get(); }
+void Scene::set_audio(AudioOutput* audio) {
+    audio_ = audio ? audio : silent_audio_.get();
+    sounds_.set_output(audio_);
+}
 
 SceneObject& Scene::allocate(std::string name) {
     std::uint32_t index;
@@ -300,7 +314,9 @@ std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) con
 bool Scene::press(SceneObject& object) {
     auto* b = object.get_component<Button>();
     if (!b || !object.active_in_hierarchy() || !b->interactable) return false;
+    if (!pointer_press_ && direct_press_listener_) direct_press_listener_(object);
     selected_ = object.ref();
+    if (click_sound_ >= 0) play_sound(click_sound_);
     b->invoke_actions();
     if (press_listener_) press_listener_(object);
     return true;
@@ -328,7 +344,11 @@ SceneObject* Scene::hit_test(Vec2 p) const {
 
 bool Scene::press_at(Vec2 p) {
     SceneObject* o = hit_test(p);
-    return o && press(*o);
+    if (!o) return false;
+    pointer_press_ = true;
+    const bool pressed = press(*o);
+    pointer_press_ = false;
+    return pressed;
 }
 
 namespace {
@@ -356,7 +376,10 @@ bool Scene::pointer_up(Vec2 p) {
     SceneObject* held = held_.get();
     held_ = {};
     if (!held || hit_test(p) != held) return false;
-    return press(*held);
+    pointer_press_ = true;
+    const bool pressed = press(*held);
+    pointer_press_ = false;
+    return pressed;
 }
 
 void Scene::handle_pointer_input() {

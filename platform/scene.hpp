@@ -12,6 +12,7 @@
 #include "platform/random.hpp"
 #include "platform/resources.hpp"
 #include "platform/scene_object.hpp"
+#include "platform/sound_board.hpp"
 #include "platform/text_table.hpp"
 
 namespace nr {
@@ -68,6 +69,9 @@ public:
     SceneObject* hit_test(Vec2 canvas_point) const;
     /// Presses whatever button is topmost at the canvas point; false when none was pressed.
     bool press_at(Vec2 canvas_point);
+    /// Called with the object of every press that did not come from a pointer point (a script
+    /// step, the autoplay bot), before its operations run; replays record these.
+    void set_direct_press_listener(std::function<void(const SceneObject&)> fn) { direct_press_listener_ = std::move(fn); }
     /// The pointer went down: the topmost button there is held (drawn pressed) until the pointer
     /// is lifted. Nothing acts yet.
     void pointer_down(Vec2 canvas_point);
@@ -101,6 +105,8 @@ public:
     Settings& settings() const { return *settings_; }
     /// The scene's random number engine.
     Random& random() { return random_; }
+    /// The scene's random number engine, read-only (fingerprints).
+    const Random& random() const { return random_; }
     /// Picture handles.
     Resources& resources() { return resources_; }
     /// Picture handles, read-only (drawing).
@@ -117,6 +123,14 @@ public:
     AudioOutput& audio() const { return *audio_; }
     /// Replaces the audio output (not owned; must outlive the scene).
     void set_audio(AudioOutput* audio);
+    /// The sound effects.
+    SoundBoard& sounds() { return sounds_; }
+    /// The sound effects, read-only.
+    const SoundBoard& sounds() const { return sounds_; }
+    /// Starts effect `id` now (real time), by the board's rules; unknown numbers do nothing.
+    void play_sound(SoundBoard::Id id) { sounds_.play(id, real_time_); }
+    /// The effect every button press makes, before its operations run (-1: none).
+    void set_click_sound(SoundBoard::Id id) { click_sound_ = id; }
     /// The rewarded-video service, or null when none was set.
     RewardedAdService* ads() const { return ads_; }
     /// Sets the rewarded-video service (not owned).
@@ -166,6 +180,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioOutput> silent_audio_;
     AudioOutput* audio_;
+    SoundBoard sounds_;
+    SoundBoard::Id click_sound_ = -1;
     RewardedAdService* ads_ = nullptr;
 
     std::vector<Slot> slots_;
@@ -182,6 +198,8 @@ private:
     std::uint64_t call_order_ = 0;
     std::size_t live_count_ = 0;
     ObjectRef selected_;
+    std::function<void(const SceneObject&)> direct_press_listener_;
+    bool pointer_press_ = false;  // inside press_at()
     ObjectRef held_;
     std::function<void(const SceneObject&)> press_listener_;
     double time_ = 0.0;

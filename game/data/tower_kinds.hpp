@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "game/data/sound_effects.hpp"
+
 namespace nr {
 
 // [SECTION] The tower kinds: one row a kind, in catalogue order. Every per-kind array of the game
@@ -110,6 +112,8 @@ struct TowerKindRow {
     int sell_divisor;
     /// What its panels' power line shows.
     PowerLine power_line;
+    /// The sound of its shots (one a volley, beam or strike).
+    Sfx shot_sound;
 };
 
 /// The catalogue. Ranges give each kind a role: bomb outranges everything (artillery), stone and
@@ -118,46 +122,46 @@ struct TowerKindRow {
 inline constexpr std::array<TowerKindRow, tower_kind_count> tower_kinds{{
     // key, name, caption, shot, template, picture, shot picture,
     // price, power, speed, upgrade key, stat, int step, float step, cap, open, unlock key,
-    // behaviour, range, pool order, copies, sell divisor, power line
+    // behaviour, range, pool order, copies, sell divisor, power line, shot sound
     {"wood", "Wood Tower", "Wood", "Wood_Shot", "wood_Tower", "Image/Tower/Wood", "Image/Shot/Wood",
      100, 60, 0.5f, "wood_power", UpgradeStat::Power, 20, 0.0f, 3, true, "",
-     KindBehaviour::SingleTarget, 260.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::SingleTarget, 260.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Arrow},
     {"stone", "Stone Tower", "Stone", "Stone_Shot", "stone_Tower", "Image/Tower/Stone", "Image/Shot/Stone",
      350, 350, 1.0f, "stone_power", UpgradeStat::Power, 50, 0.0f, 3, true, "",
-     KindBehaviour::SingleTarget, 300.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::SingleTarget, 300.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Arrow},
     {"snow", "Snow Tower", "Snow", "Snow_Shot", "snow_Tower", "Image/Tower/Snow", "Image/Shot/Snow",
      1000, 0, 3.0f, "snow_time", UpgradeStat::SlowTime, 0, 0.2f, 3, false, "snow_rock",
-     KindBehaviour::SlowArea, 240.0f, ShotPoolOrder::Queue, big_shot_pool_copies, 2, PowerLine::SlowTime},
+     KindBehaviour::SlowArea, 240.0f, ShotPoolOrder::Queue, big_shot_pool_copies, 2, PowerLine::SlowTime, Sfx::Shot_Frost},
     {"water", "Water Tower", "Water", "Water_Shot", "water_Tower", "Image/Tower/Water", "Image/Shot/Water",
      2000, 350, 0.2f, "water_power", UpgradeStat::Power, 40, 0.0f, 3, false, "water_rock",
-     KindBehaviour::SingleTarget, 280.0f, ShotPoolOrder::Stack, big_shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::SingleTarget, 280.0f, ShotPoolOrder::Stack, big_shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Frost},
     {"fire", "Fire Tower", "Fire", "Fire_Shot", "fire_Tower", "Image/Tower/Fire", "Image/Shot/Fire",
      5000, 20, 2.0f, "fire_power", UpgradeStat::Power, 3, 0.0f, 3, false, "fire_rock",
-     KindBehaviour::BurnArea, 220.0f, ShotPoolOrder::Queue, big_shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::BurnArea, 220.0f, ShotPoolOrder::Queue, big_shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Fire},
     {"laser", "Laser Tower", "Laser", "Laser_Shot", "laser_Tower", "Image/Tower/Laser", "Image/Shot/Laser",
      6000, 100, 0.0f, "laser_power", UpgradeStat::Power, 10, 0.0f, 3, false, "laser_rock",
-     KindBehaviour::Beam, 0.0f, ShotPoolOrder::Queue, shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::Beam, 0.0f, ShotPoolOrder::Queue, shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Beam},
     {"bomb", "Bomb Tower", "Bomb", "Bomb_Shot", "bomb_Tower", "Image/Tower/Bomb", "Image/Shot/Bomb",
      7000, 10000, 2.0f, "bomb_power", UpgradeStat::Power, 1500, 0.0f, 3, false, "bomb_rock",
-     KindBehaviour::SingleTarget, 340.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::SingleTarget, 340.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Bomb},
     {"lightning", "Lightning Tower", "Lightning", "Lightning_Shot", "lightning_Tower", "Image/Tower/Lightning",
      "Image/Shot/Lightning",
      9000, 5000, 1.75f, "lightning_power", UpgradeStat::Power, 700, 0.0f, 3, false, "lightning_rock",
-     KindBehaviour::Strike, 0.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::Strike, 0.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Beam},
     {"random", "Random Tower", "Random", "Random_Shot", "random_Tower", "Image/Tower/Random", "Image/Shot/Random",
      15000, 0, 4.0f, "random_speed", UpgradeStat::Speed, 0, 0.5f, 3, false, "random_rock",
-     KindBehaviour::SingleTarget, 300.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::SingleTarget, 300.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Magic},
     {"half", "Half Tower", "Half", "Half_Shot", "half_Tower", "Image/Tower/Half", "Image/Shot/Half",
      35000, 10, 3.0f, "half_speed", UpgradeStat::Speed, 0, 0.3f, 3, false, "half_rock",
-     KindBehaviour::SingleTarget, 300.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Percent},
+     KindBehaviour::SingleTarget, 300.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Percent, Sfx::Shot_Magic},
     {"money", "Money Tower", "Money", "Money_Shot", "money_Tower", "Image/Tower/Money", "Image/Shot/Money",
      70000, 0, 1.0f, "money_speed", UpgradeStat::Speed, 0, 0.2f, 3, false, "money_rock",
-     KindBehaviour::SingleTarget, 280.0f, ShotPoolOrder::Stack, shot_pool_copies, 10, PowerLine::PlayerMoney},
+     KindBehaviour::SingleTarget, 280.0f, ShotPoolOrder::Stack, shot_pool_copies, 10, PowerLine::PlayerMoney, Sfx::Shot_Magic},
 #ifdef NR_TWELFTH_KIND_FOR_TESTS
     // A plain shooter that reuses the wood tower's pictures; open from the start.
     {"test", "Test Tower", "Test", "Test_Shot", "test_Tower", "Image/Tower/Wood", "Image/Shot/Wood",
      120, 75, 0.6f, "test_power", UpgradeStat::Power, 25, 0.0f, 3, true, "",
-     KindBehaviour::SingleTarget, 260.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power},
+     KindBehaviour::SingleTarget, 260.0f, ShotPoolOrder::Stack, shot_pool_copies, 2, PowerLine::Power, Sfx::Shot_Arrow},
 #endif
 }};
 

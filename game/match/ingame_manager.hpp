@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/vec.hpp"
 
 namespace nr {
+
+class Fight_Effects;
 
 class Game_Manager;
 class Object_Pooling;
@@ -110,6 +113,14 @@ public:
     bool attack = false;
     /// The Auto toggle (named `auto` in the game's design; a C++ keyword, hence the underscore).
     bool auto_ = false;
+    /// Told when a purchase is refused (too little money, a place that cannot be bought), with
+    /// the building button pressed (null for a place), after the refusal sound: the panels shake
+    /// the price. Set by the scene.
+    std::function<void(const SceneObject* pressed)> on_refused;
+    /// Shows hits, kills and monsters reaching the castle (null: nothing shows). Set by the scene.
+    Fight_Effects* fight_effects = nullptr;
+    /// Told with the new level when a wave is cleared (the banner). Set by the scene.
+    std::function<void(int level)> on_wave_cleared;
 
     // ---- labels and pictures (scene) ----
     /// Shows Money.
@@ -241,6 +252,8 @@ public:
 
 private:
     void Success_Buy_Place();
+    // The refusal sound and on_refused.
+    void refused(const SceneObject* pressed);
     // Loads the 49 monster pictures and names (start(), or the first send if start() has not run).
     void Prepare_Monster_Looks();
 

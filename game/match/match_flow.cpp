@@ -8,6 +8,7 @@
 #include "game/data/saved_keys.hpp"
 #include "game/data/stored_reads.hpp"
 #include "game/match/active_manager.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/wave_table.hpp"
 #include "game/shell/game_manager.hpp"
@@ -21,10 +22,6 @@
 namespace nr {
 
 namespace {
-
-void set_active(ObjectRef r, bool active) {
-    if (SceneObject* o = r.get()) o->set_active(active);
-}
 
 void set_active(Label* label, bool active) {
     if (label) label->object().set_active(active);
@@ -131,6 +128,7 @@ void Ingame_Manager::Click_Start() {
     set_active(Go_Menu_Btn, false);
     set_active(Current_Monster_Text, true);
     set_active(Attact_Active_UI, true);
+    play_sfx(scene(), Sfx::Wave_Start);
     // `time` is not reset: the first send waits out what is left of the last interval.
 }
 
@@ -177,6 +175,8 @@ void Ingame_Manager::Game_End() {
     ++Current_Level;
     scene().settings().set_int(keys::current_level, Current_Level);
     show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
+    play_sfx(scene(), Sfx::Wave_Clear);
+    if (on_wave_cleared) on_wave_cleared(Current_Level);
     UnRock_Tower_UI_Active(stored_map_number(scene().settings(), Map_Count()));
     if (auto_) Click_Start();
 }
@@ -184,7 +184,10 @@ void Ingame_Manager::Game_End() {
 void Ingame_Manager::Fail_Game() {
     if (Life > 0) return;
     attack = false;
-    if (game_manager) set_active(game_manager->Fail_Game_UI, true);
+    SceneObject* dialog = game_manager ? game_manager->Fail_Game_UI.get() : nullptr;
+    // Every monster through after the last life calls this again: one sound for the defeat.
+    if (dialog && !dialog->active_self()) play_sfx(scene(), Sfx::Defeat);
+    if (dialog) dialog->set_active(true);
 }
 
 void Ingame_Manager::Click_Auto_Btn() {
@@ -217,8 +220,7 @@ void Ingame_Manager::No_Restart() {
     Life = balance::starting_life;
     Life_Setting();
     Show_Wave_Idle();
-    set_active(Ingame, false);
-    set_active(Menu, true);
+    if (game_manager) game_manager->Show_Menu();
 }
 
 void Ingame_Manager::Delete_Load_Game() {

@@ -9,6 +9,7 @@
 #include "game/data/saturating.hpp"
 #include "game/data/stored_reads.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/data/kind_texts.hpp"
 #include "platform/local_text.hpp"
@@ -22,11 +23,6 @@
 namespace nr {
 
 namespace {
-
-void set_active(ObjectRef r, bool active) {
-    if (SceneObject* o = r.get()) o->set_active(active);
-}
-
 
 void set_text(Label* label, std::string text) {
     if (label) label->text = std::move(text);
@@ -70,11 +66,12 @@ void Ingame_Manager::Buy_Place() {
     SceneObject* place = current_Place.get();
     if (!place) return;
     const int price = balance::place_price(place->name());
-    if (price <= 0) return;  // not for sale
-    if (Money < price) return;
+    if (price <= 0) return refused(nullptr);  // not for sale
+    if (Money < price) return refused(nullptr);
     Money -= price;
     Success_Buy_Place();
     Save_Money();
+    play_sfx(scene(), Sfx::Buy);
 }
 
 void Ingame_Manager::Success_Buy_Place() {
@@ -99,6 +96,7 @@ int Ingame_Manager::Find_Place() {
 void Ingame_Manager::Install_Tower() {
     SceneObject* place = current_Place.get();
     if (!place) {
+        play_sfx(scene(), Sfx::Refuse);
         if (Null_Place_Text) Null_Place_Text->object().set_active(true);
         invoke("Null_Place_Text_Active", balance::notice_seconds, [this] { Null_Place_Text_Active(); });
         return;
@@ -109,7 +107,11 @@ void Ingame_Manager::Install_Tower() {
     SceneObject* pressed = scene().selected_control().get();
     if (!pressed) return;
     for (const Tower_Information& entry : Tower_List) {
-        if (pressed->name() != entry.Name() || Money < entry.Price() || place->child_count() > 0) continue;
+        if (pressed->name() != entry.Name() || place->child_count() > 0) continue;
+        if (Money < entry.Price()) {
+            refused(pressed);
+            continue;
+        }
         const SceneObject* tmpl = entry.Tower().get();
         if (!tmpl) continue;  // a scene without this kind's template builds nothing
         Money -= entry.Price();
@@ -119,8 +121,14 @@ void Ingame_Manager::Install_Tower() {
         const int p = Find_Place();
         scene().settings().set_int(keys::tower(p, entry.Name()), p);
         Save_Money();
+        play_sfx(scene(), Sfx::Build);
         Click_Tower(place->child(0)->ref());
     }
+}
+
+void Ingame_Manager::refused(const SceneObject* pressed) {
+    play_sfx(scene(), Sfx::Refuse);
+    if (on_refused) on_refused(pressed);
 }
 
 void Ingame_Manager::Null_Place_Text_Active() {
@@ -172,6 +180,7 @@ void Ingame_Manager::Sell_Tower() {
         Money = saturating_add(Money, Sell_Price);
         Remove_Tower(*selected);
         Save_Money();
+        play_sfx(scene(), Sfx::Sell);
         set_active(Tower_UI, true);
         set_active(Tower_Information_UI, false);
         if (range_ring) range_ring->Hide();

@@ -1,6 +1,7 @@
 // Tower unlocking of Ingame_Manager: the offer when a map's level is reached, and its acceptance.
 #include "game/data/balance.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/data/stored_reads.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -32,6 +33,7 @@ void Ingame_Manager::UnRock_Tower_UI_Active(int gamelevel) {
 
 void Ingame_Manager::UnRock_Tower_Image(int i) {
     if (SceneObject* dialog = UnRock_Tower_UI.get()) dialog->set_active(true);
+    play_sfx(scene(), Sfx::Unlock);
     if (!unrock_Tower_Image || i < 0 || i >= static_cast<int>(Tower_List.size())) return;
     SceneObject* tmpl = Tower_List[static_cast<std::size_t>(i)].Tower().get();
     if (const Image* look = tmpl ? tmpl->get_component<Image>() : nullptr) unrock_Tower_Image->color = look->color;

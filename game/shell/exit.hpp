@@ -21,10 +21,8 @@ public:
     ObjectRef Menu;
     /// The match screen.
     ObjectRef Ingame;
-    /// The shell controller: told when the map selection is left.
+    /// The shell controller: its screen stack says where the back key leads.
     Game_Manager* game_manager = nullptr;
-    /// The match controller: its `attack` keeps the back key on the match screen during a wave.
-    Ingame_Manager* ingame_manager = nullptr;
 
     /// Centres the three screens; main menu active, the others inactive.
     void Initialize();

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/shell/screen_stack.hpp"
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
 
@@ -63,8 +64,17 @@ public:
 
     /// The map selection is being left without Game_Start_Btn (the back key, a back button):
     /// puts back the stored "gamelevel" it had when the screen opened, so a map button pressed
-    /// there does not move the saved match to another map. The caller switches the screens.
+    /// there does not move the saved match to another map. go_back() calls it.
     void Leave_Select_Map();
+
+    /// One step back, for the back key, the Back buttons and the MENU button alike: the screen on
+    /// top closes and the one under it shows. The match screen stays while a wave runs. False
+    /// when nothing changed (on the main menu, or during a wave).
+    bool go_back();
+    /// The screens opened so far, the main menu at the bottom.
+    const ScreenStack& screens() const { return screens_; }
+    /// Back to the main menu from wherever the player is (a match given up).
+    void Show_Menu() { screens_.pop_to_root(); }
 
 private:
     /// A match is entered with an empty road and its idle controls: a defeat left with the back
@@ -73,6 +83,7 @@ private:
     // The map-selection screen opens: remember the stored map number to put back on leaving.
     void Open_Select_Map();
 
+    ScreenStack screens_;
     bool select_map_open_ = false;
     int gamelevel_on_open_ = 0;
 };

@@ -41,6 +41,8 @@ void Area_Tower::on_trigger_stay(Trigger& /*other*/) {
 void Area_Tower::Volley() {
     Object_Pooling* pools = this->pools();
     if (!pools) return;
+    // One sound for the whole volley.
+    if (!Enemy_List.empty()) play_sfx(scene(), row_of(kind_).shot_sound);
     for (const ObjectRef& target : Enemy_List) {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
         SceneObject* s = pools->take_shot(kind_).get();

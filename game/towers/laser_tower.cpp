@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/scene.hpp"
@@ -55,6 +56,7 @@ void Laser_Tower::Creat_Laser() {
     shot = beam->ref();
     beam->set_active(true);
     beam->set_name("Laser_Shot");
+    play_sfx(scene(), row_of(TowerKind::Laser).shot_sound);
     Set_Parents();
 }
 

@@ -45,6 +45,7 @@ void Single_Target_Tower::Fire() {
     SceneObject* s = pools->take_shot(kind_).get();
     if (!s) return;
     launch_shot(*s, object(), enemy, row_of(kind_).shot);
+    play_sfx(scene(), row_of(kind_).shot_sound);
     count = Cooldown();
 }
 

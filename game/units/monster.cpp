@@ -9,7 +9,9 @@
 #include "game/data/number_text.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/units/fight_effects.hpp"
 #include "game/units/level_name.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/image.hpp"
@@ -58,7 +60,23 @@ void Monster::Find_Parts() {
 }
 
 void Monster::Damage(float amount) {
-    if (HP) HP->set_value(HP->value() - amount);
+    if (!HP) return;
+    const float before = HP->value();
+    HP->set_value(before - amount);
+    const float lost = before - HP->value();
+    if (lost > 0.0f)
+        if (Ingame_Manager* im = ingame_manager; im && im->fight_effects)
+            im->fight_effects->hit(object(), lost);
+}
+
+void Monster::Die_Killed() {
+    const Vec3 at = object().scene_position();
+    const int k = level_of_name(object().name());
+    Death();
+    Get_Money();
+    play_sfx(scene(), Sfx::Kill);
+    if (Ingame_Manager* im = ingame_manager; im && im->fight_effects && k > 0)
+        im->fight_effects->killed(at, k + 6);
 }
 
 void Monster::Monster_Setting() {
@@ -102,7 +120,10 @@ void Monster::on_trigger_enter(Trigger& other) {
     const std::string_view n = other.object().name();
 
     if (n == "BB") {
-        if (int k = level_of_name(object().name()); k > 0) im->Life = saturating_add(im->Life, -k);
+        const int k = level_of_name(object().name());
+        if (k > 0) im->Life = saturating_add(im->Life, -k);
+        play_sfx(scene(), Sfx::Castle);
+        if (im->fight_effects && k > 0) im->fight_effects->reached_castle(object().scene_position(), k);
         Death();
         im->Fail_Game();
     }
@@ -110,6 +131,7 @@ void Monster::on_trigger_enter(Trigger& other) {
         if (n == t.Shot()) {
             Damage(static_cast<float>(t.Power()));
             Random_Money();
+            play_sfx(scene(), Sfx::Hit);
         }
     }
     if (n == snow_shot) {
@@ -135,10 +157,7 @@ void Monster::on_trigger_enter(Trigger& other) {
         Damage(static_cast<float>(im->Money));
         Random_Money();
     }
-    if (HP && HP->value() <= 0.0f) {
-        Death();
-        Get_Money();
-    }
+    if (HP && HP->value() <= 0.0f) Die_Killed();
 }
 
 void Monster::on_trigger_stay(Trigger& other) {
@@ -153,10 +172,7 @@ void Monster::on_trigger_stay(Trigger& other) {
         Damage(static_cast<float>(im->Tower_List[fire_index].Power()));
         Random_Money();
     }
-    if (HP && HP->value() <= 0.0f) {
-        Death();
-        Get_Money();
-    }
+    if (HP && HP->value() <= 0.0f) Die_Killed();
 }
 
 void Monster::Random_Shot_Effect(int r) {

@@ -64,8 +64,10 @@ public:
 private:
     // Finds the health bar (child "HP") and the picture of this copy.
     void Find_Parts();
-    // Lowers the HP by `amount` (the slider keeps it within 0..maximum).
+    // Lowers the HP by `amount` (the slider keeps it within 0..maximum); the effects see the hit.
     void Damage(float amount);
+    // Killed: back to the pool, the pay, the kill's sound and effects.
+    void Die_Killed();
     Image* image_ = nullptr;
 };
 

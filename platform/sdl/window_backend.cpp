@@ -51,7 +51,7 @@ WindowBackend::WindowBackend(const Options& options) : options_(options) {
         release();
         throw BackendError("cannot open a window (no display found); run with --headless to play without one");
     }
-    window_ = SDL_CreateWindow("Nine Roads", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window_width,
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window_width,
                                options.window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string why = SDL_GetError();

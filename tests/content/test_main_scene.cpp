@@ -497,6 +497,49 @@ TEST_F(MainScene, MenuDialogButtonsOpenAndCloseTheirPanels) {
     EXPECT_EQ(settings.get_int(keys::money, 0), 1234) << "cancel keeps the saved game";
 }
 
+// The back key, the map selection's Back button and the match screen's MENU button all step back
+// through the one screen stack: each way leads to the same screens and the same stored map.
+TEST_F(MainScene, TheBackKeyAndTheBackButtonsStepBackAlike) {
+    enum class Way { Key, Button };
+    for (Way way : {Way::Key, Way::Button}) {
+        SCOPED_TRACE(way == Way::Key ? "back key" : "buttons");
+        MemorySettings store;
+        Scene sc(store, 7);
+        Runner r(sc);
+        build_main_scene(sc, Assets{assets_dir});
+        auto find = [&sc](const std::string& suffix) -> SceneObject& {
+            auto found = sc.find_all_by_suffix(suffix);
+            if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
+            return *found.front();
+        };
+        auto back = [&](const char* button) {
+            if (way == Way::Key)
+                sc.input().back_pressed = true;
+            else
+                ASSERT_TRUE(sc.press(find(button))) << button;
+            r.frame(frame_time);
+        };
+        r.frame(frame_time);
+        store.set_int(keys::gamelevel, 4);
+        ASSERT_TRUE(sc.press(find("New_Game_Btn")));
+        ASSERT_TRUE(sc.press(find("Map_Parents/Map0")));
+        ASSERT_EQ(store.get_int(keys::gamelevel, -1), 0);
+        back("Select_Map_UI/Back_Btn");
+        EXPECT_TRUE(find("Menu").active_self());
+        EXPECT_FALSE(find("Select_Map_UI").active_self());
+        EXPECT_EQ(store.get_int(keys::gamelevel, -1), 4) << "leaving keeps the saved match's map";
+        EXPECT_FALSE(find("Exit_Back").active_self()) << "no notice on the way back";
+
+        ASSERT_TRUE(sc.press(find("New_Game_Btn")));
+        ASSERT_TRUE(sc.press(find("Game_Start_Btn")));
+        ASSERT_TRUE(find("Ingame").active_self());
+        back("Go_Menu_Btn");
+        EXPECT_TRUE(find("Menu").active_self());
+        EXPECT_FALSE(find("Ingame").active_self()) << "back from the match skips the map selection";
+        EXPECT_FALSE(find("Select_Map_UI").active_self());
+    }
+}
+
 TEST_F(MainScene, MapSelectionStartsTheChosenMapAndBackReturnsToTheMenu) {
     frames(1);
     press("New_Game_Btn");

@@ -365,7 +365,6 @@ private:
         gm->language = lang;
         im->game_manager = gm;
         exit->game_manager = gm;
-        exit->ingame_manager = im;
         mt.ingame_manager = im;
 
         // The buttons of the menus, as the scene binds them.
