@@ -5,6 +5,7 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
+#include "content/trigger_layers.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/game_text_keys.hpp"
 #include "game/data/language.hpp"
@@ -22,11 +23,7 @@ namespace nr {
 
 namespace {
 
-// Monsters meet everything that hurts or ends them; nothing else meets at all.
-void set_layer_matrix(PhysicsWorld& physics) {
-    for (Layer other : {Layer::TowerRange, Layer::Shot, Layer::RoadEnd, Layer::Beam, Layer::Strike})
-        physics.set_layers_meet(Layer::Monster, other, true);
-}
+void set_layer_matrix(PhysicsWorld& physics) { physics.set_layer_mask(trigger_layer::monster, trigger_layer::monster_meets); }
 
 void wire_controllers(SceneParts& p) {
     Game_Manager& gm = *p.game_manager;

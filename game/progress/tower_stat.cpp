@@ -52,6 +52,15 @@ void Tower_Stat::start() {
 void Tower_Stat::Stat_Save() {
     scene().settings().set_int(keys::stat_point, Stat_Point);
     show_text(Stat_Point_Text, "stats.points", {std::to_string(Stat_Point)});
+    Refresh_Upgread();
+}
+
+void Tower_Stat::Refresh_Upgread() {
+    // Upgrading takes a chosen kind below its cap and a point to spend.
+    const TowerKind kind = kind_named(selected_);
+    if (kind == TowerKind::Count) return Set_Upgread_Interactable(false);
+    const int used = scene().settings().get_int(keys::upgrade_count(row_of(kind).name), 0);
+    Set_Upgread_Interactable(Stat_Point > 0 && used < row_of(kind).upgrade_cap);
 }
 
 void Tower_Stat::Set_Upgread_Interactable(bool on) {
@@ -78,7 +87,7 @@ void Tower_Stat::Show_Kind(const Tower_Information& e) {
         show_text(Next_Upgrade_Text, "stats.maxed");
     else
         show_next_upgrade(Next_Upgrade_Text, row_of(kind));
-    Set_Upgread_Interactable(count < cap);
+    Refresh_Upgread();
 }
 
 void Tower_Stat::Refresh_Selected() {
@@ -124,6 +133,7 @@ void Tower_Stat::Click_Upgread() {
         // Shown after the counter moved, so the count, the next step and the button agree with it.
         Show_Kind(e);
     }
+    Refresh_Upgread();
 }
 
 void Tower_Stat::Reset_Stat() {

@@ -65,6 +65,8 @@ private:
     // Shows the selected kind again from the current catalogue.
     void Refresh_Selected();
     void Set_Upgread_Interactable(bool on);
+    /// The upgrade button answers only with a kind chosen, below its cap, and a point to spend.
+    void Refresh_Upgread();
 
     std::string selected_;
 };
