@@ -142,10 +142,14 @@ struct PhysicsWorld::Impl {
         changed = true;
     }
 
+    // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
+    std::array<std::uint64_t, kLayers> departed{};
+
     void take_out(Trigger& t) {
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
+        if (auto l = static_cast<std::size_t>(t.layer); l < departed.size()) ++departed[l];
         dirty = true;
         changed = true;
     }
@@ -156,6 +160,22 @@ struct PhysicsWorld::Impl {
             if (c.a == &t || c.b == &t) c.dead = true;
         for (PendingExit& e : exits)
             if (e.a == &t || e.b == &t) e.dropped = true;
+    }
+
+    // Triggers freed without their on_destroy (a scene being torn down) are dropped in one pass
+    // over the contacts, not one pass each: tearing down n triggers stays linear. The pass runs
+    // before anything reads a contact or a freed address can come back as a new trigger.
+    std::vector<const Trigger*> forgotten;
+
+    void drop_forgotten() {
+        if (forgotten.empty()) return;
+        std::sort(forgotten.begin(), forgotten.end());
+        auto gone = [this](const Trigger* t) { return std::binary_search(forgotten.begin(), forgotten.end(), t); };
+        for (Contact& c : contacts)
+            if (gone(c.a) || gone(c.b)) c.dead = true;
+        for (PendingExit& e : exits)
+            if (gone(e.a) || gone(e.b)) e.dropped = true;
+        forgotten.clear();
     }
 
     // Ends the contacts that lost a side to remove(); their exits join the queue.
@@ -576,6 +596,7 @@ bool PhysicsWorld::layers_meet(Layer a, Layer b) const {
 void PhysicsWorld::step() {
     Impl& w = *impl_;
     if (w.busy) return;
+    w.drop_forgotten();
     w.busy = true;
     // Exits of triggers removed since the last step go first.
     w.purge();
@@ -590,6 +611,7 @@ void PhysicsWorld::step() {
 
 void PhysicsWorld::add(Trigger& t) {
     if (t.physics_slot >= 0) return;
+    impl_->drop_forgotten();  // t may sit where a forgotten trigger was
     impl_->add(t, this);
 }
 
@@ -600,6 +622,7 @@ void PhysicsWorld::remove(Trigger& t) {
 
 void PhysicsWorld::release(Trigger& t) {
     Impl& w = *impl_;
+    w.drop_forgotten();
     remove(t);
     if (w.busy) {
         w.drop(t);
@@ -617,15 +640,24 @@ void PhysicsWorld::release(Trigger& t) {
 void PhysicsWorld::forget(Trigger& t) {
     Impl& w = *impl_;
     if (t.physics_slot >= 0) w.take_out(t);
-    w.drop(t);
+    if (w.busy)
+        w.drop(t);  // a delivery is reading the contacts right now
+    else
+        w.forgotten.push_back(&t);
     t.world_ = nullptr;
 }
 
 std::size_t PhysicsWorld::pair_count() const {
+    impl_->drop_forgotten();
     std::size_t n = 0;
     for (const Contact& c : impl_->contacts)
         if (!c.dead && c.a->epoch == c.ea && c.b->epoch == c.eb) ++n;
     return n;
+}
+
+std::uint64_t PhysicsWorld::departures(Layer layer) const {
+    auto l = static_cast<std::size_t>(layer);
+    return l < impl_->departed.size() ? impl_->departed[l] : 0;
 }
 
 void PhysicsWorld::set_cell_size(float size) {

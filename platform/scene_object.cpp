@@ -103,13 +103,38 @@ std::string SceneObject::full_path() const {
     return p;
 }
 
+// The chain from the root down, walked once: each level adds its local position turned by the
+// rotation of the levels above it, the same sums in the same order as parent-first recursion.
 Vec3 SceneObject::scene_position() const {
     if (!parent_) return local_position_;
-    return parent_->scene_position() + rotate(local_position_, parent_->scene_rotation());
+    constexpr int kDepth = 32;  // deeper chains (none in the game) take the slow path below
+    const SceneObject* chain[kDepth];
+    int n = 0;
+    const SceneObject* top = this;
+    for (; top->parent_ && n < kDepth; top = top->parent_) chain[n++] = top;
+    // `top` is the root, or the ancestor where the chain was cut.
+    Vec3 p = top->scene_position();
+    float r = top->scene_rotation();
+    while (n-- > 0) {
+        const SceneObject* o = chain[n];
+        p = p + rotate(o->local_position_, r);
+        r = r + o->local_rotation_;
+    }
+    return p;
 }
 
 float SceneObject::scene_rotation() const {
-    return parent_ ? parent_->scene_rotation() + local_rotation_ : local_rotation_;
+    float r = local_rotation_;
+    if (!parent_) return r;
+    // Summed root first, as the recursion did, so the result is the same to the last bit.
+    constexpr int kDepth = 32;
+    const SceneObject* chain[kDepth];
+    int n = 0;
+    const SceneObject* top = this;
+    for (; top->parent_ && n < kDepth; top = top->parent_) chain[n++] = top;
+    r = top->parent_ ? top->scene_rotation() : top->local_rotation_;
+    while (n-- > 0) r = r + chain[n]->local_rotation_;
+    return r;
 }
 
 void SceneObject::set_scene_position(Vec3 p) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "game/units/object_pooling.hpp"
@@ -51,6 +53,25 @@ private:
     // Every child goes back to the kind's queue.
     void Reclaim();
     void Volley();
+    // Takes the monsters that no longer exist or are inactive off the list.
+    void drop_gone();
+
+    // What the last sweep of the list left: entries before `clean` were live then, and stay so
+    // while `departed` (triggers of the watched layers that left the world) is unchanged.
+    // A copy starts unswept.
+    struct Sweep {
+        bool valid = false;
+        std::uint64_t departed = 0;
+        std::size_t clean = 0;
+        Sweep() = default;
+        Sweep(const Sweep&) {}
+        Sweep& operator=(const Sweep&) {
+            valid = false;
+            return *this;
+        }
+    };
+    Sweep sweep_;
+    std::uint32_t watched_layers_ = 0;  // bit per layer that entered the range
 
     const Area_Kind* kind_;
     ObjectRef shot;  // unused by these kinds
