@@ -16,7 +16,7 @@ inline long long counted_scopes = 0;
 
 /// Which side a two-sided benchmark counts: NR_COUNT names it ("ours" when unset).
 inline bool counting(const char* side) {
-    const char* want = std::getenv("NR_COUNT");
+    static const char* const want = std::getenv("NR_COUNT");
     return std::strcmp(want ? want : "ours", side) == 0;
 }
 

@@ -84,6 +84,7 @@ SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position) {
     building_ = was_building;
     root.local_position_ = position;
     root.local_rotation_ = 0.0f;
+    root.mark_moved();  // a new subtree is dirty already; kept so the rule holds on its own
     if (!root.active_self_) {
         root.active_self_ = true;
         // Recompute the flags below the root as if it had been active from the start.

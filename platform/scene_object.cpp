@@ -61,6 +61,7 @@ void SceneObject::set_parent(SceneObject* parent) {
     detach_from_parent();
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(this);
+    mark_moved();
     refresh_active(parent ? parent->active_in_hierarchy_ : true);
 }
 
@@ -103,46 +104,35 @@ std::string SceneObject::full_path() const {
     return p;
 }
 
-// The chain from the root down, walked once: each level adds its local position turned by the
-// rotation of the levels above it, the same sums in the same order as parent-first recursion.
-Vec3 SceneObject::scene_position() const {
-    if (!parent_) return local_position_;
-    constexpr int kDepth = 32;  // deeper chains (none in the game) take the slow path below
-    const SceneObject* chain[kDepth];
-    int n = 0;
-    const SceneObject* top = this;
-    for (; top->parent_ && n < kDepth; top = top->parent_) chain[n++] = top;
-    // `top` is the root, or the ancestor where the chain was cut.
-    Vec3 p = top->scene_position();
-    float r = top->scene_rotation();
-    while (n-- > 0) {
-        const SceneObject* o = chain[n];
-        p = p + rotate(o->local_position_, r);
-        r = r + o->local_rotation_;
-    }
-    return p;
+void SceneObject::mark_moved() {
+    // A dirty object's whole subtree is dirty already (it is marked as a whole, and cleaned from
+    // the top down), so the walk stops there.
+    if (transform_dirty_) return;
+    transform_dirty_ = true;
+    for (SceneObject* c : children_) c->mark_moved();
 }
 
-float SceneObject::scene_rotation() const {
-    float r = local_rotation_;
-    if (!parent_) return r;
-    // Summed root first, as the recursion did, so the result is the same to the last bit.
-    constexpr int kDepth = 32;
-    const SceneObject* chain[kDepth];
-    int n = 0;
-    const SceneObject* top = this;
-    for (; top->parent_ && n < kDepth; top = top->parent_) chain[n++] = top;
-    r = top->parent_ ? top->scene_rotation() : top->local_rotation_;
-    while (n-- > 0) r = r + chain[n]->local_rotation_;
-    return r;
+// Brings the dirty levels above up to date first, then this one: each level adds its local
+// position turned by the rotation above it, the same sums in the same order as computing from the
+// root every time.
+void SceneObject::update_transform() const {
+    if (const SceneObject* p = parent_) {
+        if (p->transform_dirty_) p->update_transform();
+        scene_position_ = p->scene_position_ + rotate(local_position_, p->scene_rotation_);
+        scene_rotation_ = p->scene_rotation_ + local_rotation_;
+    } else {
+        scene_position_ = local_position_;
+        scene_rotation_ = local_rotation_;
+    }
+    transform_dirty_ = false;
 }
 
 void SceneObject::set_scene_position(Vec3 p) {
     if (!parent_) {
-        local_position_ = p;
+        set_local_position(p);
         return;
     }
-    local_position_ = rotate(p - parent_->scene_position(), -parent_->scene_rotation());
+    set_local_position(rotate(p - parent_->scene_position(), -parent_->scene_rotation()));
 }
 
 void SceneObject::destroy() {
