@@ -102,7 +102,7 @@ inline void start_bot_match(Scene& scene, Runner& runner, AutoplayBot& bot, int 
     Settings& s = scene.settings();
     store_match(s, level, money);
     store_developed_match(scene, s);
-    Ingame_Manager::Instance()->GameStart();
+    main_scene_controllers(scene).ingame_manager.GameStart();
 }
 
 /// The walk of map 0's monsters: from the start point through every waypoint.

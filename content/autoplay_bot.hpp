@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "content/main_scene.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/vec.hpp"
 
@@ -19,8 +21,9 @@ class Game_Manager;
 /// the overwrite warning shows, "MapN", Game_Start_Btn), turns Auto on, presses Start_Btn and
 /// watches the match. For every finished wave it prints
 ///   wave <L> sent <n> killed <k> leaked <e> life <life> money <money>
-/// On a defeat it prints a "defeat ..." line, retries once through Game_Manager::Click_Buy_Restart,
-/// and on the second defeat gives up through Click_No_Restart. A last "summary ..." line follows
+/// On a defeat it prints a "defeat ..." line, retries once through the defeat dialog's video
+/// (Watch_Btn, then Ad_Close_Btn once the reward came), and on the second defeat gives up with
+/// No_Btn. A last "summary ..." line follows
 /// when WAVES waves are done, the game is given up, or nothing happened for 5 minutes of game time.
 ///
 /// It spends its money on towers and places through the building buttons (a "build", "buy place"
@@ -33,10 +36,11 @@ class Game_Manager;
 class AutoplayBot {
 public:
     /// Number of catalogue kinds; a bot made with it may build every kind it has unlocked.
-    static constexpr int all_kinds = 11;
+    static constexpr int all_kinds = static_cast<int>(tower_kind_count);
 
-    /// A bot for `waves` waves on map `map` (0..8) that writes its lines to `out` and builds only
-    /// catalogue kinds below `max_kind` (2: wood and stone only).
+    /// A bot for `waves` waves on map number `map` of a scene made by build_main_scene, that writes
+    /// its lines to `out` and builds only catalogue kinds below `max_kind` (2: wood and stone
+    /// only). Throws WiringError for a scene without the game's controllers.
     AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind = all_kinds);
     /// A bot may be specialised (spend_money); deleted through the base.
     virtual ~AutoplayBot() = default;
@@ -97,6 +101,9 @@ private:
     void watch_road(Ingame_Manager& im);
     void finish_wave(Ingame_Manager& im);
     void on_defeat(Ingame_Manager& im, Game_Manager& gm);
+    void give_up(Ingame_Manager& im, Game_Manager& gm);
+    void after_restart(Ingame_Manager& im);
+    bool follow_retry(Ingame_Manager& im, Game_Manager& gm);
     void summary(Ingame_Manager& im, const char* result);
     SceneObject* find_one(const char* path) const;
 
@@ -118,6 +125,7 @@ private:
     bool sell(Ingame_Manager& im, SceneObject& place);
 
     Scene& scene_;
+    MainSceneControllers controllers_;
     int map_;
     int waves_;
     std::ostream& out_;
@@ -138,6 +146,10 @@ private:
     std::vector<Place> places_;
     // Money when the bot last looked for a buy; spending again only when it changed.
     int money_seen_ = -1;
+    // Game time the retry through the video began (negative: none under way), and of the last
+    // press of the video button.
+    double retry_since_ = -1.0;
+    double last_watch_press_ = -1e9;
 };
 
 /// The bot the command line uses: it builds towers with its money, kinds below `max_kind` only.

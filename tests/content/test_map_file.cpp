@@ -1,4 +1,5 @@
 #include "content/map_file.hpp"
+#include "game/data/saved_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,24 @@ struct Difficulty {
 };
 
 TEST(MapFile, ShippedMapsLoadAndGetHarderByDifficulty) {
-    const std::array<std::string_view, 9> expected{"Easy0",   "Easy1", "Easy2", "Normal0", "Normal1",
-                                                   "Normal2", "Hard0", "Hard1", "Hard2"};
-    ASSERT_EQ(nr::map_names(), expected);
+    const std::vector<std::string> expected{"Easy0",   "Easy1", "Easy2", "Normal0", "Normal1",
+                                            "Normal2", "Hard0", "Hard1", "Hard2"};
+    const std::vector<std::string> listed = nr::read_map_list(map_path("Easy0").parent_path());
+    ASSERT_EQ(listed.size(), expected.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i], expected[i] + ".json");
 
     std::map<std::string, Difficulty> by_difficulty;
-    for (std::string_view name : nr::map_names()) {
+    for (std::size_t m = 0; m < expected.size(); ++m) {
+        const std::string_view name = expected[m];
         SCOPED_TRACE(std::string(name));
         MapData map;
         ASSERT_NO_THROW(map = nr::load_map_file(map_path(name)));
         EXPECT_EQ(map.name, name);
+        // Each names its difficulty and offers the next locked kind, ten levels further each map.
+        EXPECT_EQ(map.difficulty, name.substr(0, name.size() - 1));
+        ASSERT_TRUE(map.unlock.offers());
+        EXPECT_EQ(nr::row_of(map.unlock.kind).unlock_key, nr::keys::unlock[m]);
+        EXPECT_EQ(map.unlock.level, 10 * static_cast<int>(m + 1));
         EXPECT_EQ(map.road.front().name, "S");
         EXPECT_EQ(map.road.back().name, "BB");
         EXPECT_GE(map.places.size(), 12u);

@@ -16,6 +16,7 @@
 #include "game/towers/laser_tower.hpp"
 #include "game/towers/lightning_tower.hpp"
 #include "game/towers/single_target_kinds.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "game/towers/tower_behaviours.hpp"
 #include "match_fixture.hpp"
 
@@ -160,7 +161,10 @@ private:
         im->Cancel = cancel;
 
         // Shots: the flying kinds get their flight; beam and strike get their own shapes.
-        for (SceneObject* s : shot_templates) add_shot_behaviour(*s);
+        for (SceneObject* s : shot_templates) {
+            add_shot_behaviour(*s);
+            if (auto* flight = s->get_component<bullet>()) flight->pools = pool;
+        }
         beam_template = &scene.create("Laser_Shot");
         auto& box = beam_template->add_component<BoxTrigger>();
         box.layer = Layer::Beam;
@@ -175,9 +179,6 @@ private:
         pool->Lightning_Shot = strike_template;
 
         // Tower templates: a colour per kind, a range (none for the beam kinds), behaviour, button.
-        ObjectRef* fields[11] = {&im->wood_Tower,   &im->stone_Tower, &im->snow_Tower,      &im->water_Tower,
-                                 &im->fire_Tower,   &im->laser_Tower, &im->bomb_Tower,      &im->lightning_Tower,
-                                 &im->random_Tower, &im->half_Tower,  &im->money_Tower};
         for (std::size_t i = 0; i < 11; ++i) {
             std::string_view name = keys::tower_names[i];
             SceneObject& t = scene.create("tmpl_" + std::string(name));
@@ -189,9 +190,10 @@ private:
                 range.radius = tower_range;
             }
             add_tower_behaviour(t, name);
+            t.get_component<TowerBehaviour>()->ingame_manager = im;
             t.set_active(false);
             tower_templates[i] = &t;
-            *fields[i] = &t;
+            im->Tower_Templates[i] = &t;
         }
 
         // The building panel: one button per kind, named by the catalogue.
