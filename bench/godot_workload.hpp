@@ -142,6 +142,9 @@ struct Workload {
         SceneObject& map = scene.create("Map", &ingame);
         map.set_local_position({-6.0f, 20.0f, 0.0f});
         SceneObject& places = scene.create("Places", &map);
+        // Room for everything up front: no frame allocates.
+        const std::size_t triggers = std::size_t(monsters) + std::size_t(towers) * (1 + std::size_t(shots_per_tower));
+        world.reserve(triggers, std::size_t(monsters) * std::size_t(towers) / 4 + std::size_t(monsters) * 16 + 64);
         const Vec2 screen{-540.0f + 12.0f, -960.0f - 8.0f};
         const Vec2 at_places{screen.x - 6.0f, screen.y + 20.0f};
 
@@ -174,6 +177,7 @@ struct Workload {
             c.radius = kTowerRadius;
             c.layer = Layer::TowerRange;
             Range& r = t.add_component<Range>();
+            r.targets.reserve(static_cast<std::size_t>(monsters));
             ranges.push_back(&r);
             for (int j = 0; j < shots_per_tower; ++j) {
                 SceneObject& s = scene.create("Shot", &t);

@@ -655,6 +655,28 @@ std::size_t PhysicsWorld::pair_count() const {
     return n;
 }
 
+void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
+    Impl& w = *impl_;
+    for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
+    w.bodies.reserve(triggers);
+    w.boxes.reserve(triggers);
+    w.ids.reserve(triggers);
+    for (auto& l : w.by_layer) l.reserve(triggers);
+    w.big.reserve(triggers);
+    w.cells.reserve(triggers);
+    w.candidates.reserve(triggers + 1);
+    w.group_start.reserve(triggers + 1);
+    // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.
+    w.bucket_start.reserve(std::size_t(kLayers) * (4 * triggers + 1024) + 4 * triggers + 64 + 1);
+    w.plan.reserve(std::size_t(kLayers) * kLayers);
+    // The search writes past its pairs by up to one grid's worth before it counts them.
+    if (w.found.size() < 2 * (pairs + triggers + 1)) w.found.resize(2 * (pairs + triggers + 1));
+    w.sorted.reserve(pairs);
+    w.contacts.reserve(pairs);
+    w.next_contacts.reserve(pairs);
+    w.exits.reserve(pairs);
+}
+
 std::uint64_t PhysicsWorld::departures(Layer layer) const {
     auto l = static_cast<std::size_t>(layer);
     return l < impl_->departed.size() ? impl_->departed[l] : 0;

@@ -59,6 +59,9 @@ public:
     void remove(Trigger& t);
     /// Number of overlapping pairs after the last step, less the pairs ended by remove() since.
     std::size_t pair_count() const;
+    /// Makes room for `triggers` registered triggers and `pairs` overlapping pairs, so that steps
+    /// within those numbers allocate nothing, from the first step on. Call it when the scene is built.
+    void reserve(std::size_t triggers, std::size_t pairs);
     /// Triggers of `layer` that have left the world (deactivated, destroyed or forgotten) since it
     /// was made, counted under the layer they had when they left. While it stays the same, every
     /// trigger of that layer that was in the world is still there: a component keeping a list of

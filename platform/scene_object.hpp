@@ -43,6 +43,12 @@ public:
     int sibling_index() const;
     /// The children in order.
     const std::vector<SceneObject*>& children() const { return children_; }
+    /// Makes room for `n` children, so that objects moved under this one (shots under their
+    /// tower) allocate nothing; copies of this object get the same room.
+    void reserve_children(std::size_t n) {
+        children_room_ = n;
+        children_.reserve(n);
+    }
     /// Descendant by a path of names, "Menu/Load_Btn"; "#3" picks child 3. Null when none.
     SceneObject* find(std::string_view path) const;
     /// Names from the root down to this object, joined by '/'.
@@ -143,6 +149,7 @@ private:
     bool destroy_pending_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
+    std::size_t children_room_ = 0;  // asked for by reserve_children(), passed on to copies
     Vec3 local_position_;
     float local_rotation_ = 0.0f;
     mutable Vec3 scene_position_;

@@ -4,6 +4,7 @@
 
 #include "game/towers/bullet.hpp"
 #include "game/towers/shot_pools.hpp"
+#include "game/units/object_pooling.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 #include "platform/scene_object.hpp"
@@ -23,6 +24,8 @@ void Area_Tower::Reclaim() {
     // Each give_back re-parents the shot, so the first child is always the next one.
     while (SceneObject* s = self.child(0)) pools->give_back_shot(kind_, *s);
 }
+
+void Area_Tower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies)); }
 
 void Area_Tower::on_trigger_enter(Trigger& other) {
     Enemy_List.push_back(other.object().ref());

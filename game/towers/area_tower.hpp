@@ -20,6 +20,8 @@ public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
 
+    /// Room for every monster of the pool in the list, so that no entry allocates during play.
+    void awake() override;
     /// The cycle runs down (between waves too) and the shots come back when it is time.
     void update(float dt) override;
     /// The newcomer joins the list.

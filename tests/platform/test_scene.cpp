@@ -373,3 +373,17 @@ TEST_F(SceneTest, ScenePlaceOfADeepTurnedChainIsTheParentFirstSum) {
         ASSERT_EQ(chain[i]->scene_rotation(), r) << "depth " << i;
     }
 }
+
+// Room reserved for children is there on the object and on every copy of it, so moving
+// objects under a copy allocates nothing; the copy starts with no children all the same.
+TEST_F(SceneTest, ReservedRoomForChildrenPassesToCopies) {
+    SceneObject& tmpl = scene.create("Tower");
+    tmpl.set_active(false);
+    tmpl.reserve_children(200);
+    EXPECT_GE(tmpl.children().capacity(), 200u);
+    SceneObject& copy = scene.instantiate(tmpl, {});
+    EXPECT_EQ(copy.child_count(), 0);
+    EXPECT_GE(copy.children().capacity(), 200u);
+    SceneObject& plain = scene.instantiate(scene.create("Plain"), {});
+    EXPECT_LT(plain.children().capacity(), 200u);
+}
