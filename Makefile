@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak
+.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak balance
 
 setup:
 	@scripts/setup
@@ -51,6 +51,15 @@ soak:
 	  'if build-asan/tests/soak --waves $(SOAK_WAVES) --maps {} >build-asan/soak-map{}.log 2>&1; \
 	   then grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 1; \
 	   else echo "soak: map {} FAILED:"; grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 20; exit 1; fi'
+
+# The bot on every map with three strategies and 8 seeds each, on all cores: docs/balance.md
+# (levels reached, first defeats) and docs/balance.png (life over the levels). Not part of test.
+# (Debian's python3, which has python3-matplotlib, even when another python3 comes first on PATH.)
+BALANCE_WAVES ?= 60
+BALANCE_PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
+balance: build
+	@$(BALANCE_PYTHON) tools/balance.py --game $(BUILD)/nineroads --maps assets/maps/maps.json --out docs \
+	  --waves $(BALANCE_WAVES) --seeds 8 --jobs $(JOBS)
 
 # Every screen in English and Korean, 540 x 960, into docs/ (shown by the README).
 screenshots: build

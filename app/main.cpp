@@ -195,7 +195,8 @@ int run(nr::AppOptions opts) {
     const auto frame_time = static_cast<float>(opts.frame_time);
     if (!opts.script.empty()) return loop.run_script(steps, frame_time, !opts.headless, data_dir);
     if (opts.autoplay > 0 && !opts.demo) {
-        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds);
+        const auto strategy = opts.bot_strategy == "cheapest" ? nr::BotStrategy::CheapestFirst : nr::BotStrategy::BestValue;
+        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds, strategy);
         return loop.run_autoplay(*bot, frame_time, !opts.headless);
     }
     if (opts.headless) return loop.run_headless(opts.frames >= 0 ? opts.frames : kDefaultHeadlessFrames, frame_time);

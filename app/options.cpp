@@ -81,6 +81,11 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->type_name("N")
         ->capture_default_str()
         ->check(CLI::Range(1, static_cast<int>(nr::tower_kind_count)));
+    app.add_option("--bot-strategy", o.bot_strategy,
+                   "What the autoplay bot builds: value (most worth per coin) or cheapest (the cheapest kind on every place first)")
+        ->type_name("NAME")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"value", "cheapest"}));
     auto* record = app.add_option("--record", o.record,
                                   "Write the game into the replay FILE: flags, seed, the store at the start, every input and time step")
                        ->type_name("FILE");

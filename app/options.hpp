@@ -39,6 +39,8 @@ struct AppOptions {
     /// Print where every button is in the window once the first frame is shown (for tests that
     /// click the real window).
     bool print_layout = false;
+    /// How the autoplay bot chooses what to build: "value" or "cheapest".
+    std::string bot_strategy = "value";
     /// Replay file to write the game into, or empty.
     std::string record;
     /// Replay file to play back, or empty.

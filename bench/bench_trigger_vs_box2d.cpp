@@ -18,7 +18,11 @@
 #include <random>
 #include <vector>
 
+<<<<<<< HEAD
 #include "bench/instruction_count.hpp"
+=======
+#include "content/trigger_layers.hpp"
+>>>>>>> main
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
@@ -92,6 +96,7 @@ struct Ours {
 
     Ours() {
         PhysicsWorld& world = scene.physics();
+<<<<<<< HEAD
         world.set_layers_meet(Layer::Monster, Layer::TowerRange, true);
         world.set_layers_meet(Layer::Monster, Layer::Shot, true);
         SceneObject& canvas = scene.create("Canvas");
@@ -103,6 +108,10 @@ struct Ours {
         SceneObject& places = scene.create("Places", &map);
         const Vec2 at_ingame{3.0f - 12.0f, -5.0f + 8.0f}, at_places{at_ingame.x + 6.0f, at_ingame.y - 20.0f};
         std::vector<SceneObject*> towers;
+=======
+        world.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
+        world.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
+>>>>>>> main
         scene.begin_play();
         for (const Mover& m : swarm.movers) {
             const char* name = m.kind == Kind::Range ? "Tower" : m.kind == Kind::Monster ? "Monster" : "Shot";
@@ -121,7 +130,7 @@ struct Ours {
             o.set_local_position({m.p.x - origin.x, m.p.y - origin.y, 0});
             auto& c = o.add_component<CircleTrigger>();
             c.radius = radius_of(m.kind);
-            c.layer = m.kind == Kind::Range ? Layer::TowerRange : m.kind == Kind::Monster ? Layer::Monster : Layer::Shot;
+            c.layer = m.kind == Kind::Range ? trigger_layer::tower_range : m.kind == Kind::Monster ? trigger_layer::monster : trigger_layer::shot;
             if (m.kind == Kind::Monster) counters.push_back(&o.add_component<HitCounter>());
             if (m.kind == Kind::Range) towers.push_back(&o);
             objects.push_back(&o);

@@ -1,6 +1,8 @@
+#include "content/trigger_layers.hpp"
 #include "content/autoplay_bot.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -76,7 +78,7 @@ float distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
 float range_of(const SceneObject* tmpl) {
     if (!tmpl) return 0.0f;
     for (const auto& c : tmpl->components())
-        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == Layer::TowerRange)
+        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == trigger_layer::tower_range)
             return t->radius;
     return 0.0f;
 }
@@ -94,13 +96,14 @@ const Button* button_of(const SceneObject* o) { return o ? o->get_component<Butt
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind)
+AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind, BotStrategy strategy)
     : scene_(scene),
       controllers_(main_scene_controllers(scene)),
       map_(map),
       waves_(waves),
       out_(out),
-      max_kind_(std::clamp(max_kind, 0, all_kinds)) {}
+      max_kind_(std::clamp(max_kind, 0, all_kinds)),
+      strategy_(strategy) {}
 
 SceneObject* AutoplayBot::find_one(const char* path) const {
     auto found = scene_.find_all_by_suffix(path);
@@ -426,6 +429,13 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
         if (better(b, best)) best = b;
         if (b.cost <= im.Money && better(b, best_affordable)) best_affordable = b;
     };
+    // Cheapest first: only the cheapest open kind goes on free places, and replacements wait
+    // until no free place is left.
+    const bool cheapest_first = strategy_ == BotStrategy::CheapestFirst;
+    int cheapest = std::numeric_limits<int>::max();
+    for (int k = 0; k < kinds; ++k)
+        if (open[static_cast<std::size_t>(k)]) cheapest = std::min(cheapest, im.Tower_List[static_cast<std::size_t>(k)].Price());
+    std::vector<Buy> replacements;
 
     best = {};
     best_affordable = {};
@@ -444,7 +454,11 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
                 if (k == j || !open[ks]) continue;
                 const float gain = value[ks] * p.reach[ks] - now;
                 if (gain <= 0.0f) continue;
-                consider(Buy{static_cast<int>(i), k, im.Tower_List[ks].Price() - sell_price(im.Tower_List[js]), gain, true});
+                const Buy b{static_cast<int>(i), k, im.Tower_List[ks].Price() - sell_price(im.Tower_List[js]), gain, true};
+                if (cheapest_first)
+                    replacements.push_back(b);
+                else
+                    consider(b);
             }
             continue;
         }
@@ -453,11 +467,14 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
         for (int k = 0; k < kinds; ++k) {
             const auto ks = static_cast<std::size_t>(k);
             if (!open[ks]) continue;
+            if (cheapest_first && im.Tower_List[ks].Price() > cheapest) continue;
             const float gain = value[ks] * p.reach[ks];
             if (gain <= 0.0f) continue;
             consider(Buy{static_cast<int>(i), k, place_cost + im.Tower_List[ks].Price(), gain, false});
         }
     }
+    if (best.kind < 0)
+        for (const Buy& b : replacements) consider(b);
     return best.kind >= 0;
 }
 
@@ -552,8 +569,9 @@ void AutoplayBot::before_frame() {
     if (scene_.time() - last_progress_ > stall_seconds) summary(*im, "stalled");
 }
 
-std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out, int max_kind) {
-    return std::make_unique<AutoplayBot>(scene, map, waves, out, max_kind);
+std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out, int max_kind,
+                                               BotStrategy strategy) {
+    return std::make_unique<AutoplayBot>(scene, map, waves, out, max_kind, strategy);
 }
 
 }  // namespace nr

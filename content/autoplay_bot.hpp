@@ -33,6 +33,15 @@ class Game_Manager;
 ///
 /// Use: build the main scene, make the bot, then each frame call before_frame() and run the
 /// frame; stop when done(). It only presses buttons and reads the controllers: no rule changes.
+/// How the bot chooses what to build.
+enum class BotStrategy {
+    /// The most worth per coin among the open kinds, replacing weaker towers.
+    BestValue,
+    /// The cheapest open kind on every free place first; stronger kinds only replace towers once
+    /// no place is left.
+    CheapestFirst,
+};
+
 class AutoplayBot {
 public:
     /// Number of catalogue kinds; a bot made with it may build every kind it has unlocked.
@@ -41,7 +50,8 @@ public:
     /// A bot for `waves` waves on map number `map` of a scene made by build_main_scene, that writes
     /// its lines to `out` and builds only catalogue kinds below `max_kind` (2: wood and stone
     /// only). Throws WiringError for a scene without the game's controllers.
-    AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind = all_kinds);
+    AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind = all_kinds,
+                BotStrategy strategy = BotStrategy::BestValue);
     /// A bot may be specialised (spend_money); deleted through the base.
     virtual ~AutoplayBot() = default;
     /// Not copyable: it watches one scene.
@@ -130,6 +140,7 @@ private:
     int waves_;
     std::ostream& out_;
     int max_kind_;
+    BotStrategy strategy_;
     bool started_ = false;
     bool done_ = false;
     bool gave_up_ = false;
@@ -154,6 +165,7 @@ private:
 
 /// The bot the command line uses: it builds towers with its money, kinds below `max_kind` only.
 std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out,
-                                               int max_kind = AutoplayBot::all_kinds);
+                                               int max_kind = AutoplayBot::all_kinds,
+                                               BotStrategy strategy = BotStrategy::BestValue);
 
 }  // namespace nr

@@ -5,7 +5,11 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
+<<<<<<< HEAD
 #include "game/data/saved_keys.hpp"
+=======
+#include "content/trigger_layers.hpp"
+>>>>>>> main
 #include "game/data/tower_kinds.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
@@ -21,11 +25,7 @@ namespace nr {
 
 namespace {
 
-// Monsters meet everything that hurts or ends them; nothing else meets at all.
-void set_layer_matrix(PhysicsWorld& physics) {
-    for (Layer other : {Layer::TowerRange, Layer::Shot, Layer::RoadEnd, Layer::Beam, Layer::Strike})
-        physics.set_layers_meet(Layer::Monster, other, true);
-}
+void set_layer_matrix(PhysicsWorld& physics) { physics.set_layer_mask(trigger_layer::monster, trigger_layer::monster_meets); }
 
 // Room in the trigger engine for every shape the match can have at once, so that no frame of
 // play grows its buffers: the monster and shot pools, a tower with its range on every place, the

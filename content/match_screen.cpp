@@ -2,7 +2,9 @@
 // menu), the bottom panels (building, buying, information) and the dialogs over the map.
 #include <string>
 
+#include "content/affordability_look.hpp"
 #include "content/keep_on_top.hpp"
+#include "content/place_offer_look.hpp"
 #include "content/next_wave_preview.hpp"
 #include "content/number_fit.hpp"
 #include "content/selection_mark.hpp"
@@ -108,6 +110,8 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
 void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
     Ingame_Manager* im = p.ingame_manager;
     SceneObject& ui = make_node(bottom, "Tower_UI", panels_centre);
+    auto& afford = ui.add_component<AffordabilityLook>();
+    afford.ingame = im;
     for (std::size_t i = 0; i < tower_kind_count; ++i) {
         const TowerKindRow& k = tower_kinds[i];
         // Two rows fit the panel; more kinds make longer, smaller rows.
@@ -132,8 +136,12 @@ void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
         Picture pic = p.scene.resources().load_picture(k.picture);
         btn.on_click([tower_image, pic](SceneObject&) { tower_image->picture = pic; });
         p.tower_buttons[i] = &b;
+        afford.entries.push_back({b.ref(), b.find("Icon")->get_component<Image>(), label_of(price), i,
+                                  price.local_position()});
     }
     im->Tower_UI = ui.ref();
+    AffordabilityLook* look = &afford;
+    im->on_refused = [look](const SceneObject* pressed) { look->shake(pressed); };
 }
 
 void build_buy_panel(SceneParts& p, SceneObject& bottom) {
@@ -145,8 +153,11 @@ void build_buy_panel(SceneParts& p, SceneObject& bottom) {
     make_image(ui, "Coin", "Image/UI/Coin", {64.0f, 64.0f}, {-280.0f, 10.0f});
     im->place_Price_Text = label_of(make_label(ui, "place_Price_Text", "100", {300.0f, 84.0f}, {-80.0f, 10.0f},
                                                {.size = 66.0f, .color = palette::gold, .align = TextAlign::Left}));
-    button_of(make_button(ui, "Buy_Btn", "BUY", "Image/UI/Button", {300.0f, 140.0f}, {360.0f, 20.0f}, 56.0f))
-        .on_click([im] { im->Buy_Place(); });
+    SceneObject& buy = make_button(ui, "Buy_Btn", "BUY", "Image/UI/Button", {300.0f, 140.0f}, {360.0f, 20.0f}, 56.0f);
+    button_of(buy).on_click([im] { im->Buy_Place(); });
+    auto& offer = ui.add_component<PlaceOfferLook>();
+    offer.ingame = im;
+    offer.buy = buy.ref();
     make_label(ui, "Hint", "An X place can never be bought.", {1000.0f, 44.0f}, {0.0f, -150.0f},
                {.size = 32.0f, .color = palette::muted});
     ui.set_active(false);

@@ -38,6 +38,15 @@ void Tower_Stat::start() {
 void Tower_Stat::Stat_Save() {
     scene().settings().set_int(keys::stat_point, Stat_Point);
     show_number(Stat_Point_Text, "Stat Point : ", Stat_Point);
+    Refresh_Upgread();
+}
+
+void Tower_Stat::Refresh_Upgread() {
+    // Upgrading takes a chosen kind below its cap and a point to spend.
+    const TowerKind kind = kind_named(Tower_Name_Text ? Tower_Name_Text->text : std::string());
+    if (kind == TowerKind::Count) return Set_Upgread_Interactable(false);
+    const int used = scene().settings().get_int(keys::upgrade_count(row_of(kind).name), 0);
+    Set_Upgread_Interactable(Stat_Point > 0 && used < row_of(kind).upgrade_cap);
 }
 
 void Tower_Stat::Set_Upgread_Interactable(bool on) {
@@ -59,13 +68,10 @@ void Tower_Stat::Click_Tower_Stat_Btn() {
     Ingame_Manager* im = ingame_manager;
     SceneObject* pressed = scene().selected_control().get();
     if (!im || !pressed) return;
-    const Settings& s = scene().settings();
     for (const Tower_Information& e : im->Tower_List) {
         if (e.Name() != pressed->name()) continue;
         Show_Kind(e);
-        const TowerKind kind = kind_named(e.Name());
-        const int cap = kind == TowerKind::Count ? 0 : row_of(kind).upgrade_cap;
-        Set_Upgread_Interactable(s.get_int(keys::upgrade_count(e.Name()), 0) < cap);
+        Refresh_Upgread();
     }
 }
 
@@ -96,8 +102,8 @@ void Tower_Stat::Click_Upgread() {
         const std::string counter = keys::upgrade_count(e.Name());
         const int count = saturating_add(s.get_int(counter, 0), 1);
         s.set_int(counter, count);
-        if (count >= kind.upgrade_cap) Set_Upgread_Interactable(false);
     }
+    Refresh_Upgread();
 }
 
 void Tower_Stat::Reset_Stat() {

@@ -52,6 +52,8 @@ private:
     // Fills the panel with catalogue entry e.
     void Show_Kind(const Tower_Information& e);
     void Set_Upgread_Interactable(bool on);
+    /// The upgrade button answers only with a kind chosen, below its cap, and a point to spend.
+    void Refresh_Upgread();
 };
 
 }  // namespace nr

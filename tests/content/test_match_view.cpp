@@ -287,3 +287,53 @@ TEST_F(MatchView, TheUnlockOfferStopsAutoUntilAnswered) {
 }
 
 }  // namespace
+
+namespace {
+
+// What cannot be paid for looks it: an open kind beyond the money is dimmed with a red price,
+// and a refused press shakes that price, which then comes to rest where it was.
+TEST_F(MatchView, KindsBeyondTheMoneyAreDimmedAndARefusalShakesThePrice) {
+    start_match();
+    SceneObject& stone = one("Tower_UI/Stone Tower");
+    SceneObject& wood = one("Tower_UI/Wood Tower");
+    Label& stone_price = *stone.find("Price")->get_component<Label>();
+    Image& stone_icon = *stone.find("Icon")->get_component<Image>();
+    Label& wood_price = *wood.find("Price")->get_component<Label>();
+    press("Easy0_Tower/#1");
+    frames(1);
+    const Color gold = wood_price.color;
+    EXPECT_EQ(stone_price.color, gold) << "400 pays for a stone tower (350)";
+    press("Tower_UI/Wood Tower");  // 300 left
+    press("Easy0_Tower/#2");
+    EXPECT_NE(stone_price.color, gold) << "the stone price is red now";
+    EXPECT_LT(stone_icon.color.r, 200) << "and its icon dimmed";
+    EXPECT_EQ(wood_price.color, gold) << "a wood tower is still affordable";
+    EXPECT_TRUE(stone.get_component<Button>()->interactable) << "a press still gets its answer";
+    EXPECT_EQ(one("Tower_UI/Snow Tower").find("Price")->get_component<Label>()->color, gold)
+        << "a locked kind keeps its own look";
+
+    const Vec3 home = stone_price.object().local_position();
+    ASSERT_TRUE(scene.press(stone));
+    bool moved = false;
+    for (int i = 0; i < 12; ++i) {
+        frames(1);
+        moved = moved || !(stone_price.object().local_position() == home);
+    }
+    EXPECT_TRUE(moved) << "the refused price shakes";
+    frames(30);
+    EXPECT_EQ(stone_price.object().local_position(), home) << "and comes to rest";
+    EXPECT_EQ(main_scene_controllers(scene).ingame_manager.Money, 300) << "nothing was bought";
+}
+
+// An "X" place shows its panel without a Buy button; a place for sale shows one.
+TEST_F(MatchView, AnXPlaceShowsNoBuyButton) {
+    start_match();
+    press("Easy0_Tower/#18");
+    ASSERT_TRUE(one("Bottom_Bar/UnRock_UI").active_in_hierarchy());
+    EXPECT_EQ(text("UnRock_UI/place_Price_Text"), "X");
+    EXPECT_FALSE(one("UnRock_UI/Buy_Btn").active_in_hierarchy());
+    press("Easy0_Tower/#0");
+    EXPECT_TRUE(one("UnRock_UI/Buy_Btn").active_in_hierarchy());
+}
+
+}  // namespace
