@@ -18,11 +18,8 @@
 #include <random>
 #include <vector>
 
-<<<<<<< HEAD
 #include "bench/instruction_count.hpp"
-=======
 #include "content/trigger_layers.hpp"
->>>>>>> main
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
@@ -96,9 +93,8 @@ struct Ours {
 
     Ours() {
         PhysicsWorld& world = scene.physics();
-<<<<<<< HEAD
-        world.set_layers_meet(Layer::Monster, Layer::TowerRange, true);
-        world.set_layers_meet(Layer::Monster, Layer::Shot, true);
+        world.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
+        world.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
         SceneObject& canvas = scene.create("Canvas");
         canvas.set_local_position({3.0f, -5.0f, 0.0f});
         SceneObject& ingame = scene.create("Ingame", &canvas);
@@ -108,10 +104,6 @@ struct Ours {
         SceneObject& places = scene.create("Places", &map);
         const Vec2 at_ingame{3.0f - 12.0f, -5.0f + 8.0f}, at_places{at_ingame.x + 6.0f, at_ingame.y - 20.0f};
         std::vector<SceneObject*> towers;
-=======
-        world.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
-        world.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
->>>>>>> main
         scene.begin_play();
         for (const Mover& m : swarm.movers) {
             const char* name = m.kind == Kind::Range ? "Tower" : m.kind == Kind::Monster ? "Monster" : "Shot";

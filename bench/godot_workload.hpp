@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/runner.hpp"
@@ -131,8 +132,8 @@ struct Workload {
 
     Workload(int monsters, int towers, int shots_per_tower = kShotsPerTower, std::uint32_t seed = 12345) {
         PhysicsWorld& world = scene.physics();
-        world.set_layers_meet(Layer::Monster, Layer::TowerRange, true);
-        world.set_layers_meet(Layer::Monster, Layer::Shot, true);
+        world.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
+        world.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
         // The match screen, and the map with its places, as the game lays them out (off the origin,
         // so every scene position is a sum through the parents).
         SceneObject& canvas = scene.create("Canvas");
@@ -154,7 +155,7 @@ struct Workload {
             SceneObject& m = scene.create("Monster", &ingame);
             auto& c = m.add_component<CircleTrigger>();
             c.radius = kMonsterRadius;
-            c.layer = Layer::Monster;
+            c.layer = trigger_layer::monster;
             auto& w = m.add_component<Walker>();
             w.road = &road;
             w.origin = screen;
@@ -175,7 +176,7 @@ struct Workload {
             SceneObject& t = scene.create("Tower", &place);
             auto& c = t.add_component<CircleTrigger>();
             c.radius = kTowerRadius;
-            c.layer = Layer::TowerRange;
+            c.layer = trigger_layer::tower_range;
             Range& r = t.add_component<Range>();
             r.targets.reserve(static_cast<std::size_t>(monsters));
             ranges.push_back(&r);
@@ -183,7 +184,7 @@ struct Workload {
                 SceneObject& s = scene.create("Shot", &t);
                 auto& sc = s.add_component<CircleTrigger>();
                 sc.radius = kShotRadius;
-                sc.layer = Layer::Shot;
+                sc.layer = trigger_layer::shot;
                 Homing& h = s.add_component<Homing>();
                 h.tower = &r;
                 h.delay = static_cast<float>(j) * kShotStagger;

@@ -5,11 +5,8 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
-<<<<<<< HEAD
-#include "game/data/saved_keys.hpp"
-=======
 #include "content/trigger_layers.hpp"
->>>>>>> main
+#include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"

@@ -153,7 +153,7 @@ struct PhysicsWorld::Impl {
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
-        if (auto l = static_cast<std::size_t>(t.layer); l < departed.size()) ++departed[l];
+        if (int l = layer_index(t.layer); l >= 0) ++departed[static_cast<std::size_t>(l)];
         dirty = true;
         changed = true;
     }
@@ -689,9 +689,11 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.exits.reserve(pairs);
 }
 
-std::uint64_t PhysicsWorld::departures(Layer layer) const {
-    auto l = static_cast<std::size_t>(layer);
-    return l < impl_->departed.size() ? impl_->departed[l] : 0;
+std::uint64_t PhysicsWorld::departures(LayerBits layers) const {
+    std::uint64_t n = 0;
+    for (int l = 0; l < kLayers; ++l)
+        if ((layers >> l) & 1u) n += impl_->departed[static_cast<std::size_t>(l)];
+    return n;
 }
 
 void PhysicsWorld::set_cell_size(float size) {

@@ -29,7 +29,7 @@ void Area_Tower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Po
 
 void Area_Tower::on_trigger_enter(Trigger& other) {
     Enemy_List.push_back(other.object().ref());
-    if (auto l = static_cast<unsigned>(other.layer); l < 32) watched_layers_ |= 1u << l;
+    watched_layers_ |= other.layer;
 }
 
 void Area_Tower::on_trigger_exit(Trigger& other) {
@@ -54,10 +54,7 @@ void Area_Tower::drop_gone() {
     // trigger of the layers the list came from has left since the last sweep, the entries that
     // sweep kept are still good: only the ones added since need a look. This keeps a stay event
     // from costing the whole list (which made a step cost the square of the monsters in range).
-    const PhysicsWorld& world = scene().physics();
-    std::uint64_t departed = 0;
-    for (unsigned l = 0, bits = watched_layers_; bits; ++l, bits >>= 1)
-        if (bits & 1u) departed += world.departures(static_cast<Layer>(l));
+    const std::uint64_t departed = scene().physics().departures(watched_layers_);
     std::size_t from = 0;
     if (sweep_.valid && sweep_.departed == departed) from = std::min(sweep_.clean, Enemy_List.size());
     Enemy_List.erase(std::remove_if(Enemy_List.begin() + static_cast<std::ptrdiff_t>(from), Enemy_List.end(), gone),

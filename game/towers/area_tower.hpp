@@ -6,6 +6,7 @@
 #include "game/data/tower_kinds.hpp"
 #include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
+#include "platform/trigger.hpp"
 
 namespace nr {
 
@@ -62,7 +63,7 @@ private:
         }
     };
     Sweep sweep_;
-    std::uint32_t watched_layers_ = 0;  // bit per layer that entered the range
+    LayerBits watched_layers_ = 0;  // the layers of what entered the range
 
     TowerKind kind_;
     Area_Reclaim reclaim_below_;

@@ -741,7 +741,8 @@ TEST(TriggerDepartures, CountEveryLeaveUnderItsLayer) {
     EXPECT_EQ(w.departures(Layer::Shot), 0u) << "other layers keep their own count";
     s.set_active(false);
     EXPECT_EQ(w.departures(Layer::Shot), 1u);
-    EXPECT_EQ(w.departures(Layer::Count), 0u) << "no such layer";
+    EXPECT_EQ(w.departures(Layer::Monster | Layer::Shot), 3u) << "several layers add up";
+    EXPECT_EQ(w.departures(0), 0u) << "no layer";
 }
 
 // A scene torn down with many live contacts: every trigger forgotten, no callback, and a fresh
