@@ -7,6 +7,7 @@
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
 #include "content/trigger_layers.hpp"
+#include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/game_text_keys.hpp"
 #include "game/data/language.hpp"
@@ -25,6 +26,15 @@ namespace nr {
 namespace {
 
 void set_layer_matrix(PhysicsWorld& physics) { physics.set_layer_mask(trigger_layer::monster, trigger_layer::monster_meets); }
+
+// Room in the trigger engine for every shape the match can have at once, so that no frame of
+// play grows its buffers: the monster and shot pools, a tower with its range on every place, the
+// road's ends; and pairs for every monster meeting a tenth of the rest.
+void reserve_triggers(PhysicsWorld& physics) {
+    std::size_t triggers = Object_Pooling::monster_copies + 2 * std::size_t(keys::max_places) + 64;
+    for (const TowerKindRow& kind : tower_kinds) triggers += static_cast<std::size_t>(kind.pool_copies);
+    physics.reserve(triggers, Object_Pooling::monster_copies * (triggers / 10 + 1));
+}
 
 void wire_controllers(SceneParts& p) {
     Game_Manager& gm = *p.game_manager;
@@ -80,6 +90,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     scene.texts().require(game_text_keys());
 
     set_layer_matrix(scene.physics());
+    reserve_triggers(scene.physics());
 
     // The controllers come first: their components run before the screens' own helpers.
     SceneObject& gm_object = scene.create("Game_Manager");
