@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/forecast_command.hpp"
 #include "app/game_loop.hpp"
 #include "app/options.hpp"
 #include "app/paths.hpp"
@@ -30,6 +31,7 @@
 #include "platform/scene.hpp"
 #include "platform/simulated_ad_network.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/text_table.hpp"
 
 namespace {
 
@@ -89,11 +91,20 @@ int run(nr::AppOptions opts) {
         }
     }
 
+    // A forecast reads a saved match; it never makes a store where there is none.
+    if (opts.forecast && !fs::exists(fs::path(opts.data_dir) / "settings.db")) {
+        std::cerr << "nineroads: no saved match to forecast in " << opts.data_dir << " (no settings.db)\n";
+        return 2;
+    }
+
     // The store first: a second instance on the same folder stops before it opens a window.
     nr::StoreChoice store = nr::choose_store(opts, !opts.headless, replay ? replay->store : std::vector<nr::StoredValue>{});
     if (store.exit_code) return *store.exit_code;
     nr::Settings* settings = store.settings.get();
     const fs::path& data_dir = store.data_dir;
+    if (opts.forecast)
+        return nr::run_forecast(*settings, nr::Assets{opts.assets.empty() ? nr::default_assets_dir() : fs::path(opts.assets)},
+                                opts.seed, opts.forecast_runs, std::cout, std::cerr);
 
     nr::SdlBackend::Options backend_options;
     backend_options.headless = opts.headless;
@@ -120,6 +131,9 @@ int run(nr::AppOptions opts) {
             nr::build_main_scene(scene, nr::Assets{backend_options.assets}, &runner);
         } catch (const nr::MapFileError& e) {
             std::cerr << "nineroads: bad map file: " << e.what() << '\n';
+            return 2;
+        } catch (const nr::TextTableError& e) {
+            std::cerr << "nineroads: bad text table: " << e.what() << '\n';
             return 2;
         }
         const int map_count = static_cast<int>(nr::read_map_list(backend_options.assets / "maps").size());

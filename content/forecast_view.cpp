@@ -1,9 +1,9 @@
 #include "content/forecast_view.hpp"
 
 #include "content/forecast_jobs.hpp"
-#include "game/data/language.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "platform/label.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
@@ -23,16 +23,12 @@ ForecastView::~ForecastView() = default;
 ForecastView::ForecastView(const ForecastView& other)
     : ComponentOf<ForecastView>(other),
       ingame(other.ingame),
-      language(other.language),
       runner(other.runner),
       assets(other.assets),
       button(other.button),
       panel(other.panel),
       text(other.text),
-      caption(other.caption),
       wait_in_frame(other.wait_in_frame) {}
-
-bool ForecastView::korean() const { return language && language->korean_shown(); }
 
 ForecastView::Fingerprint ForecastView::fingerprint() const {
     return ingame ? Fingerprint{ingame->Money, ingame->Life, ingame->Current_Level} : Fingerprint{};
@@ -47,28 +43,28 @@ void ForecastView::Click_Forecast() {
     if (wait_in_frame) jobs_->wait();
     asked_ = fingerprint();
     active_ = true;
-    show(korean() ? "예측 중..." : "Forecasting...");
+    show({"forecast.running", {}});
 }
 
 void ForecastView::clear() {
     jobs_.reset();
     summary_.reset();
     active_ = false;
-    show("");
+    show({});
 }
 
-void ForecastView::show(const std::string& line) {
-    if (text && text->text != line) text->text = line;
-    set_active(panel, !line.empty());
+void ForecastView::show(const TextLine& line) {
+    // Shown through the text table, so a language switch changes it at once.
+    if (text && !line.key.empty()) {
+        const LocalText* now = text->object().get_component<LocalText>();
+        if (!now || now->key != line.key || now->args != line.args) show_text(text, line.key, line.args);
+    }
+    set_active(panel, !line.key.empty());
 }
 
 void ForecastView::update(float /*dt*/) {
     const bool in_match = ingame && shown(ingame->Ingame);
     set_active(button, in_match && !ingame->attack);
-    if (caption) {
-        const char* want = korean() ? "예측" : "ODDS";
-        if (caption->text != want) caption->text = want;
-    }
     if (!active_) return;
     // The board the forecast was made for is gone: bought, built, sold, the wave over, or left.
     if (!in_match || (!ingame->attack && fingerprint() != asked_)) {
@@ -79,8 +75,7 @@ void ForecastView::update(float /*dt*/) {
         summary_ = summarize(jobs_->board().level, jobs_->results());
         jobs_.reset();
     }
-    if (summary_) show(forecast_text(*summary_, korean()));
-    else show(korean() ? "예측 중..." : "Forecasting...");
+    show(summary_ ? forecast_words(*summary_) : TextLine{"forecast.running", {}});
 }
 
 }  // namespace nr

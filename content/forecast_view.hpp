@@ -12,7 +12,6 @@ namespace nr {
 class ForecastJobs;
 class Ingame_Manager;
 class Label;
-class Language;
 class Runner;
 
 /// The wave forecast on the match screen: Forecast_Btn (shown between waves) plays the next wave
@@ -26,8 +25,6 @@ public:
 
     /// The match controller (scene).
     Ingame_Manager* ingame = nullptr;
-    /// The texts' language (scene).
-    const Language* language = nullptr;
     /// The frame loop, for the physics step phase (none: no time waiting).
     const Runner* runner = nullptr;
     /// Where the copies find the maps and pictures.
@@ -38,8 +35,6 @@ public:
     ObjectRef panel;
     /// The outcome's label (Forecast_Text).
     Label* text = nullptr;
-    /// The button's caption, in the language shown.
-    Label* caption = nullptr;
     /// Finish the copies inside the frame that asked (headless runs and scripts, whose frames
     /// take no wall time); a shown game leaves it off so its frames never wait.
     bool wait_in_frame = false;
@@ -65,8 +60,7 @@ private:
     };
     Fingerprint fingerprint() const;
     void clear();
-    void show(const std::string& line);
-    bool korean() const;
+    void show(const TextLine& line);
 
     std::unique_ptr<ForecastJobs> jobs_;
     std::optional<ForecastSummary> summary_;

@@ -141,24 +141,18 @@ ForecastSummary summarize(int level, const std::vector<ForecastRun>& runs) {
     return s;
 }
 
-std::string forecast_text(const ForecastSummary& s, bool korean) {
+TextLine forecast_words(const ForecastSummary& s) {
     const std::string n = std::to_string(s.runs);
-    if (s.runs == 0) return korean ? "예측할 수 없음" : "No forecast";
+    if (s.runs == 0) return {"forecast.none", {}};
     // A defeat in half the copies or more is what the player must hear first.
-    if (s.defeats * 2 >= s.runs && s.defeats > 0) {
-        const std::string k = std::to_string(s.defeats);
-        return korean ? "패배 가능성 높음 (" + n + "회 중 " + k + "회)" : "Defeat likely (" + k + " of " + n + ")";
-    }
-    if (s.life_lost_max <= 0) return korean ? "방어 성공: 생명 손실 없음 (" + n + "/" + n + ")" : "Holds: no life lost (" + n + "/" + n + ")";
+    if (s.defeats > 0 && s.defeats * 2 >= s.runs) return {"forecast.defeat", {std::to_string(s.defeats), n}};
+    if (s.life_lost_max <= 0) return {"forecast.holds", {n}};
     const std::string range = s.life_lost_min == s.life_lost_max
                                   ? std::to_string(s.life_lost_max)
                                   : std::to_string(std::max(0, s.life_lost_min)) + "-" + std::to_string(s.life_lost_max);
-    std::string text = korean ? "생명 " + range + " 손실 (중앙값 " + std::to_string(s.life_lost_median) + ")"
-                              : "Loses " + range + " life (median " + std::to_string(s.life_lost_median) + ")";
-    if (s.defeats > 0)
-        text += korean ? ", " + n + "회 중 " + std::to_string(s.defeats) + "회 패배"
-                       : ", defeat in " + std::to_string(s.defeats) + " of " + n;
-    return text;
+    const std::string median = std::to_string(s.life_lost_median);
+    if (s.defeats > 0) return {"forecast.loses_some_defeats", {range, median, std::to_string(s.defeats), n}};
+    return {"forecast.loses", {range, median}};
 }
 
 std::string forecast_line(const ForecastSummary& s) {

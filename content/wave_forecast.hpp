@@ -111,9 +111,16 @@ struct ForecastSummary {
 
 /// Sums up the copies of a forecast of the wave at `level`.
 ForecastSummary summarize(int level, const std::vector<ForecastRun>& runs);
-/// The player's line: "Holds: no life lost (16/16)", "Loses 12-35 life (median 20)",
-/// "Defeat likely (9 of 16)", in Korean when `korean`.
-std::string forecast_text(const ForecastSummary& s, bool korean);
+/// A line of the text table with what fills it in.
+struct TextLine {
+    /// The key in the text table ("forecast.loses").
+    std::string key;
+    /// What replaces "{0}", "{1}"...
+    std::vector<std::string> args;
+};
+/// The player's line for a forecast, as a text-table line: "Holds: no life lost (16/16)",
+/// "Loses 12-35 life (median 20)", "Defeat likely (9 of 16)" in English.
+TextLine forecast_words(const ForecastSummary& s);
 /// The command line's line: "forecast level L runs R life_lost min A median B max C defeats K".
 std::string forecast_line(const ForecastSummary& s);
 
