@@ -2,6 +2,7 @@
 
 #include "content/map_file.hpp"
 #include "content/need.hpp"
+#include "content/save_warning.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
@@ -102,6 +103,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     build_match_screen(parts);
     build_exit_notice(parts);
     set_draw_layer(*canvas.find("Exit_Back"), layer::top);
+    build_save_warning(canvas);
 
     wire_controllers(parts);
     add_shell_extras(scene);
