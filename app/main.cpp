@@ -14,13 +14,13 @@
 #include "app/paths.hpp"
 #include "app/replay_folder.hpp"
 #include "app/signals.hpp"
+#include "app/store_choice.hpp"
 #include "content/autoplay_bot.hpp"
 #include "content/demo_scene.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
 #include "content/shell_extras.hpp"
 #include "content/speed_and_pause.hpp"
-#include "platform/memory_settings.hpp"
 #include "platform/replay_file.hpp"
 #include "platform/replay_player.hpp"
 #include "platform/replay_recorder.hpp"
@@ -29,7 +29,6 @@
 #include "platform/scene.hpp"
 #include "platform/simulated_ad_network.hpp"
 #include "platform/sdl/sdl_backend.hpp"
-#include "platform/sqlite_settings.hpp"
 
 namespace {
 
@@ -89,6 +88,12 @@ int run(nr::AppOptions opts) {
         }
     }
 
+    // The store first: a second instance on the same folder stops before it opens a window.
+    nr::StoreChoice store = nr::choose_store(opts, !opts.headless, replay ? replay->store : std::vector<nr::StoredValue>{});
+    if (store.exit_code) return *store.exit_code;
+    nr::Settings* settings = store.settings.get();
+    const fs::path& data_dir = store.data_dir;
+
     nr::SdlBackend::Options backend_options;
     backend_options.headless = opts.headless;
     backend_options.title = "Nine Roads";
@@ -100,31 +105,6 @@ int run(nr::AppOptions opts) {
         std::cerr << "nineroads: " << e.what() << '\n';
         return 2;
     }
-
-    // With the memory store and no --data-dir nothing is written to the per-user folder; relative
-    // screenshots then go to the current folder.
-    fs::path data_dir = opts.data_dir;
-    std::unique_ptr<nr::Settings> settings;
-    try {
-        if (data_dir.empty() && !opts.memory_store) data_dir = nr::default_data_dir();
-        if (opts.memory_store) {
-            auto memory = std::make_unique<nr::MemorySettings>();
-            if (replay)
-                for (const nr::StoredValue& v : replay->store) {
-                    if (const int* i = std::get_if<int>(&v.value))
-                        memory->set_int(v.key, *i);
-                    else
-                        memory->set_float(v.key, std::get<float>(v.value));
-                }
-            settings = std::move(memory);
-        }
-        else
-            settings = std::make_unique<nr::SqliteSettings>(data_dir.string());
-    } catch (const std::runtime_error& e) {
-        std::cerr << "nineroads: cannot open the settings store: " << e.what() << '\n';
-        return 2;
-    }
-    if (data_dir.empty()) data_dir = fs::current_path();
 
     nr::install_stop_signals();
 

@@ -2,9 +2,11 @@
 
 #include "content/map_file.hpp"
 #include "content/need.hpp"
+#include "content/save_warning.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
+#include "content/trigger_layers.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
@@ -20,11 +22,7 @@ namespace nr {
 
 namespace {
 
-// Monsters meet everything that hurts or ends them; nothing else meets at all.
-void set_layer_matrix(PhysicsWorld& physics) {
-    for (Layer other : {Layer::TowerRange, Layer::Shot, Layer::RoadEnd, Layer::Beam, Layer::Strike})
-        physics.set_layers_meet(Layer::Monster, other, true);
-}
+void set_layer_matrix(PhysicsWorld& physics) { physics.set_layer_mask(trigger_layer::monster, trigger_layer::monster_meets); }
 
 void wire_controllers(SceneParts& p) {
     Game_Manager& gm = *p.game_manager;
@@ -105,6 +103,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     build_match_screen(parts);
     build_exit_notice(parts);
     set_draw_layer(*canvas.find("Exit_Back"), layer::top);
+    build_save_warning(canvas);
 
     wire_controllers(parts);
     add_shell_extras(scene);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/trigger_layers.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -33,7 +34,7 @@ void build_road(SceneObject& road, const MapData& map) {
         } else if (point.name == "BB") {
             SceneObject& end = make_image(road, "BB", "Image/Road/End", {120.0f, 120.0f}, {point.x, point.y});
             auto& t = end.add_component<CircleTrigger>();
-            t.layer = Layer::RoadEnd;
+            t.layer = trigger_layer::road_end;
             t.radius = 40.0f;
         } else {
             make_image(road, point.name, "Image/Road/Start", {120.0f, 120.0f}, {point.x, point.y});

@@ -1,4 +1,5 @@
 // The templates that the pools and the building copy: monster, shots, beam, strike, towers.
+#include "content/trigger_layers.hpp"
 #include "content/need.hpp"
 #include "content/scene_parts.hpp"
 #include "game/data/tower_kinds.hpp"
@@ -23,7 +24,7 @@ void build_monster(SceneParts& p) {
     monster.DeMoney_Image = p.scene.resources().load_picture("Image/Monster/DeMoney");
     monster.ingame_manager = p.ingame_manager;
     auto& body = m.add_component<CircleTrigger>();
-    body.layer = Layer::Monster;
+    body.layer = trigger_layer::monster;
     body.radius = 36.0f;
     // Child 0: the level name under the monster.
     make_label(m, "Name", "Lv1", {130.0f, 34.0f}, {0.0f, -62.0f}, {.size = 26.0f, .outline = true});
@@ -44,17 +45,17 @@ void build_shots(SceneParts& p) {
             // Lies along an "H" piece unturned, along the other pieces turned by 90 degrees.
             SceneObject& beam = make_image(*p.templates, name, kind.shot_picture, {200.0f, 24.0f}, {});
             auto& box = beam.add_component<BoxTrigger>();
-            box.layer = Layer::Beam;
+            box.layer = trigger_layer::beam;
             box.half_size = {100.0f, 12.0f};
         } else if (kind.behaviour == KindBehaviour::Strike) {
             SceneObject& strike = make_image(*p.templates, name, kind.shot_picture, {90.0f, 90.0f}, {});
             auto& circle = strike.add_component<CircleTrigger>();
-            circle.layer = Layer::Strike;
+            circle.layer = trigger_layer::strike;
             circle.radius = 45.0f;
         } else {
             SceneObject& shot = make_image(*p.templates, name, kind.shot_picture, {24.0f, 24.0f}, {});
             auto& circle = shot.add_component<CircleTrigger>();
-            circle.layer = Layer::Shot;
+            circle.layer = trigger_layer::shot;
             circle.radius = 12.0f;
             add_shot_behaviour(shot);  // its flight to the target
         }
@@ -69,7 +70,7 @@ void build_towers(SceneParts& p) {
         SceneObject& t = make_image(*p.templates, std::string(kind.template_name), kind.picture, {110.0f, 110.0f}, {});
         if (kind.range > 0.0f) {
             auto& range = t.add_component<CircleTrigger>();
-            range.layer = Layer::TowerRange;
+            range.layer = trigger_layer::tower_range;
             range.radius = kind.range;
         }
         t.add_component<Button>();

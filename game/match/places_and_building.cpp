@@ -31,12 +31,8 @@ Image* image_of(ObjectRef r) {
     return o ? o->get_component<Image>() : nullptr;
 }
 
-// The tower's range as the ring shows it: its range trigger; beam towers have none.
-const CircleTrigger* range_of(const SceneObject& tower) {
-    for (const auto& c : tower.components())
-        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == Layer::TowerRange) return t;
-    return nullptr;
-}
+// The tower's range as the ring shows it: its one circle trigger; beam towers have none.
+const CircleTrigger* range_of(const SceneObject& tower) { return tower.get_component<CircleTrigger>(); }
 
 }  // namespace
 

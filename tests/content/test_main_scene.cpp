@@ -1,5 +1,6 @@
 // The main scene: every object the game and the scenario scripts address, every controller field,
 // the nine maps from their files, the templates, start states and the button bindings.
+#include "content/trigger_layers.hpp"
 #include "content/main_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -329,7 +330,7 @@ TEST_F(MainScene, NineMapsFollowTheirFiles) {
         ASSERT_EQ(end->name(), "BB");
         auto* end_trigger = end->get_component<CircleTrigger>();
         ASSERT_NE(end_trigger, nullptr);
-        EXPECT_EQ(end_trigger->layer, Layer::RoadEnd);
+        EXPECT_EQ(end_trigger->layer, trigger_layer::road_end);
         EXPECT_EQ(end_trigger->radius, 40.0f);
 
         ASSERT_EQ(place_parent.child_count(), static_cast<int>(data.places.size()));
@@ -355,11 +356,11 @@ TEST_F(MainScene, NineMapsFollowTheirFiles) {
 
 TEST_F(MainScene, OnlyMonstersMeetAndTheyMeetWhatHurtsThem) {
     PhysicsWorld& w = scene.physics();
-    const std::set<Layer> hurts{Layer::TowerRange, Layer::Shot, Layer::RoadEnd, Layer::Beam, Layer::Strike};
-    for (int a = 0; a < static_cast<int>(Layer::Count); ++a)
-        for (int b = 0; b < static_cast<int>(Layer::Count); ++b) {
-            Layer la = static_cast<Layer>(a), lb = static_cast<Layer>(b);
-            bool want = (la == Layer::Monster && hurts.count(lb)) || (lb == Layer::Monster && hurts.count(la));
+    const std::set<LayerBits> hurts{trigger_layer::tower_range, trigger_layer::shot, trigger_layer::road_end, trigger_layer::beam, trigger_layer::strike};
+    for (int a = 0; a < max_trigger_layers; ++a)
+        for (int b = 0; b < max_trigger_layers; ++b) {
+            const auto la = static_cast<LayerBits>(1u << a), lb = static_cast<LayerBits>(1u << b);
+            bool want = (la == trigger_layer::monster && hurts.count(lb)) || (lb == trigger_layer::monster && hurts.count(la));
             EXPECT_EQ(w.layers_meet(la, lb), want) << a << " " << b;
         }
 }
@@ -374,7 +375,7 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
     EXPECT_NE(monster.get_component<Image>(), nullptr);
     auto* body = monster.get_component<CircleTrigger>();
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->layer, Layer::Monster);
+    EXPECT_EQ(body->layer, trigger_layer::monster);
     ASSERT_NE(monster.child(0), nullptr);
     EXPECT_NE(monster.child(0)->get_component<Label>(), nullptr);
     ASSERT_NE(monster.find("HP"), nullptr);
@@ -386,14 +387,14 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
 
     struct ShotCase {
         const char* name;
-        Layer layer;
+        LayerBits layer;
     };
-    for (const ShotCase& c : std::vector<ShotCase>{{"Wood_Shot", Layer::Shot},       {"Stone_Shot", Layer::Shot},
-                                                   {"Snow_Shot", Layer::Shot},       {"Water_Shot", Layer::Shot},
-                                                   {"Fire_Shot", Layer::Shot},       {"Bomb_Shot", Layer::Shot},
-                                                   {"Random_Shot", Layer::Shot},     {"Half_Shot", Layer::Shot},
-                                                   {"Money_Shot", Layer::Shot},      {"Lightning_Shot", Layer::Strike},
-                                                   {"Laser_Shot", Layer::Beam}}) {
+    for (const ShotCase& c : std::vector<ShotCase>{{"Wood_Shot", trigger_layer::shot},       {"Stone_Shot", trigger_layer::shot},
+                                                   {"Snow_Shot", trigger_layer::shot},       {"Water_Shot", trigger_layer::shot},
+                                                   {"Fire_Shot", trigger_layer::shot},       {"Bomb_Shot", trigger_layer::shot},
+                                                   {"Random_Shot", trigger_layer::shot},     {"Half_Shot", trigger_layer::shot},
+                                                   {"Money_Shot", trigger_layer::shot},      {"Lightning_Shot", trigger_layer::strike},
+                                                   {"Laser_Shot", trigger_layer::beam}}) {
         SceneObject& s = one(std::string("Templates/") + c.name);
         const Trigger* t = s.get_component<CircleTrigger>();
         if (!t) t = s.get_component<BoxTrigger>();
@@ -421,7 +422,7 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
             EXPECT_EQ(range, nullptr);
         } else {
             ASSERT_NE(range, nullptr);
-            EXPECT_EQ(range->layer, Layer::TowerRange);
+            EXPECT_EQ(range->layer, trigger_layer::tower_range);
             EXPECT_GE(range->radius, 200.0f);
         }
     }

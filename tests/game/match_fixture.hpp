@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "game/data/language.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/shell/exit.hpp"
@@ -146,7 +147,7 @@ struct MatchScene {
     SceneObject& shot(std::string_view kind, Vec3 at) {
         SceneObject& s = scene.create(std::string(kind));
         auto& t = s.add_component<CircleTrigger>();
-        t.layer = Layer::Shot;
+        t.layer = trigger_layer::shot;
         t.radius = 10.0f;
         s.set_local_position(at);
         return s;
@@ -184,8 +185,8 @@ private:
         demoney_look = res.load_picture("Image/Monster/DeMoney");
 
         PhysicsWorld& physics = scene.physics();
-        physics.set_layers_meet(Layer::Monster, Layer::Shot, true);
-        physics.set_layers_meet(Layer::Monster, Layer::RoadEnd, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::road_end, true);
 
         // Screens and dialogs. They start apart; Exit's Initialize centres them.
         menu = &panel(nullptr, "Menu");
@@ -256,7 +257,7 @@ private:
             for (SceneObject* c : road.children()) {
                 if (c->name() != "BB") continue;
                 auto& t = c->add_component<CircleTrigger>();
-                t.layer = Layer::RoadEnd;
+                t.layer = trigger_layer::road_end;
                 t.radius = 20.0f;
             }
             SceneObject& parent = scene.create(place_parent_names[i], ingame);
@@ -280,7 +281,7 @@ private:
         mt.Money_Image = money_look;
         mt.DeMoney_Image = demoney_look;
         auto& body = monster_template->add_component<CircleTrigger>();
-        body.layer = Layer::Monster;
+        body.layer = trigger_layer::monster;
         body.radius = 40.0f;
         label(*monster_template, "Name");  // child 0
         scene.create("HP", monster_template).add_component<Slider>();
@@ -291,7 +292,7 @@ private:
                                             "Random_Shot", "Half_Shot",      "Money_Shot"};
             SceneObject& s = scene.create(kinds[i]);
             auto& t = s.add_component<CircleTrigger>();
-            t.layer = Layer::Shot;
+            t.layer = trigger_layer::shot;
             t.radius = 10.0f;
             s.set_active(false);
             shot_templates[i] = &s;

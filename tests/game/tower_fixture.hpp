@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/area_tower_kinds.hpp"
@@ -145,9 +146,9 @@ private:
         cancel = res.load_picture("Image/Place/Cancel");
         open_look = res.load_picture("Image/Place/Open");
         PhysicsWorld& physics = scene.physics();
-        physics.set_layers_meet(Layer::Monster, Layer::TowerRange, true);
-        physics.set_layers_meet(Layer::Monster, Layer::Beam, true);
-        physics.set_layers_meet(Layer::Monster, Layer::Strike, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::beam, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::strike, true);
 
         Ingame_Manager* m = im;
         // Places: "X" shows Cancel, open places their own look; all press Click_Place.
@@ -167,13 +168,13 @@ private:
         }
         beam_template = &scene.create("Laser_Shot");
         auto& box = beam_template->add_component<BoxTrigger>();
-        box.layer = Layer::Beam;
+        box.layer = trigger_layer::beam;
         box.half_size = {100.0f, 12.0f};
         beam_template->set_active(false);
         pool->Laser_Shot = beam_template;
         strike_template = &scene.create("Lightning_Shot");
         auto& circle = strike_template->add_component<CircleTrigger>();
-        circle.layer = Layer::Strike;
+        circle.layer = trigger_layer::strike;
         circle.radius = 45.0f;
         strike_template->set_active(false);
         pool->Lightning_Shot = strike_template;
@@ -186,7 +187,7 @@ private:
             t.add_component<Image>().color = Color{static_cast<std::uint8_t>(20 * i), 100, 200, 255};
             if (i != 5 && i != 7) {
                 auto& range = t.add_component<CircleTrigger>();
-                range.layer = Layer::TowerRange;
+                range.layer = trigger_layer::tower_range;
                 range.radius = tower_range;
             }
             add_tower_behaviour(t, name);

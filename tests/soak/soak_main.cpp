@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "content/assets.hpp"
 #include "content/autoplay_bot.hpp"
 #include "content/main_scene.hpp"
@@ -42,7 +43,7 @@ constexpr double kStuckSeconds = 1800.0;
 bool is_shot(const SceneObject& o) {
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<const Trigger*>(c.get()))
-            if (t->layer == Layer::Shot || t->layer == Layer::Beam || t->layer == Layer::Strike) return true;
+            if (t->layer == trigger_layer::shot || t->layer == trigger_layer::beam || t->layer == trigger_layer::strike) return true;
     return false;
 }
 
