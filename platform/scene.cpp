@@ -71,12 +71,6 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
     return o;
 }
 
-SceneObject* Scene::get(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[id.index];
-    if (slot.generation != id.generation || !slot.object) return nullptr;
-    return slot.object.get();
-}
 
 SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     SceneObject& o = create(src.name_, parent);

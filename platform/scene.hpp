@@ -210,4 +210,12 @@ private:
     bool quit_requested_ = false;
 };
 
+// In the header: every handle's get() comes through here, many times a frame.
+inline SceneObject* Scene::get(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    if (slot.generation != id.generation || !slot.object) return nullptr;
+    return slot.object.get();
+}
+
 }  // namespace nr
