@@ -247,8 +247,8 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
 
     // A cleared wave: a short banner high over the map, out of the way of the places' panel.
     SceneObject& cleared = make_toast(layer, "Wave_Banner", {640.0f, 190.0f}, {0.0f, 520.0f});
-    make_label(cleared, "Title", "WAVE CLEARED", {600.0f, 90.0f}, {0.0f, 32.0f},
-               {.size = 64.0f, .color = palette::gold, .outline = true});
+    make_text(cleared, "Title", "wave.cleared", {600.0f, 90.0f}, {0.0f, 32.0f},
+              {.size = 64.0f, .color = palette::gold, .outline = true});
     SceneObject& next_level = make_label(cleared, "Level", "", {600.0f, 56.0f}, {0.0f, -48.0f}, {.size = 42.0f});
     auto& banner = cleared.add_component<WaveBanner>();
     banner.level_text = label_of(next_level);

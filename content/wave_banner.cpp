@@ -3,12 +3,13 @@
 #include <string>
 
 #include "platform/label.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene_object.hpp"
 
 namespace nr {
 
 void WaveBanner::show(int level) {
-    if (level_text) level_text->text = "Level " + std::to_string(level);
+    show_text(level_text, "wave.next_level", {std::to_string(level)});
     left_ = seconds;
     object().set_active(true);
 }
