@@ -5,11 +5,11 @@
 #include <cmath>
 #include <iostream>
 #include <system_error>
-#include <thread>
 
 #include "app/signals.hpp"
 #include "content/autoplay_bot.hpp"
 #include "platform/button.hpp"
+#include "platform/host.hpp"
 #include "platform/label.hpp"
 #include "platform/runner.hpp"
 #include "platform/scenario.hpp"
@@ -33,6 +33,7 @@ GameLoop::GameLoop(Scene& scene, Runner& runner, SdlBackend& backend, std::strin
 
 bool GameLoop::pump_events() {
     bool open = backend_.poll(scene_.input());
+    if (host::take_back_press()) scene_.input().back_pressed = true;
     if (!language_.empty() && scene_.input().system_language != language_) scene_.input().system_language = language_;
     for (char key : backend_.take_letter_keys())
         if (key_handler_) key_handler_(key);
@@ -77,19 +78,19 @@ int GameLoop::run_headless(std::int64_t frames, float frame_time) {
 }
 
 int GameLoop::run_windowed(std::int64_t frames) {
-    // One frame per refresh of the display. With vsync the present has already waited that long
-    // and the sleep ends at once; without it (virtual displays, frames with nothing to redraw)
-    // the sleep keeps the rate, so the loop never spins.
-    const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / std::max(1, backend_.refresh_rate())));
+    // The host runs the frames: a loop of our own on the desktop, the page's animation frames in
+    // a browser (where this call never returns and `finished` does what is left).
     auto last = Clock::now();
-    for (std::int64_t done = 0; frames < 0 || done < frames;) {
-        if (stop_signalled() || !pump_events()) break;
+    std::int64_t done = 0;
+    int code = 0;
+    auto frame = [this, frames, &last, &done] {
+        if (frames >= 0 && done >= frames) return false;
+        if (stop_signalled() || !pump_events()) return false;
         if (!backend_.visible()) {
             // Minimised: no frames, no game time; wake up for the event that shows it again.
             backend_.wait_event(kHiddenWaitMs);
             last = Clock::now();
-            continue;
+            return true;
         }
         const auto start = Clock::now();
         const float dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
@@ -98,10 +99,13 @@ int GameLoop::run_windowed(std::int64_t frames) {
         ++done;
         backend_.present(scene_);
         if (done == 1 && print_layout_) print_layout();
-        if (scene_.quit_requested()) break;
-        std::this_thread::sleep_until(start + period);
-    }
-    return finish(0);
+        return !scene_.quit_requested();
+    };
+    host::run_frames(backend_.refresh_rate(), frame, [this, &code] {
+        code = finish(0);
+        host::after_quit();
+    });
+    return code;
 }
 
 int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_time, bool present,

@@ -17,13 +17,13 @@
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
 #include "content/speed_and_pause.hpp"
+#include "platform/host.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
 #include "platform/scenario.hpp"
 #include "platform/scene.hpp"
 #include "platform/simulated_ad_network.hpp"
 #include "platform/sdl/sdl_backend.hpp"
-#include "platform/sqlite_settings.hpp"
 
 namespace {
 
@@ -71,7 +71,7 @@ int run(const nr::AppOptions& opts) {
         if (opts.memory_store)
             settings = std::make_unique<nr::MemorySettings>();
         else
-            settings = std::make_unique<nr::SqliteSettings>(data_dir.string());
+            settings = nr::host::open_player_store(data_dir.string());
     } catch (const std::runtime_error& e) {
         std::cerr << "nineroads: cannot open the settings store: " << e.what() << '\n';
         return 2;

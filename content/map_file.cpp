@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/number_chars.hpp"
+
 namespace nr {
 
 namespace {
@@ -24,7 +26,7 @@ constexpr double canvas_half_w = 540, canvas_half_h = 960;
 
 std::string num(double v) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    auto res = double_to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
 
