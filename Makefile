@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak
+.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak web web-test
 
 setup:
 	@scripts/setup
@@ -54,5 +54,15 @@ soak:
 screenshots: build
 	@tools/make_screenshots.sh $(BUILD)/nineroads docs
 
+# The browser build in build-web/ (index.html, .js, .wasm, .data): the game's assets from the
+# native build, the libraries from Debian's sources (built once, cached in ~/.cache/nineroads).
+WEB_BUILD ?= build-web
+web: build
+	@deps=$$(web/build_deps.sh) && \
+	  web/pack_assets.sh $(BUILD)/assets $(WEB_BUILD)/cmake/assets && \
+	  emcmake cmake -S web -B $(WEB_BUILD)/cmake -DNR_WEB_DEPS="$$deps" \
+	    -DNR_WEB_ASSETS="$(abspath $(WEB_BUILD))/cmake/assets" -DNR_WEB_OUT="$(abspath $(WEB_BUILD))" >/dev/null && \
+	  NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/cmake -j$(JOBS)
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

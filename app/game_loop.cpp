@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
 #include "app/signals.hpp"
@@ -79,33 +80,37 @@ int GameLoop::run_headless(std::int64_t frames, float frame_time) {
 
 int GameLoop::run_windowed(std::int64_t frames) {
     // The host runs the frames: a loop of our own on the desktop, the page's animation frames in
-    // a browser (where this call never returns and `finished` does what is left).
-    auto last = Clock::now();
-    std::int64_t done = 0;
-    int code = 0;
-    auto frame = [this, frames, &last, &done] {
-        if (frames >= 0 && done >= frames) return false;
+    // a browser, where this call never returns and its stack is given back before the first
+    // frame. So the lambdas keep their state on the heap and capture nothing by reference.
+    struct State {
+        Clock::time_point last = Clock::now();
+        std::int64_t done = 0;
+        int code = 0;
+    };
+    auto state = std::make_shared<State>();
+    auto frame = [this, frames, state] {
+        if (frames >= 0 && state->done >= frames) return false;
         if (stop_signalled() || !pump_events()) return false;
         if (!backend_.visible()) {
             // Minimised: no frames, no game time; wake up for the event that shows it again.
             backend_.wait_event(kHiddenWaitMs);
-            last = Clock::now();
+            state->last = Clock::now();
             return true;
         }
         const auto start = Clock::now();
-        const float dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
-        last = start;
+        const float dt = std::min(std::chrono::duration<float>(start - state->last).count(), kMaxFrameSeconds);
+        state->last = start;
         runner_.frame(dt);
-        ++done;
+        ++state->done;
         backend_.present(scene_);
-        if (done == 1 && print_layout_) print_layout();
+        if (state->done == 1 && print_layout_) print_layout();
         return !scene_.quit_requested();
     };
-    host::run_frames(backend_.refresh_rate(), frame, [this, &code] {
-        code = finish(0);
+    host::run_frames(backend_.refresh_rate(), frame, [this, state] {
+        state->code = finish(0);
         host::after_quit();
     });
-    return code;
+    return state->code;
 }
 
 int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_time, bool present,

@@ -80,10 +80,14 @@ int run(const nr::AppOptions& opts) {
 
     nr::install_stop_signals();
 
-    nr::Scene scene(*settings, opts.seed);
+    // On the heap, not on this function's stack: in a browser the frames run after this call
+    // has given its stack back (see platform/host.hpp), and these must outlive it.
+    auto owned_scene = std::make_unique<nr::Scene>(*settings, opts.seed);
+    nr::Scene& scene = *owned_scene;
     if (nr::AudioOutput* audio = backend->audio()) scene.set_audio(audio);
     scene.input().system_language = opts.lang.empty() ? backend->system_language() : opts.lang;
-    nr::Runner runner(scene);
+    auto owned_runner = std::make_unique<nr::Runner>(scene);
+    nr::Runner& runner = *owned_runner;
     if (opts.demo) {
         nr::build_demo_scene(scene);
     } else {
@@ -96,12 +100,13 @@ int run(const nr::AppOptions& opts) {
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
             net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
     }
-    nr::GameLoop loop(scene, runner, *backend, opts.lang);
+    auto owned_loop = std::make_unique<nr::GameLoop>(scene, runner, *backend, opts.lang);
+    nr::GameLoop& loop = *owned_loop;
     loop.set_print_layout(opts.print_layout);
     // P pauses the match: a press where the pause button is, so it does what a click does.
-    loop.set_key_handler([&scene](char key) {
+    loop.set_key_handler([s = &scene](char key) {
         if (key != 'p') return;
-        if (auto at = nr::pause_key_target(scene)) scene.input().presses.push_back(*at);
+        if (auto at = nr::pause_key_target(*s)) s->input().presses.push_back(*at);
     });
 
     const auto frame_time = static_cast<float>(opts.frame_time);

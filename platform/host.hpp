@@ -13,8 +13,9 @@ namespace nr::host {
 
 /// Calls `frame` once per display refresh (`refresh_hz` a second) until it returns false, then
 /// `finished` once. On the desktop this is a loop that returns after `finished`. In a browser
-/// the page's animation frames call `frame` and this never returns to its caller (the caller's
-/// locals stay alive for the frames); a hidden page gets no frames.
+/// the page's animation frames call `frame` and this never returns to its caller; warning: the
+/// callers' stack is given back before the first frame, so whatever `frame` and `finished` use
+/// must live on the heap (capture nothing by reference). A hidden page gets no frames.
 void run_frames(int refresh_hz, std::function<bool()> frame, std::function<void()> finished);
 
 /// The player's settings store: settings.db in `data_dir` on the desktop (throws

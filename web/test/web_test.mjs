@@ -1,0 +1,211 @@
+// The web build in Debian's Chromium, headless, played with touch events: New Game, Easy 1,
+// Start, a wood tower built, a wave sent, the page reloaded, Load Game resumes with the tower and
+// the money; then the Korean texts and the back key. Screenshots go to docs/web-*.png.
+//
+// Usage: node web/test/web_test.mjs <build-web dir> <screenshot dir> [--bench FILE]
+// Serves the build on 127.0.0.1 (a free port) with a server of its own and stops it at the end.
+// Every wait is for something the page shows or stores, bounded by a generous timeout.
+import { createServer } from "node:http";
+import { readFile, writeFile, mkdtemp, rm } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { execFileSync } from "node:child_process";
+import { chromium } from "playwright-core";
+
+const [buildDir, shotDir] = process.argv.slice(2);
+const benchAt = process.argv.indexOf("--bench");
+const benchFile = benchAt > 0 ? process.argv[benchAt + 1] : null;
+if (!buildDir || !shotDir) {
+  console.error("usage: web_test.mjs <build-web dir> <screenshot dir> [--bench FILE]");
+  process.exit(2);
+}
+const TIMEOUT = 60_000;
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// --- the server ----------------------------------------------------------------------------
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".png": "image/png" };
+let served = 0;
+const server = createServer(async (req, res) => {
+  const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  const file = path.join(buildDir, name === "/" ? "index.html" : path.normalize(name).replace(/^([/\\])+/, ""));
+  if (!file.startsWith(path.resolve(buildDir)) && !file.startsWith(buildDir)) { res.writeHead(403).end(); return; }
+  try {
+    const body = await readFile(file);
+    served += body.length;
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                         "Cache-Control": "no-store" });
+    res.end(body);
+  } catch {
+    res.writeHead(404).end();
+  }
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+// --- the browser -----------------------------------------------------------------------------
+function findChromium() {
+  if (process.env.CHROMIUM && existsSync(process.env.CHROMIUM)) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try { return execFileSync("which", [name], { encoding: "utf8" }).trim(); } catch { /* next */ }
+  }
+  fail("no chromium on PATH (scripts/setup installs Debian's chromium); or set CHROMIUM");
+}
+const asRoot = process.getuid?.() === 0;
+const profile = await mkdtemp(path.join(tmpdir(), "nineroads-web-"));
+// headless: false so that Playwright adds no headless flag of its own; the new headless mode is
+// asked for here. The sandbox stays on unless we run as root, where Chromium refuses it.
+const browser = await chromium.launchPersistentContext(profile, {
+  executablePath: findChromium(),
+  headless: false,
+  chromiumSandbox: !asRoot,
+  args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--no-first-run", "--autoplay-policy=no-user-gesture-required"],
+  viewport: { width: 360, height: 640 },
+  deviceScaleFactor: 2,
+  hasTouch: true,
+  isMobile: true,
+  timeout: TIMEOUT,
+});
+
+const problems = [];
+let page;
+let layout = new Map();
+let logLines = [];
+
+function watch(p) {
+  p.on("console", (m) => {
+    const text = m.text();
+    logLines.push(text);
+    if (m.type() === "error") problems.push(`console error: ${text}`);
+  });
+  p.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  p.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+}
+
+async function waitFor(what, test, timeout = TIMEOUT) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > end) fail(`timed out waiting for ${what}`);
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+}
+
+// Opens the page with the game's layout printed, and waits for the menu to be drawn.
+async function open(query = "") {
+  logLines = [];
+  layout = new Map();
+  const started = Date.now();
+  await page.goto(`${base}index.html?print-layout${query}`, { waitUntil: "load", timeout: TIMEOUT });
+  await waitFor("the game's layout (the first frame)", () => logLines.includes("layout done"));
+  const menuMs = Date.now() - started;
+  for (const line of logLines) {
+    const m = /^layout (-?\d+) (-?\d+) (-?\d+) (-?\d+) (.+)$/.exec(line);
+    if (m) layout.set(m[5], { x: +m[1], y: +m[2], w: +m[3], h: +m[4] });
+  }
+  return menuMs;
+}
+
+// A touch at the middle of the object at PATH (window points are the canvas's CSS pixels).
+async function tap(objectPath) {
+  const at = layout.get(objectPath);
+  if (!at) fail(`the layout has no ${objectPath}`);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + at.x, box.y + at.y);
+}
+
+async function stored(key) {
+  return page.evaluate((k) => window.localStorage.getItem("nineroads:" + k), key);
+}
+
+async function waitStored(key, want) {
+  await waitFor(`"${key}" to be stored as ${want}`, async () => (await stored(key)) === want);
+}
+
+async function shot(name) {
+  await page.screenshot({ path: path.join(shotDir, `web-${name}.png`) });
+}
+
+const figures = {};
+try {
+  page = browser.pages()[0] || (await browser.newPage());
+  watch(page);
+
+  // The menu, from a fresh profile.
+  figures.menuMs = await open();
+  await shot("menu");
+
+  // New game on the first map; a wood tower on its first open place.
+  await tap("Canvas/Menu/New_Game_Btn");
+  await tap("Canvas/Select_Map_UI/Map_Parents/Map0");
+  await waitStored("gamelevel", "int:0");
+  await tap("Canvas/Select_Map_UI/Game_Start_Btn");
+  await waitStored("load", "int:1");
+  await tap("Canvas/Ingame/Easy0_Tower/#1");
+  await tap("Canvas/Ingame/Bottom_Bar/Tower_UI/Wood Tower");
+  await waitStored("1Wood Tower", "int:1");
+  await waitStored("money", "int:300");
+
+  // A wave: the first kill pays money.
+  await tap("Canvas/Ingame/Top_Bar/Start_Btn");
+  const paid = await waitFor("a kill paying money during the wave", async () => {
+    const m = await stored("money");
+    return m !== "int:300" && m;
+  });
+  await shot("wave");
+  console.log(`wave: money went from 300 to ${paid.slice(4)}`);
+
+  // Reload: the stored match comes back through Load Game.
+  const money = await stored("money");
+  figures.reloadMenuMs = await open();
+  await tap("Canvas/Menu/Load_Btn");
+  // The resumed tower is where it was: pressing it opens its panel, and selling it pays 50 on
+  // top of the resumed money.
+  await new Promise((ok) => setTimeout(ok, 500));
+  await shot("resumed");
+  await tap("Canvas/Ingame/Easy0_Tower/#1");
+  await tap("Canvas/Ingame/Bottom_Bar/Tower_Information_UI/Sell_Btn");
+  await tap("Canvas/Ingame/Dialogs/Sell_Tower_UI/Panel/Sell_OK_Btn");
+  const resumed = Number(money.slice(4));
+  await waitStored("1Wood Tower", "int:100");
+  await waitStored("money", `int:${resumed + 50}`);
+  console.log(`resumed: money ${resumed}, the tower sold for 50`);
+
+  // Korean, on a profile with no saved game: the load button's message.
+  await page.evaluate(() => window.localStorage.clear());
+  await open("&lang=ko");
+  await tap("Canvas/Menu/Load_Btn");
+  await new Promise((ok) => setTimeout(ok, 300));
+  await shot("menu-ko");
+
+  // The browser's back button is the back key: the notice, then the closed page.
+  await page.goBack();
+  await new Promise((ok) => setTimeout(ok, 300));
+  await shot("exit-notice");
+  await page.goBack();
+  await waitFor("the closed screen", () => logLines.includes("nineroads: closed"));
+  await page.locator("#play-again").waitFor({ state: "visible", timeout: TIMEOUT });
+  await shot("closed");
+
+  if (benchFile) figures.downloadBytes = served;
+  if (problems.length) fail(problems.join("\n"));
+  console.log(`menu shown ${figures.menuMs} ms after loading`);
+  console.log("web test passed");
+} catch (e) {
+  console.error(`FAIL: ${e.message}`);
+  console.error("the page's last lines:\n  " + logLines.filter((l) => !l.startsWith("layout ")).slice(-30).join("\n  "));
+  if (problems.length) console.error(problems.join("\n"));
+  if (page) await page.screenshot({ path: path.join(shotDir, "web-failure.png") }).catch(() => {});
+  process.exitCode = 1;
+} finally {
+  await browser.close().catch(() => {});
+  server.close();
+  await rm(profile, { recursive: true, force: true });
+}
+if (benchFile) await writeFile(benchFile, JSON.stringify(figures) + "\n");
