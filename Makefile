@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak web web-test
+.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak balance web web-test web-bench
 
 setup:
 	@scripts/setup
@@ -50,6 +50,15 @@ soak:
 	   then grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 1; \
 	   else echo "soak: map {} FAILED:"; grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 20; exit 1; fi'
 
+# The bot on every map with three strategies and 8 seeds each, on all cores: docs/balance.md
+# (levels reached, first defeats) and docs/balance.png (life over the levels). Not part of test.
+# (Debian's python3, which has python3-matplotlib, even when another python3 comes first on PATH.)
+BALANCE_WAVES ?= 60
+BALANCE_PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
+balance: build
+	@$(BALANCE_PYTHON) tools/balance.py --game $(BUILD)/nineroads --maps assets/maps/maps.json --out docs \
+	  --waves $(BALANCE_WAVES) --seeds 8 --jobs $(JOBS)
+
 # Every screen in English and Korean, 540 x 960, into docs/ (shown by the README).
 screenshots: build
 	@tools/make_screenshots.sh $(BUILD)/nineroads docs
@@ -63,6 +72,14 @@ web: build
 	  emcmake cmake -S web -B $(WEB_BUILD)/cmake -DNR_WEB_DEPS="$$deps" \
 	    -DNR_WEB_ASSETS="$(abspath $(WEB_BUILD))/cmake/assets" -DNR_WEB_OUT="$(abspath $(WEB_BUILD))" >/dev/null && \
 	  NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/cmake -j$(JOBS)
+
+# The browser test on its own (make test runs it too), its screenshots into docs/web-*.png.
+web-test: web
+	node web/test/web_test.mjs $(WEB_BUILD) docs
+
+# Load time, download size and the full-load frame in the browser, into bench/results.md.
+web-bench: web
+	node web/test/web_bench.mjs $(WEB_BUILD) --out bench/results.md
 
 clean:
 	rm -rf build build-asan build-fuzz build-web

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -11,14 +12,19 @@
 #include "app/game_loop.hpp"
 #include "app/options.hpp"
 #include "app/paths.hpp"
+#include "app/replay_folder.hpp"
 #include "app/signals.hpp"
 #include "content/autoplay_bot.hpp"
 #include "content/demo_scene.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
+#include "content/shell_extras.hpp"
 #include "content/speed_and_pause.hpp"
 #include "platform/host.hpp"
 #include "platform/memory_settings.hpp"
+#include "platform/replay_file.hpp"
+#include "platform/replay_player.hpp"
+#include "platform/replay_recorder.hpp"
 #include "platform/runner.hpp"
 #include "platform/scenario.hpp"
 #include "platform/scene.hpp"
@@ -30,21 +36,53 @@ namespace {
 // Headless runs without a script or --frames stop here, so they always end.
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 
-int run(const nr::AppOptions& opts) {
+// Reads a whole file; false when it cannot be read.
+bool read_file(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (!in) return false;
+    text = all.str();
+    return true;
+}
+
+int run(nr::AppOptions opts) {
     namespace fs = std::filesystem;
+
+    // A replay brings its own seed, choices and store.
+    std::optional<nr::Replay> replay;
+    if (!opts.replay.empty()) {
+        std::string text;
+        if (!read_file(opts.replay, text)) {
+            std::cerr << "nineroads: cannot read the replay " << opts.replay << '\n';
+            return 2;
+        }
+        try {
+            replay = nr::parse_replay(text);
+        } catch (const nr::ReplayError& e) {
+            std::cerr << "nineroads: " << opts.replay << ": " << e.what() << '\n';
+            return 1;
+        }
+        if (!replay->complete)
+            std::cerr << "nineroads: " << opts.replay << " has no end line (the game did not end normally); playing "
+                      << replay->frame_count() << " frames\n";
+        opts.seed = replay->seed;
+        opts.lang = replay->flag("lang");
+        opts.ads = replay->flag("ads", "ok");
+        opts.demo = replay->flag("demo") == "on";
+        opts.memory_store = true;
+    }
 
     // The script is read before anything opens, so a typo costs no window.
     std::vector<nr::ScenarioStep> steps;
     if (!opts.script.empty()) {
-        std::ifstream in(opts.script, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) {
+        std::string text;
+        if (!read_file(opts.script, text)) {
             std::cerr << "nineroads: cannot read the script " << opts.script << '\n';
             return 2;
         }
         try {
-            steps = nr::parse_scenario(text.str());
+            steps = nr::parse_scenario(text);
         } catch (const nr::ScenarioError& e) {
             std::cerr << "nineroads: " << opts.script << ": " << e.what() << '\n';
             return 1;
@@ -53,6 +91,7 @@ int run(const nr::AppOptions& opts) {
 
     nr::SdlBackend::Options backend_options;
     backend_options.headless = opts.headless;
+    backend_options.title = "Nine Roads";
     backend_options.assets = opts.assets.empty() ? nr::default_assets_dir() : fs::path(opts.assets);
     std::unique_ptr<nr::SdlBackend> backend;
     try {
@@ -68,8 +107,17 @@ int run(const nr::AppOptions& opts) {
     std::unique_ptr<nr::Settings> settings;
     try {
         if (data_dir.empty() && !opts.memory_store) data_dir = nr::default_data_dir();
-        if (opts.memory_store)
-            settings = std::make_unique<nr::MemorySettings>();
+        if (opts.memory_store) {
+            auto memory = std::make_unique<nr::MemorySettings>();
+            if (replay)
+                for (const nr::StoredValue& v : replay->store) {
+                    if (const int* i = std::get_if<int>(&v.value))
+                        memory->set_int(v.key, *i);
+                    else
+                        memory->set_float(v.key, std::get<float>(v.value));
+                }
+            settings = std::move(memory);
+        }
         else
             settings = nr::host::open_player_store(data_dir.string());
     } catch (const std::runtime_error& e) {
@@ -97,22 +145,65 @@ int run(const nr::AppOptions& opts) {
             std::cerr << "nineroads: bad map file: " << e.what() << '\n';
             return 2;
         }
+        const int map_count = static_cast<int>(nr::read_map_list(backend_options.assets / "maps").size());
+        if (opts.autoplay > 0 && opts.map >= map_count) {
+            std::cerr << "nineroads: --map " << opts.map << ": the maps are 0 to " << map_count - 1
+                      << "\nrun with --help to see the options\n";
+            return 2;
+        }
+        // The option's check has let only the known names through.
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
-            net->mode = opts.ads == "fail" ? nr::AdMode::Fail : opts.ads == "slow" ? nr::AdMode::Slow : nr::AdMode::Ok;
+            net->mode = nr::ad_mode_from_name(opts.ads).value_or(nr::AdMode::Ok);
     }
     auto owned_loop = std::make_unique<nr::GameLoop>(scene, runner, *backend, opts.lang);
     nr::GameLoop& loop = *owned_loop;
     loop.set_print_layout(opts.print_layout);
+    loop.set_print_events(opts.print_events);
     // P pauses the match: a press where the pause button is, so it does what a click does.
     loop.set_key_handler([s = &scene](char key) {
         if (key != 'p') return;
         if (auto at = nr::pause_key_target(*s)) s->input().presses.push_back(*at);
     });
 
+    loop.set_print_hashes(opts.print_hashes);
+    loop.set_dump_store(opts.dump_store);
+    if (!opts.final_screenshot.empty()) {
+        fs::path png(opts.final_screenshot);
+        loop.set_final_screenshot(png.is_absolute() ? png : data_dir / png);
+    }
+    if (replay) {
+        nr::ReplayPlayer player(*replay);
+        return loop.run_replay(player, !opts.headless);
+    }
+
+    // A game in the window is always recorded, so a player can send it with a bug report.
+    // (Not in a page: its files live in memory and are gone at the next visit.)
+    const bool windowed_play = !opts.headless && opts.script.empty() && opts.autoplay == 0 && nr::host::files_last();
+    std::string record_file = opts.record;
+    if (record_file.empty() && windowed_play) record_file = nr::new_replay_file(data_dir / "replays").string();
+    auto owned_record_out = std::make_unique<std::ofstream>();
+    std::ofstream& record_out = *owned_record_out;
+    std::unique_ptr<nr::ReplayRecorder> recorder;
+    if (!record_file.empty()) {
+        record_out.open(record_file, std::ios::binary | std::ios::trunc);
+        if (!record_out) {
+            std::cerr << "nineroads: cannot write the replay " << record_file << '\n';
+            // A player's game still starts without its recording; an asked-for one does not.
+            if (!opts.record.empty()) return 2;
+        } else {
+            std::vector<std::pair<std::string, std::string>> flags{{"lang", scene.input().system_language},
+                                                                     {"ads", opts.ads}};
+            if (opts.demo) flags.emplace_back("demo", "on");
+            recorder = std::make_unique<nr::ReplayRecorder>(record_out, scene, opts.seed, flags);
+            loop.set_recorder(recorder.get());
+        }
+    }
+
     const auto frame_time = static_cast<float>(opts.frame_time);
     if (!opts.script.empty()) return loop.run_script(steps, frame_time, !opts.headless, data_dir);
     if (opts.autoplay > 0 && !opts.demo) {
-        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds);
+        const auto strategy = opts.bot_strategy == "cheapest" ? nr::BotStrategy::CheapestFirst : nr::BotStrategy::BestValue;
+        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds, strategy);
         return loop.run_autoplay(*bot, frame_time, !opts.headless);
     }
     if (opts.headless) return loop.run_headless(opts.frames >= 0 ? opts.frames : kDefaultHeadlessFrames, frame_time);

@@ -1,5 +1,7 @@
 #include "app/options.hpp"
 
+#include "game/data/tower_kinds.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <ostream>
@@ -63,19 +65,41 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->capture_default_str()
         ->check(CLI::IsMember({"ok", "fail", "slow"}));
     app.add_flag("--print-layout", o.print_layout,
-                 "Print \"layout X Y W H PATH\" for every object with a rect (centre and size in window points) once the window shows its first frame");
+                 "Print \"layout X Y W H PATH\" for every object with a rect (centre and size in window points) once the window shows its first frame, then \"input shown\" after each frame with a click, a lift of the pointer or a key is drawn");
+    app.add_flag("--print-events", o.print_events,
+                 "Print what happens, one line each: \"click PATH\" when a button acts, \"sound NAME\" when an effect starts, \"second N\" for each second of real time in the window");
     app.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     app.add_option("--autoplay", o.autoplay, "Let a bot play WAVES waves from a new game, one line per wave")
         ->type_name("WAVES")
         ->check(CLI::Range(1, 100000));
-    app.add_option("--map", o.map, "Map number the autoplay bot plays (0 Easy0 ... 8 Hard2)")
-        ->type_name("0-8")
+    // The upper end is the number of maps that assets/maps/maps.json lists, checked once it is read.
+    app.add_option("--map", o.map, "Map number the autoplay bot plays (0 Easy0 ... 8 Hard2 with the shipped maps)")
+        ->type_name("N")
         ->capture_default_str()
-        ->check(CLI::Range(0, 8));
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--bot-kinds", o.bot_kinds, "Tower kinds the autoplay bot may build: the first N of the catalogue (2: wood and stone)")
         ->type_name("N")
         ->capture_default_str()
-        ->check(CLI::Range(1, 11));
+        ->check(CLI::Range(1, static_cast<int>(nr::tower_kind_count)));
+    app.add_option("--bot-strategy", o.bot_strategy,
+                   "What the autoplay bot builds: value (most worth per coin) or cheapest (the cheapest kind on every place first)")
+        ->type_name("NAME")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"value", "cheapest"}));
+    auto* record = app.add_option("--record", o.record,
+                                  "Write the game into the replay FILE: flags, seed, the store at the start, every input and time step")
+                       ->type_name("FILE");
+    auto* replay = app.add_option("--replay", o.replay,
+                                  "Play the replay FILE back (headless or in the window) on an in-memory store; exits 1 if the game goes another way")
+                       ->type_name("FILE")
+                       ->check(CLI::ExistingFile);
+    replay->excludes(record);
+    for (const char* other : {"--script", "--autoplay", "--seed", "--demo", "--lang", "--ads"})
+        replay->excludes(app.get_option(other));
+    app.add_flag("--print-hashes", o.print_hashes, "Print \"hash F H\", the state hash after each frame F");
+    app.add_option("--final-screenshot", o.final_screenshot, "Write a PNG of the last frame into FILE when the run ends")
+        ->type_name("FILE");
+    app.add_flag("--dump-store", o.dump_store, "Print every stored key (\"store TYPE KEY VALUE\", sorted) when the run ends");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -39,6 +39,20 @@ struct AppOptions {
     /// Print where every button is in the window once the first frame is shown (for tests that
     /// click the real window).
     bool print_layout = false;
+    /// How the autoplay bot chooses what to build: "value" or "cheapest".
+    std::string bot_strategy = "value";
+    /// Replay file to write the game into, or empty.
+    std::string record;
+    /// Replay file to play back, or empty.
+    std::string replay;
+    /// Print the state hash after every frame.
+    bool print_hashes = false;
+    /// PNG of the last frame to write when the run ends, or empty.
+    std::string final_screenshot;
+    /// Print every stored key when the run ends.
+    bool dump_store = false;
+    /// Print button clicks, sound effects and whole seconds as they happen (for window tests).
+    bool print_events = false;
 };
 
 /// The options, or the exit code when the run ends while reading them.

@@ -49,7 +49,7 @@ void autoplay_wave(benchmark::State& state, bool on_disk) {
         build_main_scene(*scene, Assets{NR_ASSETS_DIR});
         auto bot = make_autoplay_bot(*scene, 0, 1000, null_out);
         bench::start_bot_match(*scene, runner, *bot, kLevel, 2000, kFrame);
-        Ingame_Manager& im = *Ingame_Manager::Instance();
+        Ingame_Manager& im = main_scene_controllers(*scene).ingame_manager;
         const double game_start = scene->time();
         state.ResumeTiming();
 

@@ -46,7 +46,7 @@ void full_load_frames(benchmark::State& state, Variant variant) {
     bench::press(scene, "Load_Btn");
     stepping.frame(kFrame);
     bench::press(scene, "Start_Btn");
-    Ingame_Manager& im = *Ingame_Manager::Instance();
+    Ingame_Manager& im = main_scene_controllers(scene).ingame_manager;
     Object_Pooling& pools = *im.OP_Parents;
 
     int towers = 0;

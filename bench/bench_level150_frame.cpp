@@ -27,7 +27,7 @@ void BM_Level150Frame(benchmark::State& state) {
     bench::press(scene, "Load_Btn");
     runner.frame(kFrame);
     bench::press(scene, "Start_Btn");
-    Ingame_Manager& im = *Ingame_Manager::Instance();
+    Ingame_Manager& im = main_scene_controllers(scene).ingame_manager;
     bench::rearm_wave(im, kOnRoad);
     // Warm-up: the containers reach the sizes they keep.
     for (int i = 0; i < 10 * kFramesPerWave; ++i) {

@@ -40,6 +40,7 @@ public:
     explicit FrameRecorder(Settings& inner) : inner_(inner) {}
     int get_int(std::string_view key, int def) const override { return inner_.get_int(key, def); }
     float get_float(std::string_view key, float def) const override { return inner_.get_float(key, def); }
+    std::vector<StoredValue> entries() const override { return inner_.entries(); }
     void set_int(std::string_view key, int value) override {
         // A different default tells an absent key from one that holds `value`.
         if (inner_.get_int(key, value == 0 ? 1 : 0) != value) note(key, value);
@@ -85,7 +86,7 @@ Writes busiest_frame_of_wave(long long& frames, std::string& error) {
     std::ostream null_out(&null_buffer);
     auto bot = make_autoplay_bot(scene, 0, 1000, null_out);
     bench::start_bot_match(scene, runner, *bot, kLevel, 2000, kFrame);
-    Ingame_Manager& im = *Ingame_Manager::Instance();
+    Ingame_Manager& im = main_scene_controllers(scene).ingame_manager;
     const long long first = recorder.frames;
     bool after_end = false;
     while (!bot->done()) {

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
@@ -34,13 +35,13 @@ void BM_TriggerStepPeakLoad(benchmark::State& state) {
     MemorySettings settings;
     Scene scene(settings);
     PhysicsWorld& world = scene.physics();
-    world.set_layers_meet(Layer::Monster, Layer::TowerRange, true);
-    world.set_layers_meet(Layer::Monster, Layer::Shot, true);
+    world.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
+    world.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
     scene.begin_play();
 
     std::mt19937 rng(42);
     auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-    auto add = [&](const char* name, Vec2 at, float r, Layer layer) -> SceneObject& {
+    auto add = [&](const char* name, Vec2 at, float r, LayerBits layer) -> SceneObject& {
         SceneObject& o = scene.create(name);
         o.set_local_position({at.x, at.y, 0});
         auto& c = o.add_component<CircleTrigger>();
@@ -55,16 +56,16 @@ void BM_TriggerStepPeakLoad(benchmark::State& state) {
 
     std::vector<Mover> movers;
     std::vector<HitCounter*> counters;
-    for (int i = 0; i < 100; ++i) add("Range", {uni(-kHalfW, kHalfW), uni(-kHalfH, kHalfH)}, 250, Layer::TowerRange);
+    for (int i = 0; i < 100; ++i) add("Range", {uni(-kHalfW, kHalfW), uni(-kHalfH, kHalfH)}, 250, trigger_layer::tower_range);
     for (int i = 0; i < 100; ++i) {
         Vec2 at{uni(-kHalfW, kHalfW), uni(-kHalfH, kHalfH)};
-        SceneObject& m = add("Monster", at, 30, Layer::Monster);
+        SceneObject& m = add("Monster", at, 30, trigger_layer::monster);
         counters.push_back(&m.add_component<HitCounter>());
         movers.push_back({&m, at, heading(uni(100, 500))});
     }
     for (int i = 0; i < 1400; ++i) {
         Vec2 at{uni(-kHalfW, kHalfW), uni(-kHalfH, kHalfH)};
-        movers.push_back({&add("Shot", at, 10, Layer::Shot), at, heading(700)});
+        movers.push_back({&add("Shot", at, 10, trigger_layer::shot), at, heading(700)});
     }
 
     auto advance = [&] {

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
@@ -85,15 +86,15 @@ struct Ours {
 
     Ours() {
         PhysicsWorld& world = scene.physics();
-        world.set_layers_meet(Layer::Monster, Layer::TowerRange, true);
-        world.set_layers_meet(Layer::Monster, Layer::Shot, true);
+        world.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
+        world.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
         scene.begin_play();
         for (const Mover& m : swarm.movers) {
             SceneObject& o = scene.create(m.kind == Kind::Range ? "Range" : m.kind == Kind::Monster ? "Monster" : "Shot");
             o.set_local_position({m.p.x, m.p.y, 0});
             auto& c = o.add_component<CircleTrigger>();
             c.radius = radius_of(m.kind);
-            c.layer = m.kind == Kind::Range ? Layer::TowerRange : m.kind == Kind::Monster ? Layer::Monster : Layer::Shot;
+            c.layer = m.kind == Kind::Range ? trigger_layer::tower_range : m.kind == Kind::Monster ? trigger_layer::monster : trigger_layer::shot;
             if (m.kind == Kind::Monster) counters.push_back(&o.add_component<HitCounter>());
             objects.push_back(&o);
         }

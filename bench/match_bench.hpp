@@ -101,7 +101,7 @@ inline void start_bot_match(Scene& scene, Runner& runner, AutoplayBot& bot, int 
     Settings& s = scene.settings();
     store_match(s, level, money);
     store_developed_match(scene, s);
-    Ingame_Manager::Instance()->GameStart();
+    main_scene_controllers(scene).ingame_manager.GameStart();
 }
 
 /// Sends monsters of the running wave through the game's own send until `n` are on the road (or

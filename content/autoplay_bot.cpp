@@ -1,11 +1,16 @@
+#include "content/trigger_layers.hpp"
 #include "content/autoplay_bot.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <ostream>
 #include <string>
 
+#include "content/main_scene.hpp"
+#include "game/data/balance.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/wave_table.hpp"
 #include "game/progress/tower_stat.hpp"
@@ -25,6 +30,8 @@ namespace {
 
 // Game time without a send, a removal or a wave end after which the run counts as stuck.
 constexpr double stall_seconds = 300.0;
+// Game time the video may take to grant the retry (it runs 5 s; a slow network loads in a few).
+constexpr double retry_seconds = 60.0;
 
 // An affordable buy is taken at once when it is worth at least this share, per coin, of the best
 // buy; otherwise the bot saves for the best one.
@@ -71,23 +78,32 @@ float distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
 float range_of(const SceneObject* tmpl) {
     if (!tmpl) return 0.0f;
     for (const auto& c : tmpl->components())
-        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == Layer::TowerRange)
+        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == trigger_layer::tower_range)
             return t->radius;
     return 0.0f;
 }
 
 // What the buying panel asks for a place not yet bought.
-int place_price(const SceneObject& place) { return place.name() == "R" ? 100 : 10; }
+int place_price(const SceneObject& place) { return balance::place_price(place.name()); }
 
 // What selling a tower of this kind pays (the information panel's value).
-int sell_price(const Tower_Information& t) { return t.Name() == "Money Tower" ? t.Price() / 10 : t.Price() / 2; }
+int sell_price(const Tower_Information& t) {
+    const TowerKind kind = kind_named(t.Name());
+    return kind == TowerKind::Count ? 0 : balance::sell_price(kind, t.Price());
+}
 
 const Button* button_of(const SceneObject* o) { return o ? o->get_component<Button>() : nullptr; }
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind)
-    : scene_(scene), map_(map), waves_(waves), out_(out), max_kind_(std::clamp(max_kind, 0, all_kinds)) {}
+AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind, BotStrategy strategy)
+    : scene_(scene),
+      controllers_(main_scene_controllers(scene)),
+      map_(map),
+      waves_(waves),
+      out_(out),
+      max_kind_(std::clamp(max_kind, 0, all_kinds)),
+      strategy_(strategy) {}
 
 SceneObject* AutoplayBot::find_one(const char* path) const {
     auto found = scene_.find_all_by_suffix(path);
@@ -157,17 +173,58 @@ void AutoplayBot::on_defeat(Ingame_Manager& im, Game_Manager& gm) {
     wave_ = {};
     if (defeats_ == 1) {
         out_ << "retry at level " << im.Current_Level << std::endl;
-        gm.Click_Buy_Restart();
-    } else {
-        out_ << "giving up" << std::endl;
-        gm.Click_No_Restart();
-        gave_up_ = true;
-        summary(im, "defeated");
+        // Through the dialog's video, as a player retries: every step is a button, so a replay
+        // of the bot's game holds all of it.
+        retry_since_ = scene_.time();
+        press("Fail_Game_UI/Panel/Watch_Btn");
+        return;
     }
+    give_up(im, gm);
+}
+
+void AutoplayBot::give_up(Ingame_Manager& im, Game_Manager& gm) {
+    out_ << "giving up" << std::endl;
+    if (!press("Fail_Game_UI/Panel/No_Btn")) gm.Click_No_Restart();
+    gave_up_ = true;
+    summary(im, "defeated");
+    after_restart(im);
+}
+
+void AutoplayBot::after_restart(Ingame_Manager& im) {
     // The restart put the road's monsters back in the pool: not kills, not leaks.
     on_road_ = im.Monster_List;
     level_ = im.Current_Level;
     last_progress_ = scene_.time();
+}
+
+// Waits for the video's reward (the ad service grants the retry and hides the defeat), closes the
+// video, and goes on with the match. True while the retry is still under way.
+bool AutoplayBot::follow_retry(Ingame_Manager& im, Game_Manager& gm) {
+    if (retry_since_ < 0.0) return false;
+    SceneObject* video = find_one("Ad_Video");
+    const bool showing = video && video->active_in_hierarchy();
+    if (active(gm.Fail_Game_UI)) {
+        if (scene_.time() - retry_since_ > retry_seconds) {
+            out_ << "the video gave no retry" << std::endl;
+            retry_since_ = -1.0;
+            ++defeats_;
+            give_up(im, gm);
+            return true;
+        }
+        // A video that was not loaded yet: ask again once it may be.
+        if (!showing && scene_.time() - last_watch_press_ > 1.0) {
+            last_watch_press_ = scene_.time();
+            press("Fail_Game_UI/Panel/Watch_Btn");
+        }
+        return true;
+    }
+    if (showing) {
+        press("Ad_Close_Btn");
+        return true;
+    }
+    retry_since_ = -1.0;
+    after_restart(im);
+    return false;
 }
 
 void AutoplayBot::summary(Ingame_Manager& im, const char* result) {
@@ -315,29 +372,29 @@ float AutoplayBot::worth(Ingame_Manager& im, int kind) const {
     const float lo = static_cast<float>(std::min(b.lo, max_monster_level));
     const float hi = static_cast<float>(std::clamp(b.hi_exclusive - 1, b.lo, max_monster_level));
     const float k = (lo + hi) / 2.0f;
-    const float hp = 100.0f * k * k;  // a hit above what is left is wasted
+    const float hp = balance::monster_health(static_cast<int>(k));  // a hit above what is left is wasted
     const float power = static_cast<float>(t.Power());
     const float speed = std::max(t.Speed(), 0.1f);
-    switch (kind) {
-        case 0:  // wood
-        case 1:  // stone
-        case 3:  // water
-        case 6:  // bomb
-            return std::min(power, hp) / speed;
-        case 4:  // fire: every monster in range burns each step for 1.5 s of every 2 s; about two at once
-            return std::min(power * steps_per_second * 1.5f, hp) * 2.0f / 2.0f;
-        case 5:  // laser: about one monster a second crosses the beam, burning each step
-            return std::min(power * steps_per_second * 1.5f, hp);
-        case 7:  // lightning: strikes about two monsters at once
+    const float burn = balance::fire_burn_seconds;
+    switch (kind_at(static_cast<std::size_t>(kind))) {
+        case TowerKind::Fire:  // every monster in range burns each step for 1.5 s of every 2 s; about two at once
+            return std::min(power * steps_per_second * burn, hp) * 2.0f / 2.0f;
+        case TowerKind::Laser:  // about one monster a second crosses the beam, burning each step
+            return std::min(power * steps_per_second * burn, hp);
+        case TowerKind::Lightning:  // strikes about two monsters at once
             return std::min(power, hp) * 2.0f / speed;
-        case 8:  // random: one shot in ten kills, one in ten all but stops the monster
+        case TowerKind::Random:  // one shot in ten kills, one in ten all but stops the monster
             return 0.2f * hp / speed;
-        case 9:  // half: one shot in ten halves every monster on the road, about ten of them
+        case TowerKind::Half:  // one shot in ten halves every monster on the road, about ten of them
             return 0.1f * 0.5f * hp * 10.0f / speed;
-        case 10:  // money: hits for the player's money
+        case TowerKind::Money:  // hits for the player's money
             return std::min(static_cast<float>(std::max(im.Money, 0)), hp) / speed;
-        default:  // snow hurts nothing, and in trials slowing the road never paid for its price
+        case TowerKind::Snow:  // hurts nothing, and in trials slowing the road never paid for its price
             return 0.0f;
+        default:  // wood, stone, water, bomb and any plain shooter: its power at its pace
+            return row_of(kind_at(static_cast<std::size_t>(kind))).behaviour == KindBehaviour::SingleTarget
+                       ? std::min(power, hp) / speed
+                       : 0.0f;
     }
 }
 
@@ -372,6 +429,13 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
         if (better(b, best)) best = b;
         if (b.cost <= im.Money && better(b, best_affordable)) best_affordable = b;
     };
+    // Cheapest first: only the cheapest open kind goes on free places, and replacements wait
+    // until no free place is left.
+    const bool cheapest_first = strategy_ == BotStrategy::CheapestFirst;
+    int cheapest = std::numeric_limits<int>::max();
+    for (int k = 0; k < kinds; ++k)
+        if (open[static_cast<std::size_t>(k)]) cheapest = std::min(cheapest, im.Tower_List[static_cast<std::size_t>(k)].Price());
+    std::vector<Buy> replacements;
 
     best = {};
     best_affordable = {};
@@ -390,7 +454,11 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
                 if (k == j || !open[ks]) continue;
                 const float gain = value[ks] * p.reach[ks] - now;
                 if (gain <= 0.0f) continue;
-                consider(Buy{static_cast<int>(i), k, im.Tower_List[ks].Price() - sell_price(im.Tower_List[js]), gain, true});
+                const Buy b{static_cast<int>(i), k, im.Tower_List[ks].Price() - sell_price(im.Tower_List[js]), gain, true};
+                if (cheapest_first)
+                    replacements.push_back(b);
+                else
+                    consider(b);
             }
             continue;
         }
@@ -399,11 +467,14 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
         for (int k = 0; k < kinds; ++k) {
             const auto ks = static_cast<std::size_t>(k);
             if (!open[ks]) continue;
+            if (cheapest_first && im.Tower_List[ks].Price() > cheapest) continue;
             const float gain = value[ks] * p.reach[ks];
             if (gain <= 0.0f) continue;
             consider(Buy{static_cast<int>(i), k, place_cost + im.Tower_List[ks].Price(), gain, false});
         }
     }
+    if (best.kind < 0)
+        for (const Buy& b : replacements) consider(b);
     return best.kind >= 0;
 }
 
@@ -449,8 +520,8 @@ bool AutoplayBot::carry_out(Ingame_Manager& im, const Buy& buy) {
 }
 
 void AutoplayBot::spend_money() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (!im || !active(im->Ingame)) return;
+    Ingame_Manager* im = &controllers_.ingame_manager;
+    if (!active(im->Ingame)) return;
     read_map(*im);
     // Every buy takes money, so this ends by itself; the bound only guards against a scene that
     // takes the presses but never the money.
@@ -467,15 +538,15 @@ void AutoplayBot::before_frame() {
     if (done_) return;
     // Before the first frame the screens are not laid out yet.
     if (scene_.frame() == 0) return;
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Game_Manager* gm = Game_Manager::Instance();
-    if (!im || !gm) return;
+    Ingame_Manager* im = &controllers_.ingame_manager;
+    Game_Manager* gm = &controllers_.game_manager;
     if (!started_) {
         start_game();
         level_ = im->Current_Level;
         on_road_ = im->Monster_List;
         return;
     }
+    if (follow_retry(*im, *gm)) return;
     watch_road(*im);
     if (done_) return;
     if (active(gm->Fail_Game_UI)) {
@@ -498,8 +569,9 @@ void AutoplayBot::before_frame() {
     if (scene_.time() - last_progress_ > stall_seconds) summary(*im, "stalled");
 }
 
-std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out, int max_kind) {
-    return std::make_unique<AutoplayBot>(scene, map, waves, out, max_kind);
+std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out, int max_kind,
+                                               BotStrategy strategy) {
+    return std::make_unique<AutoplayBot>(scene, map, waves, out, max_kind, strategy);
 }
 
 }  // namespace nr

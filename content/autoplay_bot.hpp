@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "content/main_scene.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/vec.hpp"
 
@@ -19,8 +21,9 @@ class Game_Manager;
 /// the overwrite warning shows, "MapN", Game_Start_Btn), turns Auto on, presses Start_Btn and
 /// watches the match. For every finished wave it prints
 ///   wave <L> sent <n> killed <k> leaked <e> life <life> money <money>
-/// On a defeat it prints a "defeat ..." line, retries once through Game_Manager::Click_Buy_Restart,
-/// and on the second defeat gives up through Click_No_Restart. A last "summary ..." line follows
+/// On a defeat it prints a "defeat ..." line, retries once through the defeat dialog's video
+/// (Watch_Btn, then Ad_Close_Btn once the reward came), and on the second defeat gives up with
+/// No_Btn. A last "summary ..." line follows
 /// when WAVES waves are done, the game is given up, or nothing happened for 5 minutes of game time.
 ///
 /// It spends its money on towers and places through the building buttons (a "build", "buy place"
@@ -30,14 +33,25 @@ class Game_Manager;
 ///
 /// Use: build the main scene, make the bot, then each frame call before_frame() and run the
 /// frame; stop when done(). It only presses buttons and reads the controllers: no rule changes.
+/// How the bot chooses what to build.
+enum class BotStrategy {
+    /// The most worth per coin among the open kinds, replacing weaker towers.
+    BestValue,
+    /// The cheapest open kind on every free place first; stronger kinds only replace towers once
+    /// no place is left.
+    CheapestFirst,
+};
+
 class AutoplayBot {
 public:
     /// Number of catalogue kinds; a bot made with it may build every kind it has unlocked.
-    static constexpr int all_kinds = 11;
+    static constexpr int all_kinds = static_cast<int>(tower_kind_count);
 
-    /// A bot for `waves` waves on map `map` (0..8) that writes its lines to `out` and builds only
-    /// catalogue kinds below `max_kind` (2: wood and stone only).
-    AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind = all_kinds);
+    /// A bot for `waves` waves on map number `map` of a scene made by build_main_scene, that writes
+    /// its lines to `out` and builds only catalogue kinds below `max_kind` (2: wood and stone
+    /// only). Throws WiringError for a scene without the game's controllers.
+    AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, int max_kind = all_kinds,
+                BotStrategy strategy = BotStrategy::BestValue);
     /// A bot may be specialised (spend_money); deleted through the base.
     virtual ~AutoplayBot() = default;
     /// Not copyable: it watches one scene.
@@ -97,6 +111,9 @@ private:
     void watch_road(Ingame_Manager& im);
     void finish_wave(Ingame_Manager& im);
     void on_defeat(Ingame_Manager& im, Game_Manager& gm);
+    void give_up(Ingame_Manager& im, Game_Manager& gm);
+    void after_restart(Ingame_Manager& im);
+    bool follow_retry(Ingame_Manager& im, Game_Manager& gm);
     void summary(Ingame_Manager& im, const char* result);
     SceneObject* find_one(const char* path) const;
 
@@ -118,10 +135,12 @@ private:
     bool sell(Ingame_Manager& im, SceneObject& place);
 
     Scene& scene_;
+    MainSceneControllers controllers_;
     int map_;
     int waves_;
     std::ostream& out_;
     int max_kind_;
+    BotStrategy strategy_;
     bool started_ = false;
     bool done_ = false;
     bool gave_up_ = false;
@@ -138,10 +157,15 @@ private:
     std::vector<Place> places_;
     // Money when the bot last looked for a buy; spending again only when it changed.
     int money_seen_ = -1;
+    // Game time the retry through the video began (negative: none under way), and of the last
+    // press of the video button.
+    double retry_since_ = -1.0;
+    double last_watch_press_ = -1e9;
 };
 
 /// The bot the command line uses: it builds towers with its money, kinds below `max_kind` only.
 std::unique_ptr<AutoplayBot> make_autoplay_bot(Scene& scene, int map, int waves, std::ostream& out,
-                                               int max_kind = AutoplayBot::all_kinds);
+                                               int max_kind = AutoplayBot::all_kinds,
+                                               BotStrategy strategy = BotStrategy::BestValue);
 
 }  // namespace nr

@@ -1,10 +1,12 @@
 #include "content/main_scene.hpp"
 
 #include "content/map_file.hpp"
+#include "content/need.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
-#include "content/tower_kinds.hpp"
+#include "content/trigger_layers.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -19,11 +21,7 @@ namespace nr {
 
 namespace {
 
-// Monsters meet everything that hurts or ends them; nothing else meets at all.
-void set_layer_matrix(PhysicsWorld& physics) {
-    for (Layer other : {Layer::TowerRange, Layer::Shot, Layer::RoadEnd, Layer::Beam, Layer::Strike})
-        physics.set_layers_meet(Layer::Monster, other, true);
-}
+void set_layer_matrix(PhysicsWorld& physics) { physics.set_layer_mask(trigger_layer::monster, trigger_layer::monster_meets); }
 
 void wire_controllers(SceneParts& p) {
     Game_Manager& gm = *p.game_manager;
@@ -41,6 +39,7 @@ void wire_controllers(SceneParts& p) {
     ex.Select_Map = p.select_map_ui;
     ex.Menu = p.menu;
     ex.Ingame = p.ingame;
+    ex.game_manager = p.game_manager;
 
     Ingame_Manager& im = *p.ingame_manager;
     im.Ingame = p.ingame;
@@ -48,17 +47,17 @@ void wire_controllers(SceneParts& p) {
     im.game_manager = p.game_manager;
     im.OP_Parents = p.pools;
 
-    // The unlocks open the building buttons, stat buttons and map buttons of kinds 2 to 10.
+    // What each map offers, for the offer and for the unlocks that open the controls.
+    im.Map_Unlocks.clear();
+    for (const MapData& map : p.maps) im.Map_Unlocks.push_back(map.unlock);
+
+    // The unlocks open the building, stat and map buttons of the kinds that start locked.
     Active_Manager& ac = *im.Ac_Manager;
     ac.Select_Map_Parents = p.select_map->Map_Parents;
-    std::array<ObjectRef*, 9> builds{&ac.Snow_Btn,      &ac.Water_Btn,  &ac.Fire_Btn, &ac.Laser_Btn, &ac.Bomb_Btn,
-                                     &ac.Lightning_Btn, &ac.Random_Btn, &ac.Half_Btn, &ac.Money_Btn};
-    std::array<ObjectRef*, 9> stats{&ac.Snow_Stat_Btn,  &ac.Water_Stat_Btn,     &ac.Fire_Stat_Btn,
-                                    &ac.Laser_Stat_Btn, &ac.Bomb_Stat_Btn,      &ac.Lightning_Stat_Btn,
-                                    &ac.Random_Stat_Btn, &ac.Half_Stat_Btn,     &ac.Money_Stat_Btn};
-    for (std::size_t k = 0; k < 9; ++k) {
-        *builds[k] = p.tower_buttons[k + 2];
-        *stats[k] = p.stat_buttons[k + 2];
+    ac.Map_Unlocks = im.Map_Unlocks;
+    for (std::size_t k = 0; k < tower_kind_count; ++k) {
+        ac.Tower_Btns[k] = p.tower_buttons[k];
+        ac.Stat_Btns[k] = p.stat_buttons[k];
     }
 
     Language& lan = *p.language;
@@ -72,8 +71,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     SceneParts parts{scene, assets, {}};
     parts.runner = runner;
     // Every map is read before anything is built, so a bad file stops start-up at once.
-    for (std::string_view name : map_names())
-        parts.maps.push_back(load_map_file(assets.dir / "maps" / (std::string(name) + ".json")));
+    parts.maps = load_maps(assets.dir / "maps");
 
     set_layer_matrix(scene.physics());
 
@@ -91,7 +89,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     parts.templates = &templates;
     build_templates(parts);
     // Shots are drawn over the monsters that walk on after them (snow and fire ride on them).
-    for (const TowerKindLook& kind : tower_kinds)
+    for (const TowerKindRow& kind : tower_kinds)
         if (SceneObject* shot = templates.find(std::string(kind.shot))) set_draw_layer(*shot, layer::shots);
     build_pools(parts);
 
@@ -107,6 +105,10 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
 
     wire_controllers(parts);
     add_shell_extras(scene);
+}
+
+MainSceneControllers main_scene_controllers(const Scene& scene) {
+    return {need<Game_Manager>(scene, "Game_Manager"), need<Ingame_Manager>(scene, "Ingame_Manager")};
 }
 
 }  // namespace nr

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/tower_kinds.hpp"
 #include "platform/number_chars.hpp"
 
 namespace nr {
@@ -111,6 +112,8 @@ public:
         const std::string stem = std::filesystem::path(file_).stem().string();
         if (map.name != stem) fail("name", "expected " + in_quotes(stem) + " (the file's name), got " + in_quotes(map.name));
 
+        read_difficulty(doc, map);
+        read_unlock(doc, map);
         read_road(array_of(doc, "road", "road"), map);
         check_road_rules(map);
         check_geometry(map);
@@ -177,6 +180,32 @@ private:
     void check_on_canvas(double x, double y, const std::string& field) const {
         if (std::abs(x) > canvas_half_w) fail(field + ".x", num(x) + " is outside the canvas (-540..540)");
         if (std::abs(y) > canvas_half_h) fail(field + ".y", num(y) + " is outside the canvas (-960..960)");
+    }
+
+    // Optional: a map without one is titled by its name on the map selection.
+    void read_difficulty(const Json& doc, MapData& map) const {
+        if (!doc.contains("difficulty")) return;
+        map.difficulty = string_of(doc, "difficulty", "difficulty");
+        if (std::find(map_difficulties.begin(), map_difficulties.end(), map.difficulty) == map_difficulties.end())
+            fail("difficulty", "expected \"Easy\", \"Normal\" or \"Hard\", got " + in_quotes(map.difficulty));
+    }
+
+    // Optional: absent or null, the map offers no kind.
+    void read_unlock(const Json& doc, MapData& map) const {
+        auto it = doc.find("unlock");
+        if (it == doc.end() || it->is_null()) return;
+        if (!it->is_object()) fail("unlock", "expected an object or null, got " + type_of(*it));
+        const std::string key = string_of(*it, "kind", "unlock.kind");
+        const TowerKind kind = kind_keyed(key);
+        if (kind == TowerKind::Count) fail("unlock.kind", "no tower kind has the key " + in_quotes(key));
+        if (row_of(kind).open_from_start)
+            fail("unlock.kind", "the kind " + in_quotes(key) + " is open from the start; there is nothing to unlock");
+        const Json& level = member(*it, "level", "unlock.level");
+        if (!level.is_number_integer()) fail("unlock.level", "expected a whole number, got " + type_of(level));
+        const long long l = level.get<long long>();
+        if (l < 2 || l > 1'000'000)
+            fail("unlock.level", "expected a level from 2 to 1000000 (a game starts at 1), got " + std::to_string(l));
+        map.unlock = MapUnlock{kind, static_cast<int>(l)};
     }
 
     void read_road(const Json& road, MapData& map) {
@@ -363,10 +392,39 @@ MapData load_map_file(const std::filesystem::path& file) {
     return parse_map(text, label);
 }
 
-const std::array<std::string_view, 9>& map_names() {
-    static constexpr std::array<std::string_view, 9> names{"Easy0",   "Easy1",   "Easy2", "Normal0", "Normal1",
-                                                           "Normal2", "Hard0", "Hard1", "Hard2"};
-    return names;
+std::vector<std::string> read_map_list(const std::filesystem::path& maps_dir) {
+    const std::filesystem::path file = maps_dir / map_list_file;
+    const std::string label = map_list_file;
+    auto fail = [&](const std::string& field, const std::string& reason) -> void {
+        throw MapFileError(label + ": " + field + ": " + reason);
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fail("file", "cannot open " + file.string() + ": " + std::strerror(errno));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) fail("json", "not a JSON document");
+    if (!doc.is_object() || !doc.contains("maps")) fail("maps", "missing (expected {\"maps\": [\"Easy0.json\", ...]})");
+    const Json& maps = doc["maps"];
+    if (!maps.is_array() || maps.empty()) fail("maps", "expected a list of at least one map file");
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        const std::string field = "maps[" + std::to_string(i) + "]";
+        if (!maps[i].is_string()) fail(field, std::string("expected a file name, got ") + maps[i].type_name());
+        const std::string name = maps[i].get<std::string>();
+        // A plain file next to the list: no folders, so the list cannot reach outside the assets.
+        const std::filesystem::path p(name);
+        if (name.empty() || p.has_parent_path() || p.filename() != p || name.front() == '.' || p.extension() != ".json")
+            fail(field, "expected the name of a .json file in the maps folder, got " + in_quotes(name));
+        if (std::find(files.begin(), files.end(), name) != files.end()) fail(field, in_quotes(name) + " is listed twice");
+        files.push_back(name);
+    }
+    return files;
+}
+
+std::vector<MapData> load_maps(const std::filesystem::path& maps_dir) {
+    std::vector<MapData> maps;
+    for (const std::string& file : read_map_list(maps_dir)) maps.push_back(load_map_file(maps_dir / file));
+    return maps;
 }
 
 float map_path_length(const MapData& map) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/map_unlock.hpp"
+
 namespace nr {
 
 /// A child of a map's road, in child order: "S"/"SS" start points, "B" waypoints, the "BB" end (points,
@@ -26,9 +28,14 @@ struct MapPlace {
     float y = 0;      ///< centre of its 120 x 120 square, canvas units
 };
 
+/// The difficulties a map may name; the map selection gives each its own colour.
+inline constexpr std::array<std::string_view, 3> map_difficulties{"Easy", "Normal", "Hard"};
+
 /// One map as read from assets/maps/<name>.json, already checked.
 struct MapData {
     std::string name;             ///< the map's name, equal to its file's stem ("Easy0")
+    std::string difficulty;       ///< one of map_difficulties, or empty when the file names none
+    MapUnlock unlock;             ///< the kind reaching a level on it unlocks, or none
     std::vector<MapPiece> road;   ///< road children in child order
     std::vector<MapPlace> places; ///< places in child order; a place's index is its place index
 };
@@ -50,8 +57,13 @@ MapData parse_map(std::string_view json_text, const std::string& file_name); // 
 /// Reads and parses a map file; a missing or unreadable file is a MapFileError too.
 MapData load_map_file(const std::filesystem::path& file); // throws MapFileError
 
-/// The nine map names in map-number order: Easy0, Easy1, Easy2, Normal0, Normal1, Normal2, Hard0, Hard1, Hard2.
-const std::array<std::string_view, 9>& map_names();
+/// The list of the maps, in map-number order, in the maps folder.
+inline constexpr const char* map_list_file = "maps.json";
+/// The map files that <maps_dir>/maps.json lists, in order ({"maps": ["Easy0.json", ...]}); each a
+/// plain .json file name, listed once. Throws MapFileError ("maps.json: maps[2]: ...").
+std::vector<std::string> read_map_list(const std::filesystem::path& maps_dir);
+/// Every listed map, read and checked, in map-number order. Throws MapFileError.
+std::vector<MapData> load_maps(const std::filesystem::path& maps_dir);
 
 /// Walking distance of a monster: from the first "S" through every "B" and the "BB", in child order.
 float map_path_length(const MapData& map);

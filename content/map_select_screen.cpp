@@ -1,10 +1,11 @@
-// The map-selection screen: a 3 x 3 grid of map cards (Easy, Normal, Hard rows), start and back.
+// The map-selection screen: map cards three by three (a page of nine at a time), start and back.
 #include <string>
 
 #include "content/locked_look.hpp"
 #include "content/scene_parts.hpp"
-#include "content/tower_kinds.hpp"
+#include "content/map_pages.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/shell/game_manager.hpp"
 #include "game/shell/select_map.hpp"
 #include "platform/button.hpp"
@@ -16,27 +17,41 @@ namespace {
 
 constexpr Vec2 card_size{330.0f, 440.0f};
 constexpr float card_pitch_x = 350.0f, card_pitch_y = 470.0f;
+// More maps than this turn into pages.
+constexpr int maps_per_page = 9;
 // The label colour that Click_Map gives the cards not chosen.
 constexpr Color unchosen_text{35, 32, 32, 255};
 
-struct Difficulty {
-    const char* title;
-    const char* plate;
-};
-constexpr Difficulty difficulties[3] = {
-    {"Easy", "Image/UI/Button"}, {"Normal", "Image/UI/Button_Blue"}, {"Hard", "Image/UI/Button_Red"}};
+// Each difficulty's plate colour.
+const char* plate_of(const std::string& difficulty) {
+    if (difficulty == "Normal") return "Image/UI/Button_Blue";
+    if (difficulty == "Hard") return "Image/UI/Button_Red";
+    return "Image/UI/Button";
+}
 
-SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef highlight) {
-    const Difficulty& d = difficulties[map / 3];
-    const Vec2 pos{static_cast<float>(map % 3 - 1) * card_pitch_x, static_cast<float>(1 - map / 3) * card_pitch_y};
+// "Easy 1" ... "Hard 3": the difficulty and the map's place among the maps of that difficulty;
+// a map that names no difficulty is titled by its name.
+std::string title_of(const std::vector<MapData>& maps, std::size_t map) {
+    const std::string& d = maps[map].difficulty;
+    if (d.empty()) return maps[map].name;
+    int nth = 1;
+    for (std::size_t i = 0; i < map; ++i) nth += maps[i].difficulty == d ? 1 : 0;
+    return d + " " + std::to_string(nth);
+}
+
+SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef highlight, MapPages* pages) {
+    const MapData& data = p.maps[static_cast<std::size_t>(map)];
+    // Three by three on a page, a row for each difficulty in the shipped maps.
+    const int slot = map % maps_per_page;
+    const Vec2 pos{static_cast<float>(slot % 3 - 1) * card_pitch_x, static_cast<float>(1 - slot / 3) * card_pitch_y};
     SceneObject& card = make_image(parents, "Map" + std::to_string(map), "Image/UI/Panel", card_size, pos);
     Button& button = card.add_component<Button>();
     button.interactable = map == 0;
 
     // Child 0: the name, on a plate in the difficulty's colour (Click_Map recolours this label).
-    SceneObject& name = make_image(card, "Name", d.plate, {270.0f, 80.0f}, {-18.0f, 172.0f});
+    SceneObject& name = make_image(card, "Name", plate_of(data.difficulty), {270.0f, 80.0f}, {-18.0f, 172.0f});
     auto& l = name.add_component<Label>();
-    l.text = std::string(d.title) + " " + std::to_string(map % 3 + 1);
+    l.text = title_of(p.maps, static_cast<std::size_t>(map));
     l.font_size = 44.0f;
     l.color = unchosen_text;
     l.outline = true;
@@ -44,15 +59,19 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     // Child 1: a picture of the road and the goal.
     SceneObject& info = make_node(card, "Info");
     SceneObject& preview = make_image(info, "Preview", "Image/UI/Panel", {244.0f, 294.0f}, {0.0f, -18.0f});
-    build_map_preview(preview, p.maps[static_cast<std::size_t>(map)], {230.0f, 282.0f});
-    const TowerKindLook& reward = tower_kinds[static_cast<std::size_t>(map + 2)];
-    make_label(info, "Goal", "Lv " + std::to_string(10 * (map + 1)) + ": " + std::string(reward.caption),
+    build_map_preview(preview, data, {230.0f, 282.0f});
+    const bool offers = data.unlock.offers();
+    const TowerKindRow* reward = offers ? &row_of(data.unlock.kind) : nullptr;
+    make_label(info, "Goal", offers ? "Lv " + std::to_string(data.unlock.level) + ": " + std::string(reward->caption) : "",
                {310.0f, 44.0f}, {0.0f, -191.0f}, {.size = 32.0f, .color = palette::gold});
 
     // Child 2: the star earned once the map's tower is unlocked; child 3 covers it until then
     // with the tower to be won.
-    make_image(card, "Star", "Image/UI/Star", {76.0f, 76.0f}, {138.0f, 192.0f});
-    make_image(card, "Overlay", reward.picture, {76.0f, 76.0f}, {138.0f, 192.0f});
+    // A map that offers nothing has neither.
+    SceneObject& star = make_image(card, "Star", "Image/UI/Star", {76.0f, 76.0f}, {138.0f, 192.0f});
+    SceneObject& overlay = make_image(card, "Overlay", offers ? reward->picture : "", {76.0f, 76.0f}, {138.0f, 192.0f});
+    star.set_active(offers);
+    overlay.set_active(offers);
 
     // Over everything while the card cannot be chosen.
     SceneObject& lock = make_image(card, "Lock", "", card_size, {}, Color{8, 10, 20, 150});
@@ -62,7 +81,8 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     Select_Map* sm = p.select_map;
     button.on_click([sm] { sm->Click_Map(); });
     // A gold frame behind the chosen card.
-    button.on_click([highlight](SceneObject& self) {
+    button.on_click([highlight, pages](SceneObject& self) {
+        pages->chosen(self.ref());
         SceneObject* h = highlight.get();
         if (!h) return;
         Vec3 c = self.local_position();
@@ -83,7 +103,9 @@ void build_map_select_screen(SceneParts& p) {
 
     make_image(ui, "Background", "Image/UI/Background", {1080.0f, 1920.0f}, {});
     make_image(ui, "Shade", "", {1080.0f, 1920.0f}, {}, Color{0, 0, 0, 110});
-    make_label(ui, "Title", "CHOOSE A MAP", {1000.0f, 100.0f}, {0.0f, 840.0f},
+    // Narrower when there are pages, so the page arrows sit beside it.
+    const bool paged = static_cast<int>(p.maps.size()) > maps_per_page;
+    make_label(ui, "Title", "CHOOSE A MAP", {paged ? 800.0f : 1000.0f, 100.0f}, {0.0f, 840.0f},
                {.size = 72.0f, .color = palette::gold, .outline = true});
 
     const Vec2 grid_pos{0.0f, 60.0f};
@@ -91,17 +113,27 @@ void build_map_select_screen(SceneParts& p) {
                                         grid_pos, palette::gold);
     highlight.set_active(false);
     SceneObject& parents = make_node(ui, "Map_Parents", grid_pos);
-    for (int m = 0; m < 9; ++m) build_card(p, parents, m, highlight.ref());
+    auto& pages = ui.add_component<MapPages>();
+    pages.per_page = maps_per_page;
+    pages.highlight = highlight.ref();
+    for (int m = 0; m < static_cast<int>(p.maps.size()); ++m)
+        pages.cards.push_back(build_card(p, parents, m, highlight.ref(), &pages).ref());
     p.select_map->Map_Parents = parents.ref();
 
-    ObjectRef ui_ref = ui.ref(), menu_ref = p.menu;
+    // The page arrows beside the title, only when the maps need more than one page.
+    if (paged) {
+        MapPages* pg = &pages;
+        button_of(make_button(ui, "Prev_Page_Btn", "<", "Image/UI/Button_Blue", {110.0f, 110.0f}, {-470.0f, 840.0f}, 56.0f))
+            .on_click([pg] { pg->Click_Prev_Page(); });
+        button_of(make_button(ui, "Next_Page_Btn", ">", "Image/UI/Button_Blue", {110.0f, 110.0f}, {470.0f, 840.0f}, 56.0f))
+            .on_click([pg] { pg->Click_Next_Page(); });
+        pages.page_text = make_label(ui, "Page_Text", "1 / 1", {240.0f, 40.0f}, {0.0f, 770.0f},
+                                     {.size = 30.0f, .color = palette::muted})
+                              .get_component<Label>();
+    }
     // Does what the back key does here.
     button_of(make_button(ui, "Back_Btn", "BACK", "Image/UI/Button_Blue", {440.0f, 150.0f}, {-255.0f, -790.0f}, 58.0f))
-        .on_click([gm, ui_ref, menu_ref] {
-            gm->Leave_Select_Map();
-            if (SceneObject* o = ui_ref.get()) o->set_active(false);
-            if (SceneObject* o = menu_ref.get()) o->set_active(true);
-        });
+        .on_click([gm] { gm->go_back(); });
     button_of(make_button(ui, "Game_Start_Btn", "START", "Image/UI/Button", {440.0f, 150.0f}, {255.0f, -790.0f}, 58.0f))
         .on_click([gm] { gm->Game_Start_Btn(); });
     ui.set_active(false);

@@ -1,8 +1,9 @@
-// The nine maps from their data: road parents with their pieces and points, place parents with
+// The maps from their data: road parents with their pieces and points, place parents with
 // their places, and the small previews on the map-selection cards.
 #include <algorithm>
 #include <string>
 
+#include "content/trigger_layers.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -33,7 +34,7 @@ void build_road(SceneObject& road, const MapData& map) {
         } else if (point.name == "BB") {
             SceneObject& end = make_image(road, "BB", "Image/Road/End", {120.0f, 120.0f}, {point.x, point.y});
             auto& t = end.add_component<CircleTrigger>();
-            t.layer = Layer::RoadEnd;
+            t.layer = trigger_layer::road_end;
             t.radius = 40.0f;
         } else {
             make_image(road, point.name, "Image/Road/Start", {120.0f, 120.0f}, {point.x, point.y});
@@ -61,13 +62,9 @@ void build_maps(SceneParts& p, SceneObject& ingame) {
     im.UnRock_Image = res.load_picture("Image/Place/UnRock");
     im.Cancel = res.load_picture("Image/Place/Cancel");
 
-    std::array<ObjectRef*, 9> roads{&im.Easy0_Road,   &im.Easy1_Road, &im.Easy2_Road, &im.Normal0_Road, &im.Normal1_Road,
-                                    &im.Normal2_Road, &im.Hard0_Road, &im.Hard1_Road, &im.Hard2_Road};
-    std::array<ObjectRef*, 9> towers{&im.Easy0_Tower,   &im.Easy1_Tower, &im.Easy2_Tower,
-                                     &im.Normal0_Tower, &im.Normal1_Tower, &im.Normal2_Tower,
-                                     &im.Hard0_Tower,   &im.Hard1_Tower, &im.Hard2_Tower};
-    for (std::size_t i = 0; i < p.maps.size() && i < roads.size(); ++i) {
-        const MapData& map = p.maps[i];
+    im.Road_Parents_List.clear();
+    im.Tower_Place_Parents_List.clear();
+    for (const MapData& map : p.maps) {
         // At the match screen's origin, unturned: road positions are match-screen positions.
         SceneObject& road = make_node(ingame, map.name + "_Road");
         build_road(road, map);
@@ -76,8 +73,8 @@ void build_maps(SceneParts& p, SceneObject& ingame) {
         // Map_Setting shows the one in play.
         road.set_active(false);
         places.set_active(false);
-        *roads[i] = road.ref();
-        *towers[i] = places.ref();
+        im.Road_Parents_List.push_back(road.ref());
+        im.Tower_Place_Parents_List.push_back(places.ref());
     }
 }
 

@@ -1,16 +1,19 @@
-// The match screen: the nine maps, the top bar (money, life, level, start / enemy count, Auto,
+// The match screen: the maps, the top bar (money, life, level, start / enemy count, Auto,
 // menu), the bottom panels (building, buying, information) and the dialogs over the map.
 #include <string>
 
+#include "content/affordability_look.hpp"
 #include "content/keep_on_top.hpp"
+#include "content/place_offer_look.hpp"
 #include "content/next_wave_preview.hpp"
 #include "content/number_fit.hpp"
 #include "content/selection_mark.hpp"
 #include "content/speed_and_pause.hpp"
 #include "content/scene_parts.hpp"
-#include "content/tower_kinds.hpp"
+#include "content/kind_grid.hpp"
 #include "content/ui_kit.hpp"
 #include "content/unlock_offer_look.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/shell/game_manager.hpp"
@@ -86,12 +89,8 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
     // Does what the back key does on the match screen: back to the menu between waves.
     SceneObject& menu_btn = make_button(bar, "Go_Menu_Btn", "MENU", "Image/UI/Button_Blue", {110.0f, 110.0f},
                                         {470.0f, 0.0f}, 26.0f);
-    ObjectRef ingame_ref = p.ingame, menu_ref = p.menu;
-    button_of(menu_btn).on_click([im, ingame_ref, menu_ref] {
-        if (im->attack) return;
-        if (SceneObject* o = ingame_ref.get()) o->set_active(false);
-        if (SceneObject* o = menu_ref.get()) o->set_active(true);
-    });
+    Game_Manager* gm = p.game_manager;
+    button_of(menu_btn).on_click([gm] { gm->go_back(); });
     im->Go_Menu_Btn = menu_btn.ref();
 
     // Speed and pause are the player's, not the game's: on an object of their own, always
@@ -111,30 +110,38 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
 void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
     Ingame_Manager* im = p.ingame_manager;
     SceneObject& ui = make_node(bottom, "Tower_UI", panels_centre);
-    for (std::size_t i = 0; i < tower_kinds.size(); ++i) {
-        const TowerKindLook& k = tower_kinds[i];
-        bool first_row = i < 6;
-        float x = first_row ? (static_cast<float>(i) - 2.5f) * 177.0f : (static_cast<float>(i) - 8.0f) * 177.0f;
-        float y = first_row ? 93.0f : -93.0f;
-        SceneObject& b = make_button(ui, std::string(k.name), "", "Image/UI/Panel", {165.0f, 176.0f}, {x, y});
+    auto& afford = ui.add_component<AffordabilityLook>();
+    afford.ingame = im;
+    for (std::size_t i = 0; i < tower_kind_count; ++i) {
+        const TowerKindRow& k = tower_kinds[i];
+        // Two rows fit the panel; more kinds make longer, smaller rows.
+        const GridCell cell = kind_grid_cell(i, tower_kind_count, {177.0f, 186.0f}, {1070.0f, 380.0f});
+        const float s = cell.scale;
+        SceneObject& b = make_button(ui, std::string(k.name), "", "Image/UI/Panel", Vec2{165.0f, 176.0f} * s, cell.pos);
         // Children 0, 1, 2: icon, caption, price; child 3 the lock that unlocking removes.
-        make_image(b, "Icon", k.picture, {88.0f, 88.0f}, {0.0f, 30.0f});
-        make_label(b, "Caption", std::string(k.caption), {158.0f, 34.0f}, {0.0f, -32.0f}, {.size = 26.0f});
-        SceneObject& price = make_label(b, "Price", std::to_string(k.price), {112.0f, 34.0f}, {20.0f, -64.0f},
-                                        {.size = 28.0f, .color = palette::gold, .align = TextAlign::Left});
-        make_image(price, "Coin", "Image/UI/Coin", {28.0f, 28.0f}, {-74.0f, 0.0f});
-        SceneObject& lock = make_image(b, "Locked", "", {165.0f, 176.0f}, {}, Color{8, 10, 20, 160});
-        make_image(lock, "Padlock", "Image/Tower/Locked", {76.0f, 76.0f}, {0.0f, 20.0f});
-        lock.set_active(i >= 2);
+        make_image(b, "Icon", k.picture, Vec2{88.0f, 88.0f} * s, Vec2{0.0f, 30.0f} * s);
+        make_label(b, "Caption", std::string(k.caption), Vec2{158.0f, 34.0f} * s, Vec2{0.0f, -32.0f} * s,
+                   {.size = 26.0f * s});
+        SceneObject& price = make_label(b, "Price", std::to_string(k.price), Vec2{112.0f, 34.0f} * s,
+                                        Vec2{20.0f, -64.0f} * s,
+                                        {.size = 28.0f * s, .color = palette::gold, .align = TextAlign::Left});
+        make_image(price, "Coin", "Image/UI/Coin", Vec2{28.0f, 28.0f} * s, Vec2{-74.0f, 0.0f} * s);
+        SceneObject& lock = make_image(b, "Locked", "", Vec2{165.0f, 176.0f} * s, {}, Color{8, 10, 20, 160});
+        make_image(lock, "Padlock", "Image/Tower/Locked", Vec2{76.0f, 76.0f} * s, Vec2{0.0f, 20.0f} * s);
+        lock.set_active(!k.open_from_start);
         Button& btn = button_of(b);
-        btn.interactable = i < 2;
+        btn.interactable = k.open_from_start;
         btn.on_click([im] { im->Install_Tower(); });
         // The information panel shows the kind's picture; the game itself only tints it.
         Picture pic = p.scene.resources().load_picture(k.picture);
         btn.on_click([tower_image, pic](SceneObject&) { tower_image->picture = pic; });
         p.tower_buttons[i] = &b;
+        afford.entries.push_back({b.ref(), b.find("Icon")->get_component<Image>(), label_of(price), i,
+                                  price.local_position()});
     }
     im->Tower_UI = ui.ref();
+    AffordabilityLook* look = &afford;
+    im->on_refused = [look](const SceneObject* pressed) { look->shake(pressed); };
 }
 
 void build_buy_panel(SceneParts& p, SceneObject& bottom) {
@@ -146,8 +153,11 @@ void build_buy_panel(SceneParts& p, SceneObject& bottom) {
     make_image(ui, "Coin", "Image/UI/Coin", {64.0f, 64.0f}, {-280.0f, 10.0f});
     im->place_Price_Text = label_of(make_label(ui, "place_Price_Text", "100", {300.0f, 84.0f}, {-80.0f, 10.0f},
                                                {.size = 66.0f, .color = palette::gold, .align = TextAlign::Left}));
-    button_of(make_button(ui, "Buy_Btn", "BUY", "Image/UI/Button", {300.0f, 140.0f}, {360.0f, 20.0f}, 56.0f))
-        .on_click([im] { im->Buy_Place(); });
+    SceneObject& buy = make_button(ui, "Buy_Btn", "BUY", "Image/UI/Button", {300.0f, 140.0f}, {360.0f, 20.0f}, 56.0f);
+    button_of(buy).on_click([im] { im->Buy_Place(); });
+    auto& offer = ui.add_component<PlaceOfferLook>();
+    offer.ingame = im;
+    offer.buy = buy.ref();
     make_label(ui, "Hint", "An X place can never be bought.", {1000.0f, 44.0f}, {0.0f, -150.0f},
                {.size = 32.0f, .color = palette::muted});
     ui.set_active(false);
@@ -199,8 +209,7 @@ void build_bottom(SceneParts& p, SceneObject& ingame) {
 
     // A tower pressed on the map shows its own picture in the information panel.
     Ingame_Manager& im = *p.ingame_manager;
-    for (ObjectRef t : {im.wood_Tower, im.stone_Tower, im.snow_Tower, im.water_Tower, im.fire_Tower, im.laser_Tower,
-                        im.bomb_Tower, im.lightning_Tower, im.random_Tower, im.half_Tower, im.money_Tower})
+    for (ObjectRef t : im.Tower_Templates)
         if (SceneObject* o = t.get())
             o->get_component<Button>()->on_click([tower_image](SceneObject& self) {
                 if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
@@ -275,6 +284,7 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     auto& look = unlock.add_component<UnlockOfferLook>();
     look.picture = offer.get_component<Image>();
     look.name = label_of(offer_name);
+    for (const MapData& map : p.maps) look.offers.push_back(map.unlock);
     unlock.set_active(false);
     im->UnRock_Tower_UI = unlock.ref();
     im->unrock_Tower_Image = offer.get_component<Image>();
@@ -289,6 +299,8 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
         .on_click([gm] { gm->Click_No_Restart(); });
     fail.set_active(false);
     gm->Fail_Game_UI = fail.ref();
+
+    if (p.speed_and_pause) p.speed_and_pause->modal_dialogs = {sell.ref(), unlock.ref(), fail.ref()};
 }
 
 }  // namespace

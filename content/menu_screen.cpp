@@ -4,8 +4,9 @@
 
 #include "content/locked_look.hpp"
 #include "content/scene_parts.hpp"
-#include "content/tower_kinds.hpp"
+#include "content/kind_grid.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/progress/tower_stat.hpp"
 #include "game/shell/exit.hpp"
@@ -66,31 +67,34 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
     make_label(kind, "Stat_Speed_Text", "", {600.0f, 56.0f}, {110.0f, -58.0f},
                {.size = 40.0f, .align = TextAlign::Left});
 
-    // The eleven stat buttons in catalogue order; only wood and stone are open from the start.
+    // One stat button a kind, in catalogue order; only the kinds open from the start are usable.
     SceneObject& parents = make_node(panel, "Tower_Stat_Parents", {0.0f, 380.0f});
     Image* shown = image.get_component<Image>();
     // On its own object: it loads the points at start-up, while its panel is still hidden.
     Tower_Stat* stats = &p.scene.create("Tower_Stat").add_component<Tower_Stat>();
     p.ingame_manager->Tower_Stat = stats;
+    stats->ingame_manager = p.ingame_manager;
     stats->Tower_Image = shown;
     stats->Tower_Name_Text = kind.find("Stat_Name_Text")->get_component<Label>();
     stats->Tower_Power_Text = kind.find("Stat_Power_Text")->get_component<Label>();
     stats->Tower_Speed_Text = kind.find("Stat_Speed_Text")->get_component<Label>();
     stats->Stat_Point_Text = panel.find("Stat_Point_Text")->get_component<Label>();
     stats->Tower_Stat_Parents = parents.ref();
-    for (std::size_t i = 0; i < tower_kinds.size(); ++i) {
-        const TowerKindLook& k = tower_kinds[i];
-        bool first_row = i < 6;
-        float x = first_row ? (static_cast<float>(i) - 2.5f) * 160.0f : (static_cast<float>(i) - 8.0f) * 160.0f;
-        float y = first_row ? 95.0f : -95.0f;
-        SceneObject& b = make_button(parents, std::string(k.name), "", "Image/UI/Panel", {150.0f, 175.0f}, {x, y});
-        make_image(b, "Icon", k.picture, {96.0f, 96.0f}, {0.0f, 20.0f});
-        make_label(b, "Caption", std::string(k.caption), {146.0f, 40.0f}, {0.0f, -60.0f}, {.size = 27.0f});
-        SceneObject& lock = make_image(b, "Lock", "", {150.0f, 175.0f}, {}, Color{8, 10, 20, 160});
-        make_image(lock, "Padlock", "Image/Tower/Locked", {80.0f, 80.0f}, {0.0f, 20.0f});
+    for (std::size_t i = 0; i < tower_kind_count; ++i) {
+        const TowerKindRow& k = tower_kinds[i];
+        // Two rows above the chosen kind; more kinds make longer, smaller rows.
+        const GridCell cell = kind_grid_cell(i, tower_kind_count, {160.0f, 190.0f}, {1000.0f, 380.0f});
+        const float s = cell.scale;
+        SceneObject& b = make_button(parents, std::string(k.name), "", "Image/UI/Panel", Vec2{150.0f, 175.0f} * s,
+                                     cell.pos);
+        make_image(b, "Icon", k.picture, Vec2{96.0f, 96.0f} * s, Vec2{0.0f, 20.0f} * s);
+        make_label(b, "Caption", std::string(k.caption), Vec2{146.0f, 40.0f} * s, Vec2{0.0f, -60.0f} * s,
+                   {.size = 27.0f * s});
+        SceneObject& lock = make_image(b, "Lock", "", Vec2{150.0f, 175.0f} * s, {}, Color{8, 10, 20, 160});
+        make_image(lock, "Padlock", "Image/Tower/Locked", Vec2{80.0f, 80.0f} * s, Vec2{0.0f, 20.0f} * s);
         b.add_component<LockedLook>().cover = lock.ref();
         Button& btn = button_of(b);
-        btn.interactable = i < 2;
+        btn.interactable = k.open_from_start;
         // The panel's image shows the kind's picture; the game itself only tints it.
         Picture pic = p.scene.resources().load_picture(k.picture);
         btn.on_click([stats](SceneObject&) { stats->Click_Tower_Stat_Btn(); });

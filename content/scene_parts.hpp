@@ -4,6 +4,7 @@
 
 #include "content/assets.hpp"
 #include "content/map_file.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "platform/vec.hpp"
 
 namespace nr {
@@ -27,7 +28,7 @@ struct SceneParts {
     Scene& scene;
     /// Where the files are.
     const Assets& assets;
-    /// The nine maps in map-number order.
+    /// The maps in map-number order (assets/maps/maps.json).
     std::vector<MapData> maps;
 
     /// The shell controller.
@@ -57,10 +58,10 @@ struct SceneParts {
     SceneObject* select_map_ui = nullptr;
     /// The match screen.
     SceneObject* ingame = nullptr;
-    /// The tower-building buttons, in catalogue order.
-    std::array<SceneObject*, 11> tower_buttons{};
-    /// The stat buttons, in catalogue order.
-    std::array<SceneObject*, 11> stat_buttons{};
+    /// The tower-building buttons, indexed by TowerKind.
+    std::array<SceneObject*, tower_kind_count> tower_buttons{};
+    /// The stat buttons, indexed by TowerKind.
+    std::array<SceneObject*, tower_kind_count> stat_buttons{};
 
     /// The six translated labels in text-index order.
     std::array<Label*, 6> texts{};
@@ -80,7 +81,7 @@ void build_exit_notice(SceneParts& parts);
 void build_map_select_screen(SceneParts& parts);
 /// The match screen: maps, top bar, bottom panels and dialogs (match_screen.cpp).
 void build_match_screen(SceneParts& parts);
-/// The nine road and place parents under `ingame`, in map-number order (maps.cpp).
+/// Every map's road and place parents under `ingame`, in map-number order (maps.cpp).
 void build_maps(SceneParts& parts, SceneObject& ingame);
 /// A small picture of `map`'s road inside `holder`, scaled to `size` (maps.cpp).
 void build_map_preview(SceneObject& holder, const MapData& map, Vec2 size);

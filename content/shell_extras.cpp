@@ -3,7 +3,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/need.hpp"
+#include "content/speed_and_pause.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/sound_effects.hpp"
+#include "game/shell/game_manager.hpp"
 #include "game/shell/hidden_1.hpp"
 #include "game/shell/reward_ad.hpp"
 #include "game/shell/sound_manager.hpp"
@@ -16,16 +20,16 @@ namespace nr {
 
 namespace {
 
-SceneObject& need(Scene& scene, std::string_view path) {
-    if (SceneObject* o = scene.find(path)) return *o;
-    throw std::runtime_error("shell extras: the scene has no " + std::string(path));
-}
-
 // The defeat dialog's watch button, wherever the match screen put the dialog.
 SceneObject& watch_button(Scene& scene) {
     for (SceneObject* o : scene.find_all_by_suffix("Watch_Btn"))
         if (o->full_path().find("/Fail_Game_UI/") != std::string::npos) return *o;
-    throw std::runtime_error("shell extras: the scene has no Fail_Game_UI/.../Watch_Btn");
+    throw WiringError("scene wiring: missing object Fail_Game_UI/.../Watch_Btn");
+}
+
+void add_sounds(Scene& scene) {
+    register_sound_effects(scene.sounds());
+    scene.set_click_sound(static_cast<SoundBoard::Id>(Sfx::Button));
 }
 
 void add_music(Scene& scene) {
@@ -59,6 +63,9 @@ void add_ads(Scene& scene, AdMode mode) {
     auto& net = holder.add_component<SimulatedAdNetwork>();
     net.mode = mode;
     scene.set_ads(&net);
+    // The video stops the match while it plays, like the dialogs.
+    if (SceneObject* clock = scene.find("Speed_And_Pause"))
+        if (auto* sp = clock->get_component<SpeedAndPause>()) sp->video = &net;
 
     // On an object of its own that is active from the start, so the first video loads at once.
     auto& ad = scene.create("Reward_Ad").add_component<Reward_Ad>();
@@ -66,6 +73,7 @@ void add_ads(Scene& scene, AdMode mode) {
     ad.appId = "ca-app-pub-3940256099942544~3347511713";
     ad.unitId = Reward_Ad::test_unit_id;
     ad.isTest = true;
+    ad.game_manager = &need<Game_Manager>(scene, "Game_Manager");
     Reward_Ad* a = &ad;
     button_of(watch_button(scene)).on_click([a] { a->OnBtnViewAdClicked(); });
 }
@@ -80,6 +88,7 @@ std::optional<AdMode> ad_mode_from_name(std::string_view name) {
 }
 
 void add_shell_extras(Scene& scene, AdMode ads_mode) {
+    add_sounds(scene);
     add_music(scene);
     add_drifters(scene);
     add_ads(scene, ads_mode);

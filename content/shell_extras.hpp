@@ -15,7 +15,7 @@ std::optional<AdMode> ad_mode_from_name(std::string_view name);
 /// Sound_Btn, drifting clouds and bats behind the main menu, the simulated ad network over
 /// everything (set as the scene's ad service, answering loads as `ads_mode` says) and the
 /// rewarded-video retry on the defeat dialog's Watch_Btn. Call once, right after
-/// build_main_scene and before the first frame. Throws std::runtime_error when an object it
+/// build_main_scene and before the first frame. Throws WiringError when an object it
 /// needs is missing.
 void add_shell_extras(Scene& scene, AdMode ads_mode = AdMode::Ok);
 

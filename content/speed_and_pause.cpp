@@ -3,6 +3,7 @@
 #include "platform/label.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
+#include "platform/simulated_ad_network.hpp"
 
 namespace nr {
 
@@ -31,6 +32,13 @@ void SpeedAndPause::update(float /*dt*/) {
     apply();
 }
 
+bool SpeedAndPause::held_by_dialog() const {
+    if (video && video->showing()) return true;
+    for (ObjectRef d : modal_dialogs)
+        if (const SceneObject* o = d.get(); o && o->active_in_hierarchy()) return true;
+    return false;
+}
+
 void SpeedAndPause::apply() {
     SceneObject* m = match.get();
     const bool in_match = m && m->active_in_hierarchy();
@@ -45,7 +53,7 @@ void SpeedAndPause::apply() {
     if (SceneObject* b = paused_banner.get(); b && b->active_self() != paused_) b->set_active(paused_);
     if (runner) {
         runner->set_speed(in_match ? speed() : 1);
-        runner->set_paused(in_match && paused_);
+        runner->set_paused(in_match && (paused_ || held_by_dialog()));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
@@ -11,11 +12,15 @@ namespace nr {
 class Label;
 class Runner;
 class Scene;
+class SimulatedAdNetwork;
 
 /// The match screen's speed button (x1, x2, x4) and pause button. Speed runs more whole frames
 /// of game time per shown frame; pause stops game time while the panels keep working (see
 /// Runner). Neither is a rule of the game nor stored: leaving the match screen lifts the pause
 /// and plays at x1 until the match is back (then at the speed chosen before).
+/// A modal dialog (unlock offer, sell confirmation, defeat) or the video holds the match still the
+/// same way while it is shown, without the paused banner: monsters, shots, timers and Auto wait
+/// for the player's answer.
 /// Put it on an always-active object; it needs the frame loop's Runner to have any effect.
 class SpeedAndPause : public ComponentOf<SpeedAndPause> {
 public:
@@ -32,6 +37,10 @@ public:
     Label* pause_text = nullptr;
     /// Shown over the map while paused.
     ObjectRef paused_banner;
+    /// Dialogs that stop the match while any of them is shown.
+    std::vector<ObjectRef> modal_dialogs;
+    /// The rewarded video: it stops the match while it plays (none: no video).
+    const SimulatedAdNetwork* video = nullptr;
 
     /// Bound to the speed button: the next speed.
     void Click_Speed();
@@ -41,6 +50,8 @@ public:
     int speed() const { return speeds[index_]; }
     /// True while the player has paused the match.
     bool paused() const { return paused_; }
+    /// True while a modal dialog or the video is shown.
+    bool held_by_dialog() const;
 
     /// Matches the captions to the state before the first frame.
     void start() override;

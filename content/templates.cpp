@@ -1,8 +1,11 @@
 // The templates that the pools and the building copy: monster, shots, beam, strike, towers.
+#include "content/trigger_layers.hpp"
+#include "content/need.hpp"
 #include "content/scene_parts.hpp"
-#include "content/tower_kinds.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "content/ui_kit.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "game/towers/tower_behaviours.hpp"
 #include "game/units/monster.hpp"
 #include "platform/button.hpp"
@@ -19,8 +22,9 @@ void build_monster(SceneParts& p) {
     auto& monster = m.add_component<Monster>();
     monster.Money_Image = p.scene.resources().load_picture("Image/Monster/Money");
     monster.DeMoney_Image = p.scene.resources().load_picture("Image/Monster/DeMoney");
+    monster.ingame_manager = p.ingame_manager;
     auto& body = m.add_component<CircleTrigger>();
-    body.layer = Layer::Monster;
+    body.layer = trigger_layer::monster;
     body.radius = 36.0f;
     // Child 0: the level name under the monster.
     make_label(m, "Name", "Lv1", {130.0f, 34.0f}, {0.0f, -62.0f}, {.size = 26.0f, .outline = true});
@@ -35,23 +39,23 @@ void build_monster(SceneParts& p) {
 }
 
 void build_shots(SceneParts& p) {
-    for (const TowerKindLook& kind : tower_kinds) {
+    for (const TowerKindRow& kind : tower_kinds) {
         std::string name(kind.shot);
-        if (name == "Laser_Shot") {
+        if (kind.behaviour == KindBehaviour::Beam) {
             // Lies along an "H" piece unturned, along the other pieces turned by 90 degrees.
             SceneObject& beam = make_image(*p.templates, name, kind.shot_picture, {200.0f, 24.0f}, {});
             auto& box = beam.add_component<BoxTrigger>();
-            box.layer = Layer::Beam;
+            box.layer = trigger_layer::beam;
             box.half_size = {100.0f, 12.0f};
-        } else if (name == "Lightning_Shot") {
+        } else if (kind.behaviour == KindBehaviour::Strike) {
             SceneObject& strike = make_image(*p.templates, name, kind.shot_picture, {90.0f, 90.0f}, {});
             auto& circle = strike.add_component<CircleTrigger>();
-            circle.layer = Layer::Strike;
+            circle.layer = trigger_layer::strike;
             circle.radius = 45.0f;
         } else {
             SceneObject& shot = make_image(*p.templates, name, kind.shot_picture, {24.0f, 24.0f}, {});
             auto& circle = shot.add_component<CircleTrigger>();
-            circle.layer = Layer::Shot;
+            circle.layer = trigger_layer::shot;
             circle.radius = 12.0f;
             add_shot_behaviour(shot);  // its flight to the target
         }
@@ -60,22 +64,20 @@ void build_shots(SceneParts& p) {
 
 void build_towers(SceneParts& p) {
     Ingame_Manager& im = *p.ingame_manager;
-    std::array<ObjectRef*, 11> fields{&im.wood_Tower,  &im.stone_Tower,     &im.snow_Tower,   &im.water_Tower,
-                                      &im.fire_Tower,  &im.laser_Tower,     &im.bomb_Tower,   &im.lightning_Tower,
-                                      &im.random_Tower, &im.half_Tower,     &im.money_Tower};
-    for (std::size_t i = 0; i < tower_kinds.size(); ++i) {
-        const TowerKindLook& kind = tower_kinds[i];
+    for (std::size_t i = 0; i < tower_kind_count; ++i) {
+        const TowerKindRow& kind = tower_kinds[i];
         // No children: a place's only child is its tower, and the tower's own children are its shots.
         SceneObject& t = make_image(*p.templates, std::string(kind.template_name), kind.picture, {110.0f, 110.0f}, {});
         if (kind.range > 0.0f) {
             auto& range = t.add_component<CircleTrigger>();
-            range.layer = Layer::TowerRange;
+            range.layer = trigger_layer::tower_range;
             range.radius = kind.range;
         }
         t.add_component<Button>();
         // The kind's behaviour, and its button bound to the kind's click operation (on every copy).
         add_tower_behaviour(t, kind.name);
-        *fields[i] = t.ref();
+        need<TowerBehaviour>(t).ingame_manager = p.ingame_manager;
+        im.Tower_Templates[i] = t.ref();
     }
 }
 

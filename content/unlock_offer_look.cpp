@@ -1,7 +1,7 @@
 #include "content/unlock_offer_look.hpp"
 
-#include "content/tower_kinds.hpp"
-#include "game/data/saved_keys.hpp"
+#include "game/data/stored_reads.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/scene.hpp"
@@ -10,9 +10,12 @@
 namespace nr {
 
 void UnlockOfferLook::on_enable() {
-    int map = scene().settings().get_int(keys::gamelevel, 0);
-    if (map < 0 || map > 8) return;
-    const TowerKindLook& kind = tower_kinds[static_cast<std::size_t>(map + 2)];
+    // The same guarded read as the offer: a stored number that is no map plays, and offers, map 0.
+    const int map = stored_map_number(scene().settings(), static_cast<int>(offers.size()));
+    if (map < 0 || map >= static_cast<int>(offers.size())) return;
+    const MapUnlock offer = offers[static_cast<std::size_t>(map)];
+    if (!offer.offers()) return;
+    const TowerKindRow& kind = row_of(offer.kind);
     if (picture) picture->picture = scene().resources().load_picture(kind.picture);
     if (name) name->text = std::string(kind.name);
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "game/data/map_unlock.hpp"
 #include "platform/component.hpp"
 
 namespace nr {
@@ -14,7 +17,9 @@ public:
     Image* picture = nullptr;
     /// The label that names the offered kind.
     Label* name = nullptr;
-    /// The dialog opened: shows the kind of the map in play ("gamelevel" + 2).
+    /// What each map offers, by map number.
+    std::vector<MapUnlock> offers;
+    /// The dialog opened: shows the kind that the map in play ("gamelevel") offers.
     void on_enable() override;
 };
 

@@ -10,6 +10,8 @@ void SilentAudio::play_music(const std::string& path, bool /*loop*/, float volum
     playing_ = true;
 }
 
+int SilentAudio::load_effect(const std::string& /*path*/) { return effect_count_++; }
+
 void AudioSource::play() {
     playing_ = true;
     scene().audio().play_music(clip, loop, volume_);

@@ -21,6 +21,17 @@ public:
     virtual double music_position() const = 0;
     /// True when a real device plays the sound.
     virtual bool has_device() const = 0;
+
+    /// Loads the effect clip at `path` (relative to the assets) once; its handle, or -1 when it
+    /// cannot be loaded (logged).
+    virtual int load_effect(const std::string& path) = 0;
+    /// Plays a loaded effect from its start on effect voice `voice` (0 to SoundBoard::voice_count - 1),
+    /// cutting off whatever that voice played.
+    virtual void play_effect(int handle, int voice) = 0;
+    /// True while the voice still sounds.
+    virtual bool effect_voice_busy(int voice) const = 0;
+    /// Stops every effect voice.
+    virtual void stop_effects() = 0;
 };
 
 /// Keeps the state of the music without a device: headless runs, tests, and no audio device.
@@ -32,6 +43,12 @@ public:
     bool music_playing() const override { return playing_; }
     double music_position() const override { return 0.0; }
     bool has_device() const override { return false; }
+    int load_effect(const std::string& path) override;
+    void play_effect(int handle, int /*voice*/) override { last_effect_ = handle; }
+    bool effect_voice_busy(int /*voice*/) const override { return false; }
+    void stop_effects() override {}
+    /// The effect handle last played (-1: none yet).
+    int last_effect() const { return last_effect_; }
     /// The clip last started.
     const std::string& clip() const { return clip_; }
     /// The current volume.
@@ -41,6 +58,8 @@ private:
     std::string clip_;
     float volume_ = 1.0f;
     bool playing_ = false;
+    int effect_count_ = 0;
+    int last_effect_ = -1;
 };
 
 /// A sound source on an object: one clip, looping or not, with a volume.

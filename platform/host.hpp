@@ -22,6 +22,9 @@ void run_frames(int refresh_hz, std::function<bool()> frame, std::function<void(
 /// std::runtime_error when it cannot be opened), the page's local storage in a browser.
 std::unique_ptr<Settings> open_player_store(const std::string& data_dir);
 
+/// True where files written to the data folder outlive the run; a page's files live in memory.
+bool files_last();
+
 /// True once (and then false again) when the host's own back control was used since the last
 /// call: the browser's back button in a page. The desktop has none beyond the keys.
 bool take_back_press();

@@ -6,12 +6,24 @@
 
 namespace nr {
 
+/// One edge of the pointer (mouse button or finger), in canvas units.
+struct PointerEdge {
+    /// True when the pointer went down, false when it was lifted.
+    bool down = true;
+    /// Where it happened.
+    Vec2 at;
+};
+
 /// What the player did this frame; the backend fills it before the frame, the loop clears it after.
 struct Input {
     /// The back key (Escape, the phone's back button) went down this frame.
     bool back_pressed = false;
-    /// Pointer presses (mouse button or touch) this frame, in canvas units.
+    /// Whole clicks this frame (down and up at the same point), in canvas units: keys that stand
+    /// for a button, tests.
     std::vector<Vec2> presses;
+    /// The pointer going down and up this frame, in order: a button acts when the pointer is lifted
+    /// over the button it went down on.
+    std::vector<PointerEdge> edges;
     /// Where the pointer is, in canvas units.
     Vec2 pointer;
     /// The device's language as a lower-case code such as "en" or "ko".
@@ -20,6 +32,7 @@ struct Input {
     void end_frame() {
         back_pressed = false;
         presses.clear();
+        edges.clear();
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/memory_settings.hpp"
 
+#include <algorithm>
+
 namespace nr {
 
 int MemorySettings::get_int(std::string_view key, int def) const {
@@ -19,5 +21,13 @@ float MemorySettings::get_float(std::string_view key, float def) const {
 }
 
 void MemorySettings::set_float(std::string_view key, float value) { values_[std::string(key)] = value; }
+
+std::vector<StoredValue> MemorySettings::entries() const {
+    std::vector<StoredValue> all;
+    all.reserve(values_.size());
+    for (const auto& [key, value] : values_) all.push_back({key, value});
+    std::sort(all.begin(), all.end(), [](const StoredValue& a, const StoredValue& b) { return a.key < b.key; });
+    return all;
+}
 
 }  // namespace nr

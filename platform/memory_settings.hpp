@@ -14,6 +14,7 @@ public:
     void set_int(std::string_view key, int value) override;
     float get_float(std::string_view key, float def = 0.0f) const override;
     void set_float(std::string_view key, float value) override;
+    std::vector<StoredValue> entries() const override;
     /// Number of keys stored (for tests).
     std::size_t size() const { return values_.size(); }
 

@@ -90,25 +90,34 @@ std::to_chars_result fallback_float_to_chars_general(char* first, char* last, fl
     return copy_out(first, last, text);
 }
 
-std::from_chars_result fallback_double_from_chars(const char* first, const char* last, double& out) {
+template <typename T, typename Parse>
+std::from_chars_result from_chars_by(const char* first, const char* last, T& out, Parse parse) {
     // std::from_chars takes no blanks, no '+' and no hexadecimal without being asked; strtod
     // takes all three, so they are turned away first.
     if (first == last || *first == '+' || *first == ' ' || (*first >= '\t' && *first <= '\r'))
         return {first, std::errc::invalid_argument};
     const char* digits = first + (*first == '-' ? 1 : 0);
     if (last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        out = *first == '-' ? -0.0 : 0.0;  // std::from_chars reads the "0" and stops at the 'x'
+        out = *first == '-' ? T(-0.0) : T(0.0);  // std::from_chars reads the "0" and stops at the 'x'
         return {digits + 1, std::errc()};
     }
     const std::string text(first, last);
     errno = 0;
     char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
+    const T v = parse(text.c_str(), &end);
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE && (std::isinf(v) || v == 0.0)) return {stop, std::errc::result_out_of_range};
+    if (errno == ERANGE && (std::isinf(v) || v == T(0))) return {stop, std::errc::result_out_of_range};
     out = v;
     return {stop, std::errc()};
+}
+
+std::from_chars_result fallback_double_from_chars(const char* first, const char* last, double& out) {
+    return from_chars_by(first, last, out, [](const char* s, char** e) { return std::strtod(s, e); });
+}
+
+std::from_chars_result fallback_float_from_chars(const char* first, const char* last, float& out) {
+    return from_chars_by(first, last, out, [](const char* s, char** e) { return std::strtof(s, e); });
 }
 
 }  // namespace detail
@@ -142,6 +151,14 @@ std::from_chars_result double_from_chars(const char* first, const char* last, do
     return std::from_chars(first, last, out);
 #else
     return detail::fallback_double_from_chars(first, last, out);
+#endif
+}
+
+std::from_chars_result float_from_chars(const char* first, const char* last, float& out) {
+#if NR_STD_FLOAT_CHARS
+    return std::from_chars(first, last, out);
+#else
+    return detail::fallback_float_from_chars(first, last, out);
 #endif
 }
 

@@ -23,6 +23,8 @@ std::to_chars_result float_to_chars_general(char* first, char* last, float v, in
 /// Reads a decimal floating-point number the way std::from_chars does (no leading blanks or '+';
 /// "inf" and "nan" accepted; out of range gives std::errc::result_out_of_range).
 std::from_chars_result double_from_chars(const char* first, const char* last, double& out);
+/// The same for a float, rounded once from the text (not through a double).
+std::from_chars_result float_from_chars(const char* first, const char* last, float& out);
 
 // [SECTION] The printf / strtod forms the web build uses; here so the desktop tests can hold them
 // against the standard calls.
@@ -35,6 +37,8 @@ std::to_chars_result fallback_float_to_chars(char* first, char* last, float v);
 std::to_chars_result fallback_float_to_chars_general(char* first, char* last, float v, int precision);
 /// strtod form of double_from_chars.
 std::from_chars_result fallback_double_from_chars(const char* first, const char* last, double& out);
+/// strtof form of float_from_chars.
+std::from_chars_result fallback_float_from_chars(const char* first, const char* last, float& out);
 }  // namespace detail
 
 }  // namespace nr

@@ -37,6 +37,11 @@ private:
     ObjectId id_;
 };
 
+/// Sets the own active flag of the object behind `r`; nothing when the object is gone.
+void set_active(ObjectRef r, bool active);
+/// True when the object behind `r` exists and its own active flag is set.
+bool is_active_self(ObjectRef r);
+
 }  // namespace nr
 
 template <>

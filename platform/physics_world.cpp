@@ -1,6 +1,7 @@
 #include "platform/physics_world.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
@@ -11,7 +12,10 @@ namespace nr {
 
 namespace {
 
-constexpr int kLayers = static_cast<int>(Layer::Count);
+constexpr int kLayers = max_trigger_layers;
+
+// The index of a single-bit layer, or -1 for any other value (no layer at all).
+int layer_index(LayerBits bits) { return std::has_single_bit(bits) ? std::countr_zero(bits) : -1; }
 // A shape reaching further than this many cells from its centre is tested against every other
 // shape instead: searches widen by the largest reach (bounding radius) of the layer they look at.
 constexpr float kMaxReachCells = 4.0f;
@@ -235,7 +239,7 @@ struct PhysicsWorld::Impl {
             ids[i] = t->contact_id_;
             Body& b = bodies[i];
             b.place = Place::Skip;
-            int l = static_cast<int>(t->layer);
+            int l = layer_index(t->layer);
             if (l < 0 || l >= kLayers || !((live >> l) & 1u)) continue;
             const SceneObject& o = t->object();
             b.obj = o.id().index;
@@ -554,8 +558,16 @@ PhysicsWorld::~PhysicsWorld() {
     delete impl_;
 }
 
-void PhysicsWorld::set_layers_meet(Layer a, Layer b, bool meet) {
-    int ia = static_cast<int>(a), ib = static_cast<int>(b);
+void PhysicsWorld::set_layer_mask(LayerBits layer, LayerBits mask) {
+    if (layer_index(layer) < 0) return;
+    for (int b = 0; b < kLayers; ++b) {
+        const auto other = static_cast<LayerBits>(1u << b);
+        set_layers_meet(layer, other, (mask & other) != 0);
+    }
+}
+
+void PhysicsWorld::set_layers_meet(LayerBits a, LayerBits b, bool meet) {
+    int ia = layer_index(a), ib = layer_index(b);
     if (ia < 0 || ib < 0 || ia >= kLayers || ib >= kLayers) return;
     auto& m = impl_->meet;
     if (meet) {
@@ -567,8 +579,8 @@ void PhysicsWorld::set_layers_meet(Layer a, Layer b, bool meet) {
     }
 }
 
-bool PhysicsWorld::layers_meet(Layer a, Layer b) const {
-    int ia = static_cast<int>(a), ib = static_cast<int>(b);
+bool PhysicsWorld::layers_meet(LayerBits a, LayerBits b) const {
+    int ia = layer_index(a), ib = layer_index(b);
     if (ia < 0 || ib < 0 || ia >= kLayers || ib >= kLayers) return false;
     return impl_->layers_meet(ia, ib);
 }

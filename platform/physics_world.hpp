@@ -45,10 +45,14 @@ public:
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-    /// Whether shapes on layers a and b meet (symmetric). Nothing meets by default.
-    void set_layers_meet(Layer a, Layer b, bool meet);
-    /// True when layers a and b meet.
-    bool layers_meet(Layer a, Layer b) const;
+    /// The layers that shapes on `layer` (a single bit) meet: every bit of `mask`, both ways
+    /// (meeting is symmetric). Layers it met before and `mask` leaves out no longer meet it.
+    /// Nothing meets by default.
+    void set_layer_mask(LayerBits layer, LayerBits mask);
+    /// Whether shapes on layers a and b (single bits) meet (symmetric).
+    void set_layers_meet(LayerBits a, LayerBits b, bool meet);
+    /// True when layers a and b (single bits) meet.
+    bool layers_meet(LayerBits a, LayerBits b) const;
     /// One physics step: find pairs, then deliver the events. Does nothing when called from a
     /// trigger callback.
     void step();

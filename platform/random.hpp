@@ -14,10 +14,20 @@ public:
     /// Float from lo to hi, both ends included; lo when hi <= lo.
     float range(float lo, float hi_inclusive);
     /// Restarts the engine from `seed`.
-    void reseed(std::uint32_t seed) { engine_.seed(seed); }
+    void reseed(std::uint32_t seed) {
+        engine_.seed(seed);
+        draws_ = 0;
+    }
+    /// Numbers drawn from the engine so far: a cheap fingerprint of its state.
+    std::uint64_t draws() const { return draws_; }
 
 private:
+    std::uint32_t next() {
+        ++draws_;
+        return engine_();
+    }
     std::mt19937 engine_;
+    std::uint64_t draws_ = 0;
 };
 
 }  // namespace nr

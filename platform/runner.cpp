@@ -10,13 +10,13 @@ void Runner::frame(float dt) {
     if (dt < 0.0f) dt = 0.0f;
     if (!scene_.playing()) scene_.begin_play();
     steps_last_frame_ = 0;
+    scene_.advance_real_time(dt);
     // Read once: a speed button pressed in this frame changes the next one.
     const int frames = speed_;
     const bool paused_before = paused_;
     if (paused_before) {
         // A press may resume the game: that frame still stands still, the next one runs.
-        auto presses = scene_.input().presses;
-        for (Vec2 p : presses) scene_.press_at(p);
+        scene_.handle_pointer_input();
         scene_.update_components(0.0f);
         scene_.flush_destroyed();
         scene_.settings().flush();
@@ -35,10 +35,7 @@ void Runner::frame(float dt) {
 void Runner::simulate(float dt, bool with_presses) {
     scene_.advance_time(dt);
 
-    if (with_presses) {
-        auto presses = scene_.input().presses;
-        for (Vec2 p : presses) scene_.press_at(p);
-    }
+    if (with_presses) scene_.handle_pointer_input();
 
     accumulator_ += dt;
     // The tiny slack keeps 0.02 + 0.02 + ... from losing a step to rounding.

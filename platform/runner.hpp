@@ -14,7 +14,8 @@ namespace nr {
 ///
 /// Pause: presses are still handled and update(0) still runs (panels, selection marks and the
 /// back key keep working), but game time stands still: no physics steps, no contacts, no delayed
-/// calls, and the game-time clock does not move. Objects destroyed by a press are still removed at
+/// calls, and the game-time clock does not move. Real time (Scene::real_time()) moves by dt once
+/// per frame() call, paused or not, whatever the speed. Objects destroyed by a press are still removed at
 /// the end of the frame and settings are still flushed.
 class Runner {
 public:

@@ -204,10 +204,14 @@ ScenarioStep parse_line(std::string_view raw, int line) {
         step.path = whole_or_quoted(rest, line, "PATH");
     } else if (v == "expect-fit") {
         if (!rest.empty()) throw ScenarioError(line, "expect-fit takes nothing after it");
+    } else if (v == "expect-sound") {
+        if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos)
+            throw ScenarioError(line, "expect-sound needs one NAME, not \"" + std::string(rest) + "\"");
+        step.text = std::string(rest);
     } else {
         throw ScenarioError(line, "unknown step \"" + v +
                                       "\" (steps: press, frames, seconds, back, expect-key, expect-text, "
-                                      "expect-active, screenshot, print-position, expect-fit)");
+                                      "expect-active, expect-sound, screenshot, print-position, expect-fit)");
     }
     return step;
 }
@@ -309,7 +313,10 @@ bool ScenarioRunner::run_frames(std::int64_t n) {
             scene_.input().back_pressed = true;
             back_pending_ = false;
         }
-        runner_.frame(frame_time_);
+        if (run_frame_)
+            run_frame_(frame_time_);
+        else
+            runner_.frame(frame_time_);
         ++frames_run_;
         if (after_frame_) after_frame_();
         if (scene_.quit_requested()) return false;
@@ -319,6 +326,11 @@ bool ScenarioRunner::run_frames(std::int64_t n) {
 
 ScenarioRunner::Outcome ScenarioRunner::run_step(const ScenarioStep& step) {
     const std::string& v = step.verb;
+    if (v == "press" || v == "frames" || v == "seconds" || v == "back") {
+        const SoundBoard& sounds = scene_.sounds();
+        sound_marks_.resize(static_cast<std::size_t>(sounds.size()));
+        for (int i = 0; i < sounds.size(); ++i) sound_marks_[static_cast<std::size_t>(i)] = sounds.starts(i);
+    }
     if (v == "press") return press(step);
     if (v == "frames") {
         run_frames(step.frames);
@@ -337,6 +349,7 @@ ScenarioRunner::Outcome ScenarioRunner::run_step(const ScenarioStep& step) {
     if (v == "expect-key") return expect_key(step);
     if (v == "expect-text") return expect_text(step);
     if (v == "expect-active") return expect_active(step);
+    if (v == "expect-sound") return expect_sound(step);
     if (v == "screenshot") return screenshot(step);
     if (v == "print-position") return print_position(step, out_ ? *out_ : std::cout);
     if (v == "expect-fit") return expect_fit();
@@ -438,6 +451,23 @@ ScenarioRunner::Outcome ScenarioRunner::expect_active(const ScenarioStep& step) 
     if (active == step.active) return {};
     return {false, std::string("expected ") + (step.active ? "true" : "false") + ", got " + (active ? "true" : "false") +
                        inactive_reason(*o)};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::expect_sound(const ScenarioStep& step) const {
+    const SoundBoard& sounds = scene_.sounds();
+    const SoundBoard::Id id = sounds.find(step.text);
+    if (id < 0) {
+        std::string known;
+        for (int i = 0; i < sounds.size(); ++i) known += (i ? ", " : "") + sounds.name(i);
+        return {false, "no sound effect is named \"" + step.text + "\" (effects: " + (known.empty() ? "none" : known) +
+                           ")"};
+    }
+    const auto i = static_cast<std::size_t>(id);
+    const std::uint64_t before = i < sound_marks_.size() ? sound_marks_[i] : 0;
+    if (sounds.starts(id) > before) return {};
+    return {false, step.text + " did not start during the last step" +
+                       (sounds.muted() ? " (the sound is switched off)" : "") + "; it started " +
+                       std::to_string(sounds.starts(id)) + " times in all"};
 }
 
 ScenarioRunner::Outcome ScenarioRunner::screenshot(const ScenarioStep& step) const {

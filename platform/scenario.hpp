@@ -43,6 +43,9 @@ private:
 ///                                rest of the line after PATH and one space, spaces kept;
 ///                                "\n" is a line break and "\\" a backslash
 ///   expect-active PATH true|false  active in hierarchy
+///   expect-sound NAME            the sound effect NAME started during the last step that ran
+///                                frames or pressed (press, frames, seconds, back); no audio
+///                                device is needed
 ///   screenshot FILE              writes a PNG
 ///   print-position PATH          prints "position PATH X Y": the window point of the object's
 ///                                centre (where a click lands on it)
@@ -56,12 +59,12 @@ private:
 struct ScenarioStep {
     /// 1-based line in the script.
     int line = 0;
-    /// "press", "frames", "seconds", "back", "expect-key", "expect-text", "expect-active", "screenshot",
-    /// "print-position", "expect-fit".
+    /// "press", "frames", "seconds", "back", "expect-key", "expect-text", "expect-active",
+    /// "expect-sound", "screenshot", "print-position", "expect-fit".
     std::string verb;
     /// The object path (press, expect-text, expect-active).
     std::string path;
-    /// The expected text of expect-text, escapes resolved.
+    /// The expected text of expect-text, escapes resolved; the effect name of expect-sound.
     std::string text;
     /// The settings key of expect-key.
     std::string key;
@@ -102,6 +105,8 @@ public:
 
     /// Sets the hook called before each frame (the app pumps events, audio and ads there).
     void set_before_frame(BeforeFrameFn fn) { before_frame_ = std::move(fn); }
+    /// Replaces how a frame runs (default: the runner's frame()); the app records replays there.
+    void set_run_frame(std::function<void(float dt)> fn) { run_frame_ = std::move(fn); }
     /// Sets the hook called after each frame.
     void set_after_frame(AfterFrameFn fn) { after_frame_ = std::move(fn); }
     /// Sets how print-position maps canvas points (without it, the step fails).
@@ -136,6 +141,7 @@ private:
     Outcome expect_key(const ScenarioStep& step) const;
     Outcome expect_text(const ScenarioStep& step) const;
     Outcome expect_active(const ScenarioStep& step) const;
+    Outcome expect_sound(const ScenarioStep& step) const;
     Outcome screenshot(const ScenarioStep& step) const;
     Outcome print_position(const ScenarioStep& step, std::ostream& out) const;
     Outcome expect_fit() const;
@@ -146,11 +152,14 @@ private:
     ScreenshotFn screenshot_;
     BeforeFrameFn before_frame_;
     AfterFrameFn after_frame_;
+    std::function<void(float)> run_frame_;
     WindowPointFn window_point_;
     OverflowFn overflow_;
     std::ostream* out_ = nullptr;
     bool back_pending_ = false;
     bool interrupted_ = false;
+    // How often each sound effect had started when the last acting step began.
+    std::vector<std::uint64_t> sound_marks_;
     std::int64_t frames_run_ = 0;
 };
 

@@ -12,6 +12,15 @@ namespace nr {
 
 SceneObject* ObjectRef::get() const { return scene_ ? scene_->get(id_) : nullptr; }
 
+void set_active(ObjectRef r, bool active) {
+    if (SceneObject* o = r.get()) o->set_active(active);
+}
+
+bool is_active_self(ObjectRef r) {
+    SceneObject* o = r.get();
+    return o && o->active_self();
+}
+
 ObjectRef::ObjectRef(const SceneObject* object) {
     if (object) *this = object->ref();
 }
@@ -21,7 +30,9 @@ Scene::Scene(Settings& settings, std::uint32_t seed)
       random_(seed),
       physics_(std::make_unique<PhysicsWorld>()),
       silent_audio_(std::make_unique<SilentAudio>()),
-      audio_(silent_audio_.get()) {}
+      audio_(silent_audio_.get()) {
+    sounds_.set_output(audio_);
+}
 
 Scene::~Scene() {
     // Objects go before the services their components use; no callbacks run any more.
@@ -32,7 +43,10 @@ Scene::~Scene() {
     slots_.clear();
 }
 
-void Scene::set_audio(AudioOutput* audio) { audio_ = audio ? audio : silent_audio_.get(); }
+void Scene::set_audio(AudioOutput* audio) {
+    audio_ = audio ? audio : silent_audio_.get();
+    sounds_.set_output(audio_);
+}
 
 SceneObject& Scene::allocate(std::string name) {
     std::uint32_t index;
@@ -300,8 +314,11 @@ std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) con
 bool Scene::press(SceneObject& object) {
     auto* b = object.get_component<Button>();
     if (!b || !object.active_in_hierarchy() || !b->interactable) return false;
+    if (!pointer_press_ && direct_press_listener_) direct_press_listener_(object);
     selected_ = object.ref();
+    if (click_sound_ >= 0) play_sound(click_sound_);
     b->invoke_actions();
+    if (press_listener_) press_listener_(object);
     return true;
 }
 
@@ -327,7 +344,56 @@ SceneObject* Scene::hit_test(Vec2 p) const {
 
 bool Scene::press_at(Vec2 p) {
     SceneObject* o = hit_test(p);
-    return o && press(*o);
+    if (!o) return false;
+    pointer_press_ = true;
+    const bool pressed = press(*o);
+    pointer_press_ = false;
+    return pressed;
+}
+
+namespace {
+
+bool covers(const SceneObject& o, Vec2 p) {
+    const Vec2 s = o.size();
+    const Vec3 c = o.scene_position();
+    return p.x >= c.x - s.x / 2 && p.x <= c.x + s.x / 2 && p.y >= c.y - s.y / 2 && p.y <= c.y + s.y / 2;
+}
+
+bool pressable(const SceneObject& o) {
+    const auto* b = o.get_component<Button>();
+    return b && b->interactable && o.active_in_hierarchy();
+}
+
+}  // namespace
+
+void Scene::pointer_down(Vec2 p) {
+    SceneObject* o = hit_test(p);
+    // A panel or a disabled button under the pointer holds nothing, and nothing behind it.
+    held_ = o && pressable(*o) ? o->ref() : ObjectRef{};
+}
+
+bool Scene::pointer_up(Vec2 p) {
+    SceneObject* held = held_.get();
+    held_ = {};
+    if (!held || hit_test(p) != held) return false;
+    pointer_press_ = true;
+    const bool pressed = press(*held);
+    pointer_press_ = false;
+    return pressed;
+}
+
+void Scene::handle_pointer_input() {
+    // Copies: a pressed button may open a screen that looks at the input.
+    auto edges = input_.edges;
+    for (const PointerEdge& e : edges) e.down ? pointer_down(e.at) : static_cast<void>(pointer_up(e.at));
+    auto presses = input_.presses;
+    for (Vec2 p : presses) press_at(p);
+}
+
+const SceneObject* Scene::pressed_control() const {
+    const SceneObject* o = held_.get();
+    if (!o || !pressable(*o) || !covers(*o, input_.pointer)) return nullptr;
+    return o;
 }
 
 }  // namespace nr

@@ -12,6 +12,7 @@
 #include "platform/random.hpp"
 #include "platform/resources.hpp"
 #include "platform/scene_object.hpp"
+#include "platform/sound_board.hpp"
 
 namespace nr {
 
@@ -67,6 +68,21 @@ public:
     SceneObject* hit_test(Vec2 canvas_point) const;
     /// Presses whatever button is topmost at the canvas point; false when none was pressed.
     bool press_at(Vec2 canvas_point);
+    /// Called with the object of every press that did not come from a pointer point (a script
+    /// step, the autoplay bot), before its operations run; replays record these.
+    void set_direct_press_listener(std::function<void(const SceneObject&)> fn) { direct_press_listener_ = std::move(fn); }
+    /// The pointer went down: the topmost button there is held (drawn pressed) until the pointer
+    /// is lifted. Nothing acts yet.
+    void pointer_down(Vec2 canvas_point);
+    /// The pointer was lifted: the held button acts when the pointer is still over it (sliding
+    /// off before lifting cancels, as phone toolkits do). True when a button acted.
+    bool pointer_up(Vec2 canvas_point);
+    /// Applies this frame's pointer edges, then the whole clicks, in order.
+    void handle_pointer_input();
+    /// The button held down with the pointer still over it (drawn pressed), or null.
+    const SceneObject* pressed_control() const;
+    /// Called with every button that acts, after its operations ran (tests and the event trace).
+    void set_press_listener(std::function<void(const SceneObject&)> listener) { press_listener_ = std::move(listener); }
     /// The control that was pressed last (empty ref when none).
     ObjectRef selected_control() const { return selected_; }
     /// Sets the selected control.
@@ -78,11 +94,18 @@ public:
     void advance_time(float dt) { time_ += dt; ++frame_; }
     /// Frames run so far.
     std::uint64_t frame() const { return frame_; }
+    /// Seconds of real time the frame loop has shown, whatever the match speed and also while
+    /// paused: for what the player watches on the clock (a video's countdown).
+    double real_time() const { return real_time_; }
+    /// Advances real time, once per shown frame (the frame loop does this).
+    void advance_real_time(float dt) { real_time_ += dt; }
 
     /// The stored settings.
     Settings& settings() const { return *settings_; }
     /// The scene's random number engine.
     Random& random() { return random_; }
+    /// The scene's random number engine, read-only (fingerprints).
+    const Random& random() const { return random_; }
     /// Picture handles.
     Resources& resources() { return resources_; }
     /// Picture handles, read-only (drawing).
@@ -95,6 +118,14 @@ public:
     AudioOutput& audio() const { return *audio_; }
     /// Replaces the audio output (not owned; must outlive the scene).
     void set_audio(AudioOutput* audio);
+    /// The sound effects.
+    SoundBoard& sounds() { return sounds_; }
+    /// The sound effects, read-only.
+    const SoundBoard& sounds() const { return sounds_; }
+    /// Starts effect `id` now (real time), by the board's rules; unknown numbers do nothing.
+    void play_sound(SoundBoard::Id id) { sounds_.play(id, real_time_); }
+    /// The effect every button press makes, before its operations run (-1: none).
+    void set_click_sound(SoundBoard::Id id) { click_sound_ = id; }
     /// The rewarded-video service, or null when none was set.
     RewardedAdService* ads() const { return ads_; }
     /// Sets the rewarded-video service (not owned).
@@ -143,6 +174,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioOutput> silent_audio_;
     AudioOutput* audio_;
+    SoundBoard sounds_;
+    SoundBoard::Id click_sound_ = -1;
     RewardedAdService* ads_ = nullptr;
 
     std::vector<Slot> slots_;
@@ -159,7 +192,12 @@ private:
     std::uint64_t call_order_ = 0;
     std::size_t live_count_ = 0;
     ObjectRef selected_;
+    std::function<void(const SceneObject&)> direct_press_listener_;
+    bool pointer_press_ = false;  // inside press_at()
+    ObjectRef held_;
+    std::function<void(const SceneObject&)> press_listener_;
     double time_ = 0.0;
+    double real_time_ = 0.0;
     std::uint64_t frame_ = 0;
     bool playing_ = false;
     bool building_ = false;  // inside instantiate(): awake() waits for the whole copy

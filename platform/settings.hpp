@@ -1,8 +1,19 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace nr {
+
+/// One stored key and its value (a copy of the store, a dump).
+struct StoredValue {
+    /// The key.
+    std::string key;
+    /// The value with its type.
+    std::variant<int, float> value;
+    friend bool operator==(const StoredValue&, const StoredValue&) = default;
+};
 
 /// Persistent key -> int/float store the game writes at every change.
 /// Reads of an absent key, or of a key stored with the other type, yield the default.
@@ -19,6 +30,8 @@ public:
     virtual void set_float(std::string_view key, float value) = 0;
     /// Makes every write so far permanent; the frame loop calls it once per frame.
     virtual void flush() {}
+    /// Every key with its value as the game sees it now (unflushed writes included), sorted by key.
+    virtual std::vector<StoredValue> entries() const = 0;
 };
 
 }  // namespace nr

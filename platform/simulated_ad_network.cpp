@@ -14,6 +14,7 @@ float load_seconds(AdMode m) { return m == AdMode::Slow ? 5.0f : 0.5f; }
 }  // namespace
 
 void SimulatedAdNetwork::awake() {
+    seen_real_time_ = scene().real_time();
     // The "video": a full-screen layer that swallows presses, with a countdown and a close button.
     SceneObject& screen = scene().create("Ad_Video", &object());
     screen.set_size({1080, 1920});
@@ -87,7 +88,13 @@ void SimulatedAdNetwork::refresh_countdown() {
     }
 }
 
-void SimulatedAdNetwork::update(float dt) {
+void SimulatedAdNetwork::update(float /*dt*/) {
+    // The network and the video run on the player's clock: at x4 four frames of game time share
+    // one shown frame, and a paused match (a dialog is up) still plays the video.
+    const double now = scene().real_time();
+    const auto dt = static_cast<float>(now - seen_real_time_);
+    seen_real_time_ = now;
+    if (dt <= 0.0f) return;
     switch (state_) {
     case State::Loading:
         timer_ -= dt;

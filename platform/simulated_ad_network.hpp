@@ -19,7 +19,8 @@ enum class AdMode {
 /// The rewarded-video service the game ships with: a simulated network on the frame thread.
 /// Put it on an object under the canvas; it builds its own full-screen "video" (a dark screen,
 /// a countdown and a close button) as children in awake(). The reward comes when the countdown
-/// of `video_seconds` ends; closing earlier gives none.
+/// of `video_seconds` ends; closing earlier gives none. Loads and the countdown run on real time
+/// (Scene::real_time()), whatever the match speed and also while the match is paused.
 class SimulatedAdNetwork : public ComponentOf<SimulatedAdNetwork>, public RewardedAdService, public RewardedVideo {
 public:
     /// How loads end.
@@ -54,6 +55,7 @@ private:
     void refresh_countdown();
     State state_ = State::Idle;
     float timer_ = 0.0f;
+    double seen_real_time_ = 0.0;
     bool rewarded_ = false;
     std::string app_id_;
     std::string last_unit_;

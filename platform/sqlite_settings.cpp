@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -385,6 +386,14 @@ void SqliteSettings::flush() {
     ++commits_;
     for (auto* node : dirty_) node->second.dirty = false;
     dirty_.clear();
+}
+
+std::vector<StoredValue> SqliteSettings::entries() const {
+    std::vector<StoredValue> all;
+    all.reserve(cache_.size());
+    for (const auto& [key, entry] : cache_) all.push_back({key, entry.value});
+    std::sort(all.begin(), all.end(), [](const StoredValue& a, const StoredValue& b) { return a.key < b.key; });
+    return all;
 }
 
 }  // namespace nr

@@ -49,6 +49,8 @@ public:
     /// Commits every pending write in one transaction; does nothing when none is pending.
     /// On a database error the writes stay pending (retried next flush) and stderr says why.
     void flush() override;
+    /// Every cached key, sorted (what the file holds once pending writes are flushed).
+    std::vector<StoredValue> entries() const override;
 
     /// Full path of the database file.
     const std::string& path() const { return path_; }

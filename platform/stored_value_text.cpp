@@ -18,7 +18,7 @@ constexpr double kFloatOverflow = 0x1.ffffffp127;
 
 }  // namespace
 
-std::string stored_value_text(const StoredValue& value) {
+std::string stored_value_text(const StoredNumber& value) {
     char buf[64];
     if (const int* i = std::get_if<int>(&value)) {
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *i);
@@ -28,7 +28,7 @@ std::string stored_value_text(const StoredValue& value) {
     return std::string(kFloat) + std::string(buf, end);
 }
 
-std::optional<StoredValue> parse_stored_value(std::string_view text) {
+std::optional<StoredNumber> parse_stored_value(std::string_view text) {
     if (text.starts_with(kInt)) {
         const std::string_view digits = text.substr(kInt.size());
         std::int64_t v = 0;

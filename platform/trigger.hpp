@@ -8,8 +8,14 @@ namespace nr {
 
 class PhysicsWorld;
 
-/// Collision layers; the physics world's layer matrix says which pairs meet.
-enum class Layer : std::uint8_t { Default = 0, Monster, TowerRange, Shot, RoadEnd, Beam, Strike, UserA, Count };
+/// A trigger layer: one bit of eight. The game names its layers and says which meet; the engine
+/// knows only bits (as Box2D knows category and mask bits). A value that is not a single bit puts
+/// its trigger on no layer: it meets nothing.
+using LayerBits = std::uint8_t;
+/// Number of layer bits.
+inline constexpr int max_trigger_layers = 8;
+/// Bit 0: the layer of a trigger that was given none.
+inline constexpr LayerBits default_layer = 1u;
 
 /// Axis-aligned bounds in scene coordinates.
 struct Aabb {
@@ -53,8 +59,8 @@ public:
     /// Leaves the world silently if it is still known there (scene teardown).
     ~Trigger() override;
 
-    /// The shape's layer.
-    Layer layer = Layer::Default;
+    /// The shape's layer: a single bit.
+    LayerBits layer = default_layer;
     /// Offset of the shape's centre from the object, in the object's rotated frame.
     Vec2 offset;
 

@@ -1,5 +1,5 @@
-// Composes and renders the game's music and its click at build time, so no audio is kept in the
-// source tree. Usage: gen_music <assets_dir>  ->  <assets>/Sound/bgm.wav, <assets>/Sound/click.wav
+// Composes and renders the game's music at build time, so no audio is kept in the source tree.
+// Usage: gen_music <assets_dir>  ->  <assets>/Sound/bgm.wav
 //
 // The loop is 20 bars of 4/4 at 120 beats a minute in D major: exactly 40 seconds. Every voice is
 // written into a circular buffer, so tails that run past the end fall onto the beginning and the
@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "wav_file.hpp"
 
 namespace fs = std::filesystem;
 
@@ -325,44 +327,8 @@ void echo(Loop& out, const Loop& send) {
 
 // ---------------------------------------------------------------- WAV
 
-void put16(std::ofstream& f, std::uint16_t v) {
-    char b[2] = {static_cast<char>(v & 255), static_cast<char>(v >> 8)};
-    f.write(b, 2);
-}
-void put32(std::ofstream& f, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        char c = static_cast<char>((v >> (8 * i)) & 255);
-        f.write(&c, 1);
-    }
-}
-
-// Writes interleaved float samples (already within -1..1) as 16-bit PCM.
 bool write_wav(const fs::path& file, const std::vector<float>& samples, int channels) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    std::ofstream f(file, std::ios::binary);
-    if (!f) {
-        std::fprintf(stderr, "gen_music: cannot write %s\n", file.c_str());
-        return false;
-    }
-    auto data = static_cast<std::uint32_t>(samples.size() * 2);
-    f.write("RIFF", 4);
-    put32(f, 36 + data);
-    f.write("WAVEfmt ", 8);
-    put32(f, 16);
-    put16(f, 1);  // PCM
-    put16(f, static_cast<std::uint16_t>(channels));
-    put32(f, kRate);
-    put32(f, static_cast<std::uint32_t>(kRate * channels * 2));
-    put16(f, static_cast<std::uint16_t>(channels * 2));
-    put16(f, 16);
-    f.write("data", 4);
-    put32(f, data);
-    for (float s : samples) {
-        long v = std::lround(std::clamp(s, -1.f, 1.f) * 32767.f);
-        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
-    }
-    return static_cast<bool>(f);
+    return wav::write(file, samples, channels, kRate, "gen_music");
 }
 
 std::vector<float> render_music() {
@@ -400,21 +366,6 @@ std::vector<float> render_music() {
     return out;
 }
 
-// A short, soft UI tick.
-std::vector<float> render_click() {
-    int n = static_cast<int>(0.06 * kRate);
-    std::vector<float> out(n);
-    Noise noise;
-    for (int i = 0; i < n; ++i) {
-        double t = double(i) / kRate;
-        double tone = std::sin(2 * kPi * 1400 * t) * std::exp(-t * 90) + 0.4 * std::sin(2 * kPi * 2800 * t) * std::exp(-t * 140);
-        double tick = noise.next() * std::exp(-t * 900);
-        double fade = std::min(1.0, t / 0.0005) * std::min(1.0, (0.06 - t) / 0.005);
-        out[i] = static_cast<float>((tone * 0.6 + tick * 0.25) * fade);
-    }
-    return out;
-}
-
 bool check_score() {
     for (int bar = 0; bar < kBars; ++bar) {
         int sum = 0;
@@ -437,9 +388,8 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     if (!check_score()) return 1;
     fs::path sound = fs::path(argv[1]) / "Sound";
-    bool ok = write_wav(sound / "bgm.wav", render_music(), 2);
-    ok = write_wav(sound / "click.wav", render_click(), 1) && ok;
+    const bool ok = write_wav(sound / "bgm.wav", render_music(), 2);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("gen_music: %.0f s loop and a click in %s (%.0f ms)\n", kLoopSeconds, sound.c_str(), ms);
+    std::printf("gen_music: %.0f s loop in %s (%.0f ms)\n", kLoopSeconds, sound.c_str(), ms);
     return ok ? 0 : 1;
 }

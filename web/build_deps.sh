@@ -19,7 +19,8 @@ for tool in emcc emcmake emmake cmake apt-get dpkg-source flock; do
   command -v "$tool" >/dev/null || { echo "web deps: $tool is missing (run scripts/setup)" >&2; exit 1; }
 done
 
-emcc_version=$(emcc --version | head -n 1)
+emcc_version=$(emcc --version 2>&1)
+emcc_version=${emcc_version%%$'\n'*}  # its first line (no pipe into head: emcc fails on a closed pipe)
 key=$( { cat "$0"; echo "$emcc_version"; } | sha256sum | cut -c1-16)
 prefix=$root/web-deps-$key
 mkdir -p "$root"

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/data/tower_kinds.hpp"
+
 namespace nr::keys {
 
 // Every stored key of the game. The three families build their key from a number or a name.
@@ -14,22 +16,32 @@ inline constexpr std::string_view life = "life";
 inline constexpr std::string_view money = "money";
 inline constexpr std::string_view unrock_count = "unrock_count";
 inline constexpr std::string_view stat_point = "stat_point";
-inline constexpr std::string_view snow_time = "snow_time";
+/// The snow upgrade: lengthens the slow (read by the monster, the snow tower and the panels).
+inline constexpr std::string_view snow_time = row_of(TowerKind::Snow).upgrade_key;
 
-/// The unlock key of each map number 0..8 (kinds 2..10).
-inline constexpr std::array<std::string_view, 9> unlock = {
-    "snow_rock", "water_rock", "fire_rock", "laser_rock", "bomb_rock",
-    "lightning_rock", "random_rock", "half_rock", "money_rock"};
+/// The unlock keys of the kinds that start locked, in catalogue order ("snow_rock" ... "money_rock");
+/// the shipped maps offer them in this order, map k the k-th.
+inline constexpr auto unlock = [] {
+    std::array<std::string_view, tower_kind_count - open_kind_count> out{};
+    std::size_t n = 0;
+    for (const TowerKindRow& r : tower_kinds)
+        if (!r.open_from_start) out[n++] = r.unlock_key;
+    return out;
+}();
 
-/// The eleven catalogue names in catalogue order.
-inline constexpr std::array<std::string_view, 11> tower_names = {
-    "Wood Tower", "Stone Tower", "Snow Tower", "Water Tower", "Fire Tower", "Laser Tower",
-    "Bomb Tower", "Lightning Tower", "Random Tower", "Half Tower", "Money Tower"};
+/// The catalogue names in catalogue order.
+inline constexpr auto tower_names = [] {
+    std::array<std::string_view, tower_kind_count> out{};
+    for (std::size_t i = 0; i < tower_kind_count; ++i) out[i] = tower_kinds[i].name;
+    return out;
+}();
 
-/// The eleven shot names in catalogue order.
-inline constexpr std::array<std::string_view, 11> shot_names = {
-    "Wood_Shot", "Stone_Shot", "Snow_Shot", "Water_Shot", "Fire_Shot", "Laser_Shot",
-    "Bomb_Shot", "Lightning_Shot", "Random_Shot", "Half_Shot", "Money_Shot"};
+/// The shot names in catalogue order.
+inline constexpr auto shot_names = [] {
+    std::array<std::string_view, tower_kind_count> out{};
+    for (std::size_t i = 0; i < tower_kind_count; ++i) out[i] = tower_kinds[i].shot;
+    return out;
+}();
 
 /// Place key n: the place index of the n-th bought place ("2unrock_place").
 inline std::string place(int n) { return std::to_string(n) + "unrock_place"; }

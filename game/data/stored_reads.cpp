@@ -8,7 +8,7 @@
 
 namespace nr {
 
-int stored_map_number(const Settings& settings) {
+int stored_map_number(const Settings& settings, int map_count) {
     int m = settings.get_int(keys::gamelevel, 0);
     return m >= 0 && m < map_count ? m : 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "game/data/balance.hpp"
+
 namespace nr {
 
 class Settings;
@@ -9,13 +11,11 @@ class Settings;
 // a new game): these reads bring them into the range the game can play.
 
 /// Highest level the game plays; a larger stored level is read as this, so L + 10 stays an int.
-inline constexpr int highest_level = 2'147'483'647 - 10;
+inline constexpr int highest_level = 2'147'483'647 - balance::wave_extra_monsters;
 
-/// Maps the game has; map numbers run 0..map_count-1.
-inline constexpr int map_count = 9;
-
-/// The stored "gamelevel" (default 0); a number outside 0..8 plays map 0.
-int stored_map_number(const Settings& settings);
+/// The stored "gamelevel" (default 0) of a game with `map_count` maps; a number outside
+/// 0..map_count-1 plays map 0.
+int stored_map_number(const Settings& settings, int map_count);
 
 /// The stored "current_level" (default 1); below 1 it plays as 1, and it is kept small enough
 /// that the wave's L + 10 is still a number.

@@ -22,30 +22,26 @@ SceneObject* child_of(SceneObject* o, int index) { return o ? o->child(index) : 
 
 }  // namespace
 
-std::array<ObjectRef, 9> Active_Manager::tower_buttons() const {
-    return {Snow_Btn, Water_Btn, Fire_Btn, Laser_Btn, Bomb_Btn, Lightning_Btn, Random_Btn, Half_Btn, Money_Btn};
-}
-
-std::array<ObjectRef, 9> Active_Manager::stat_buttons() const {
-    return {Snow_Stat_Btn,      Water_Stat_Btn,  Fire_Stat_Btn, Laser_Stat_Btn, Bomb_Stat_Btn,
-            Lightning_Stat_Btn, Random_Stat_Btn, Half_Stat_Btn, Money_Stat_Btn};
-}
-
 void Active_Manager::start() { Active_Tower_Map(); }
 
 void Active_Manager::Active_Tower_Map() {
     const Settings& s = scene().settings();
-    const auto towers = tower_buttons();
-    const auto stats = stat_buttons();
     SceneObject* maps = Select_Map_Parents.get();
-    for (int k = 0; k < 9; ++k) {
-        const auto row = static_cast<std::size_t>(k);
-        if (s.get_int(keys::unlock[row], 0) != 1) continue;
-        SceneObject* tower_btn = towers[row].get();
+    const int map_count = static_cast<int>(Map_Unlocks.size());
+    for (int k = 0; k < map_count; ++k) {
+        const TowerKind kind = Map_Unlocks[static_cast<std::size_t>(k)].kind;
+        if (kind == TowerKind::Count) {
+            // A map that offers no kind opens the next one as soon as it is open itself.
+            const Button* own = child_of(maps, k) ? child_of(maps, k)->get_component<Button>() : nullptr;
+            if (own && own->interactable && k + 1 < map_count) enable(child_of(maps, k + 1));
+            continue;
+        }
+        if (s.get_int(row_of(kind).unlock_key, 0) != 1) continue;
+        SceneObject* tower_btn = Tower_Btns[index_of(kind)].get();
         enable(tower_btn);
-        enable(stats[row].get());
+        enable(Stat_Btns[index_of(kind)].get());
         hide(child_of(tower_btn, 3));
-        if (k < 8) enable(child_of(maps, k + 1));  // the money tower's map is the last one
+        if (k + 1 < map_count) enable(child_of(maps, k + 1));  // the last map opens none
         hide(child_of(child_of(maps, k), 3));
     }
 }

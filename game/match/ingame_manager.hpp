@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/data/map_unlock.hpp"
 #include "game/data/tower_information.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/units/level_name.hpp"
 #include "platform/component.hpp"
 #include "platform/image.hpp"
@@ -14,6 +17,8 @@
 
 namespace nr {
 
+class Fight_Effects;
+
 class Game_Manager;
 class Object_Pooling;
 class Monster;
@@ -22,17 +27,11 @@ class Tower_Stat;
 class Range_Ring;
 
 /// The match controller: money, life, level, waves, defeat and restarts, the map in play, the
-/// building places and the tower catalogue. One instance, reached through Instance().
+/// building places and the tower catalogue. One per scene; content/ hands it to whoever needs it.
 /// Its operations live in one file per concern: match_flow.cpp, maps_and_roads.cpp,
 /// tower_catalogue.cpp, places_and_building.cpp, tower_unlocking.cpp.
 class Ingame_Manager : public ComponentOf<Ingame_Manager> {
 public:
-    /// Clears Instance() when it is this one.
-    ~Ingame_Manager() override;
-
-    /// The registered instance, or null before the first creation.
-    static Ingame_Manager* Instance() { return ingame_Manager; }
-
     // ---- scene fields (wired by content/) ----
     /// The match screen; every monster sent goes under it.
     ObjectRef Ingame;
@@ -42,12 +41,6 @@ public:
     ObjectRef Menu;
     /// The shell controller (defeat dialog, saved-game flag).
     Game_Manager* game_manager = nullptr;
-    /// Place parents of the nine maps, in map-number order.
-    ObjectRef Easy0_Tower, Easy1_Tower, Easy2_Tower, Normal0_Tower, Normal1_Tower, Normal2_Tower,
-        Hard0_Tower, Hard1_Tower, Hard2_Tower;
-    /// Road parents of the nine maps, in map-number order.
-    ObjectRef Easy0_Road, Easy1_Road, Easy2_Road, Normal0_Road, Normal1_Road, Normal2_Road, Hard0_Road,
-        Hard1_Road, Hard2_Road;
     /// Place parent of the map in play (Map_Setting).
     ObjectRef Current_Tower_Parents;
     /// Road parent of the map in play (Map_Setting).
@@ -74,9 +67,8 @@ public:
     Image* Auto_Image = nullptr;
     /// The Auto toggle's pictures when on and off.
     Picture Auto_ON, Auto_OFF;
-    /// Templates of the eleven tower kinds, in catalogue order.
-    ObjectRef wood_Tower, stone_Tower, snow_Tower, water_Tower, fire_Tower, laser_Tower, bomb_Tower,
-        lightning_Tower, random_Tower, half_Tower, money_Tower;
+    /// Template of each tower kind ("wood_Tower" ...), indexed by TowerKind.
+    std::array<ObjectRef, tower_kind_count> Tower_Templates{};
     /// Nothing reads it.
     ObjectRef Tower_Image_Parents;
     /// Its image shows the selected tower's colour in the information panel.
@@ -105,11 +97,13 @@ public:
     std::vector<Vec3> Start_Transfrom;
     /// The monsters on the road, in the order they were sent.
     std::vector<ObjectRef> Monster_List;
-    /// The nine road parents in map-number order (Map_Setting).
+    /// Road parent of every map ("Easy0_Road" ...), in map-number order (scene).
     std::vector<ObjectRef> Road_Parents_List;
-    /// The nine place parents in map-number order (Map_Setting).
+    /// Place parent of every map ("Easy0_Tower" ...), in map-number order (scene).
     std::vector<ObjectRef> Tower_Place_Parents_List;
-    /// The tower catalogue: eleven entries in fixed index order.
+    /// What every map offers, in map-number order (scene).
+    std::vector<MapUnlock> Map_Unlocks;
+    /// The tower catalogue: one entry a kind, in TowerKind order.
     std::vector<Tower_Information> Tower_List;
     /// Seconds left until the next monster is sent.
     float time = 1.0f;
@@ -119,6 +113,14 @@ public:
     bool attack = false;
     /// The Auto toggle (named `auto` in the game's design; a C++ keyword, hence the underscore).
     bool auto_ = false;
+    /// Told when a purchase is refused (too little money, a place that cannot be bought), with
+    /// the building button pressed (null for a place), after the refusal sound: the panels shake
+    /// the price. Set by the scene.
+    std::function<void(const SceneObject* pressed)> on_refused;
+    /// Shows hits, kills and monsters reaching the castle (null: nothing shows). Set by the scene.
+    Fight_Effects* fight_effects = nullptr;
+    /// Told with the new level when a wave is cleared (the banner). Set by the scene.
+    std::function<void(int level)> on_wave_cleared;
 
     // ---- labels and pictures (scene) ----
     /// Shows Money.
@@ -163,7 +165,7 @@ public:
     nr::Tower_Stat* Tower_Stat = nullptr;
 
     // ---- lifecycle ----
-    /// Registers the instance.
+    /// Marks its object to survive the loading of another scene.
     void awake() override;
     /// Builds the catalogue and reads money, life and level.
     void start() override;
@@ -189,12 +191,14 @@ public:
     void Buy_Restart();
     /// Gives the game up after a defeat: clears the road and returns to the main menu.
     void No_Restart();
-    /// Resets the stored match (1,100 tower keys and the four counters).
+    /// Resets the stored match (100 tower keys a kind and the four counters).
     void Delete_Load_Game();
 
     // ---- maps and roads ----
-    /// Shows the stored map's road and places and hides the other eight.
+    /// Shows the stored map's road and places and hides the others.
     void Map_Setting();
+    /// Number of maps: the road parents the scene gave.
+    int Map_Count() const { return static_cast<int>(Road_Parents_List.size()); }
 
     // ---- tower catalogue ----
     /// Builds Tower_List from the base values plus the stored upgrades; starts from an empty list.
@@ -248,10 +252,11 @@ public:
 
 private:
     void Success_Buy_Place();
+    // The refusal sound and on_refused.
+    void refused(const SceneObject* pressed);
     // Loads the 49 monster pictures and names (start(), or the first send if start() has not run).
     void Prepare_Monster_Looks();
 
-    static Ingame_Manager* ingame_Manager;
     std::array<Picture, max_monster_level> monster_pictures_{};
     std::array<std::string, max_monster_level> monster_names_;
     bool monster_looks_ready_ = false;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/balance.hpp"
 #include "game/data/number_text.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/stored_reads.hpp"
 #include "game/match/active_manager.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/wave_table.hpp"
 #include "game/shell/game_manager.hpp"
@@ -19,13 +21,7 @@
 
 namespace nr {
 
-Ingame_Manager* Ingame_Manager::ingame_Manager = nullptr;
-
 namespace {
-
-void set_active(ObjectRef r, bool active) {
-    if (SceneObject* o = r.get()) o->set_active(active);
-}
 
 void set_active(Label* label, bool active) {
     if (label) label->object().set_active(active);
@@ -33,22 +29,14 @@ void set_active(Label* label, bool active) {
 
 }  // namespace
 
-Ingame_Manager::~Ingame_Manager() {
-    if (ingame_Manager == this) ingame_Manager = nullptr;
-}
-
-void Ingame_Manager::awake() {
-    if (ingame_Manager) return;  // a second copy is neither registered nor removed
-    ingame_Manager = this;
-    object().set_keep_on_scene_load(true);
-}
+void Ingame_Manager::awake() { object().set_keep_on_scene_load(true); }
 
 void Ingame_Manager::start() {
     Settings& s = scene().settings();
     Tower_Setting();
-    Money = s.get_int(keys::money, 400);
+    Money = s.get_int(keys::money, balance::starting_money);
     show_number(Money_Text, "", Money);
-    Life = s.get_int(keys::life, 100);
+    Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
     Current_Level = stored_level(s);
     show_number(Current_Level_Text, "Lv ", Current_Level);
@@ -108,9 +96,9 @@ void Ingame_Manager::GameStart() {
 
     Current_Level = stored_level(s);
     show_number(Current_Level_Text, "Lv ", Current_Level);
-    Life = s.get_int(keys::life, 100);
+    Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
-    Money = s.get_int(keys::money, 400);
+    Money = s.get_int(keys::money, balance::starting_money);
     show_number(Money_Text, "", Money);
 
     Install_Towers();
@@ -140,6 +128,7 @@ void Ingame_Manager::Click_Start() {
     set_active(Go_Menu_Btn, false);
     set_active(Current_Monster_Text, true);
     set_active(Attact_Active_UI, true);
+    play_sfx(scene(), Sfx::Wave_Start);
     // `time` is not reset: the first send waits out what is left of the last interval.
 }
 
@@ -186,14 +175,19 @@ void Ingame_Manager::Game_End() {
     ++Current_Level;
     scene().settings().set_int(keys::current_level, Current_Level);
     show_number(Current_Level_Text, "Lv ", Current_Level);
-    UnRock_Tower_UI_Active(stored_map_number(scene().settings()));
+    play_sfx(scene(), Sfx::Wave_Clear);
+    if (on_wave_cleared) on_wave_cleared(Current_Level);
+    UnRock_Tower_UI_Active(stored_map_number(scene().settings(), Map_Count()));
     if (auto_) Click_Start();
 }
 
 void Ingame_Manager::Fail_Game() {
     if (Life > 0) return;
     attack = false;
-    if (game_manager) set_active(game_manager->Fail_Game_UI, true);
+    SceneObject* dialog = game_manager ? game_manager->Fail_Game_UI.get() : nullptr;
+    // Every monster through after the last life calls this again: one sound for the defeat.
+    if (dialog && !dialog->active_self()) play_sfx(scene(), Sfx::Defeat);
+    if (dialog) dialog->set_active(true);
 }
 
 void Ingame_Manager::Click_Auto_Btn() {
@@ -214,7 +208,7 @@ void Ingame_Manager::Clear_Road() {
 
 void Ingame_Manager::Buy_Restart() {
     Clear_Road();
-    Life = 100;
+    Life = balance::starting_life;
     Life_Setting();
     Show_Wave_Idle();
 }
@@ -223,11 +217,10 @@ void Ingame_Manager::No_Restart() {
     Clear_Road();
     if (game_manager) game_manager->Load = 0;
     scene().settings().set_int(keys::load, 0);
-    Life = 100;
+    Life = balance::starting_life;
     Life_Setting();
     Show_Wave_Idle();
-    set_active(Ingame, false);
-    set_active(Menu, true);
+    if (game_manager) game_manager->Show_Menu();
 }
 
 void Ingame_Manager::Delete_Load_Game() {
@@ -235,9 +228,9 @@ void Ingame_Manager::Delete_Load_Game() {
     for (int i = 0; i < keys::max_places; ++i)
         for (const Tower_Information& t : Tower_List) s.set_int(keys::tower(i, t.Name()), keys::no_tower);
     s.set_int(keys::unrock_count, 0);
-    s.set_int(keys::current_level, 1);
-    s.set_int(keys::life, 100);
-    s.set_int(keys::money, 400);
+    s.set_int(keys::current_level, balance::starting_level);
+    s.set_int(keys::life, balance::starting_life);
+    s.set_int(keys::money, balance::starting_money);
 }
 
 }  // namespace nr

@@ -3,10 +3,13 @@
 #include <charconv>
 #include <string>
 
+#include "game/data/balance.hpp"
 #include "game/data/number_text.hpp"
+#include "game/data/tower_panel_text.hpp"
 #include "game/data/saturating.hpp"
 #include "game/data/stored_reads.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/tower_removal.hpp"
@@ -19,11 +22,6 @@ namespace nr {
 
 namespace {
 
-void set_active(ObjectRef r, bool active) {
-    if (SceneObject* o = r.get()) o->set_active(active);
-}
-
-
 void set_text(Label* label, std::string text) {
     if (label) label->text = std::move(text);
 }
@@ -33,12 +31,8 @@ Image* image_of(ObjectRef r) {
     return o ? o->get_component<Image>() : nullptr;
 }
 
-// The tower's range as the ring shows it: its range trigger; beam towers have none.
-const CircleTrigger* range_of(const SceneObject& tower) {
-    for (const auto& c : tower.components())
-        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == Layer::TowerRange) return t;
-    return nullptr;
-}
+// The tower's range as the ring shows it: its one circle trigger; beam towers have none.
+const CircleTrigger* range_of(const SceneObject& tower) { return tower.get_component<CircleTrigger>(); }
 
 }  // namespace
 
@@ -58,22 +52,20 @@ void Ingame_Manager::Click_Place() {
     set_active(UnRock_UI, true);
     set_active(Tower_UI, false);
     const std::string& n = place->name();
-    if (n == "R") set_text(place_Price_Text, "100");
-    else if (n == "N") set_text(place_Price_Text, "10");
+    if (const int price = balance::place_price(n); price > 0) set_text(place_Price_Text, std::to_string(price));
     else if (n == "X") set_text(place_Price_Text, "X");
 }
 
 void Ingame_Manager::Buy_Place() {
     SceneObject* place = current_Place.get();
     if (!place) return;
-    int price = 0;
-    if (place->name() == "R") price = 100;
-    else if (place->name() == "N") price = 10;
-    else return;
-    if (Money < price) return;
+    const int price = balance::place_price(place->name());
+    if (price <= 0) return refused(nullptr);  // not for sale
+    if (Money < price) return refused(nullptr);
     Money -= price;
     Success_Buy_Place();
     Save_Money();
+    play_sfx(scene(), Sfx::Buy);
 }
 
 void Ingame_Manager::Success_Buy_Place() {
@@ -98,8 +90,9 @@ int Ingame_Manager::Find_Place() {
 void Ingame_Manager::Install_Tower() {
     SceneObject* place = current_Place.get();
     if (!place) {
+        play_sfx(scene(), Sfx::Refuse);
         if (Null_Place_Text) Null_Place_Text->object().set_active(true);
-        invoke("Null_Place_Text_Active", 1.5f, [this] { Null_Place_Text_Active(); });
+        invoke("Null_Place_Text_Active", balance::notice_seconds, [this] { Null_Place_Text_Active(); });
         return;
     }
     // Only a place takes a tower: with a tower selected the press is ignored like a full place,
@@ -108,7 +101,11 @@ void Ingame_Manager::Install_Tower() {
     SceneObject* pressed = scene().selected_control().get();
     if (!pressed) return;
     for (const Tower_Information& entry : Tower_List) {
-        if (pressed->name() != entry.Name() || Money < entry.Price() || place->child_count() > 0) continue;
+        if (pressed->name() != entry.Name() || place->child_count() > 0) continue;
+        if (Money < entry.Price()) {
+            refused(pressed);
+            continue;
+        }
         const SceneObject* tmpl = entry.Tower().get();
         if (!tmpl) continue;  // a scene without this kind's template builds nothing
         Money -= entry.Price();
@@ -118,8 +115,14 @@ void Ingame_Manager::Install_Tower() {
         const int p = Find_Place();
         scene().settings().set_int(keys::tower(p, entry.Name()), p);
         Save_Money();
+        play_sfx(scene(), Sfx::Build);
         Click_Tower(place->child(0)->ref());
     }
+}
+
+void Ingame_Manager::refused(const SceneObject* pressed) {
+    play_sfx(scene(), Sfx::Refuse);
+    if (on_refused) on_refused(pressed);
 }
 
 void Ingame_Manager::Null_Place_Text_Active() {
@@ -133,21 +136,14 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
         if (!pressed || pressed->name() != entry.Name()) continue;
         matched = true;
         Image* shown = image_of(Tower_Image);
-        Image* kind = image_of(entry.Tower());
-        if (shown && kind) shown->color = kind->color;
-        Sell_Price = entry.Name() == "Money Tower" ? entry.Price() / 10 : entry.Price() / 2;
+        Image* look = image_of(entry.Tower());
+        if (shown && look) shown->color = look->color;
+        const TowerKind kind = kind_named(entry.Name());
+        Sell_Price = kind == TowerKind::Count ? 0 : balance::sell_price(kind, entry.Price());
         show_number(Tower_Sell_Text, "", Sell_Price);
         set_text(Tower_Name_Text, entry.Name());
-        if (entry.Name() == "Snow Tower")
-            set_text(Tower_Power_Text,
-                     "Time : " + float_text(stored_float_stat(scene().settings(), keys::snow_time) + 1.5f) + "s");
-        else if (entry.Name() == "Half Tower")
-            set_text(Tower_Power_Text, "Half : " + std::to_string(entry.Power()) + "%");
-        else if (entry.Name() == "Money Tower")
-            show_number(Tower_Power_Text, "Power : ", Money);
-        else
-            show_number(Tower_Power_Text, "Power : ", entry.Power());
-        set_text(Tower_Speed_Text, "Speed : " + float_text(entry.Speed()) + "s");
+        set_text(Tower_Power_Text, tower_power_line(entry, scene().settings(), Money));
+        set_text(Tower_Speed_Text, tower_speed_line(entry));
         current_Place = tower;
     }
     set_active(Tower_Information_UI, true);
@@ -178,6 +174,7 @@ void Ingame_Manager::Sell_Tower() {
         Money = saturating_add(Money, Sell_Price);
         Remove_Tower(*selected);
         Save_Money();
+        play_sfx(scene(), Sfx::Sell);
         set_active(Tower_UI, true);
         set_active(Tower_Information_UI, false);
         if (range_ring) range_ring->Hide();

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/data/balance.hpp"
 #include "game/units/level_name.hpp"
 #include "platform/random.hpp"
 
 namespace nr {
 
-int wave_monster_count(int level) { return level + 10; }
+int wave_monster_count(int level) { return level + balance::wave_extra_monsters; }
 
 float wave_send_interval(int level) {
     if (level < 30) return 1.0f;

@@ -5,6 +5,7 @@
 namespace nr {
 
 class Image;
+class Ingame_Manager;
 class Label;
 class Tower_Information;
 
@@ -27,6 +28,8 @@ public:
     ObjectRef Upgread_Btn;
     /// Parent of the eleven stat buttons: child i is catalogue index i, named by its Name.
     ObjectRef Tower_Stat_Parents;
+    /// The match controller whose catalogue the upgrades rebuild.
+    Ingame_Manager* ingame_manager = nullptr;
 
     /// Unspent stat points; mirrors the stored "stat_point" once start() ran.
     int Stat_Point = 0;
@@ -49,6 +52,8 @@ private:
     // Fills the panel with catalogue entry e.
     void Show_Kind(const Tower_Information& e);
     void Set_Upgread_Interactable(bool on);
+    /// The upgrade button answers only with a kind chosen, below its cap, and a point to spend.
+    void Refresh_Upgread();
 };
 
 }  // namespace nr

@@ -1,23 +1,9 @@
 #include "game/shell/exit.hpp"
 
-#include "game/match/ingame_manager.hpp"
 #include "game/shell/game_manager.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
-
-namespace {
-
-bool is_active(ObjectRef r) {
-    SceneObject* o = r.get();
-    return o && o->active_self();
-}
-
-void set_active(ObjectRef r, bool active) {
-    if (SceneObject* o = r.get()) o->set_active(active);
-}
-
-}  // namespace
 
 void Exit::Initialize() {
     for (ObjectRef r : {Select_Map, Menu, Ingame})
@@ -28,26 +14,18 @@ void Exit::Initialize() {
 }
 
 void Exit::update(float dt) {
-    if (scene().input().back_pressed) {
-        // Three tests in this order, each on the state the one before left: a press that comes
-        // back to the main menu does not show the notice in the same frame.
-        if (is_active(Menu)) {
-            if (is_active(Exit_Back)) scene().request_quit();
+    if (scene().input().back_pressed && game_manager) {
+        // On the main menu the first press shows the notice and a second one quits; elsewhere
+        // the press steps back (not during a wave). A press that comes back to the main menu
+        // does not show the notice in the same frame.
+        if (game_manager->screens().at_root()) {
+            if (is_active_self(Exit_Back)) scene().request_quit();
             set_active(Exit_Back, true);
-        }
-        if (is_active(Select_Map)) {
-            set_active(Select_Map, false);
-            set_active(Menu, true);
-            // Leaving without a start keeps the saved match on its map.
-            if (Game_Manager* gm = Game_Manager::Instance()) gm->Leave_Select_Map();
-        }
-        Ingame_Manager* im = Ingame_Manager::Instance();
-        if (is_active(Ingame) && !(im && im->attack)) {
-            set_active(Ingame, false);
-            set_active(Menu, true);
+        } else {
+            game_manager->go_back();
         }
     }
-    if (is_active(Exit_Back)) {
+    if (is_active_self(Exit_Back)) {
         count += dt;
         if (count >= 2.0f) {
             count = 0.0f;

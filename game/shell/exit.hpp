@@ -4,6 +4,9 @@
 
 namespace nr {
 
+class Game_Manager;
+class Ingame_Manager;
+
 /// The back key: steps back to the main menu, and quits on a second press there within 2 s.
 /// Also lays out the three screens at start-up.
 class Exit : public ComponentOf<Exit> {
@@ -18,6 +21,8 @@ public:
     ObjectRef Menu;
     /// The match screen.
     ObjectRef Ingame;
+    /// The shell controller: its screen stack says where the back key leads.
+    Game_Manager* game_manager = nullptr;
 
     /// Centres the three screens; main menu active, the others inactive.
     void Initialize();

@@ -10,28 +10,11 @@
 
 namespace nr {
 
-Game_Manager* Game_Manager::instance = nullptr;
-
-namespace {
-
-void set_active(ObjectRef r, bool active) {
-    if (SceneObject* o = r.get()) o->set_active(active);
-}
-
-}  // namespace
-
-Game_Manager::~Game_Manager() {
-    if (instance == this) instance = nullptr;
-}
-
-void Game_Manager::awake() {
-    if (instance) return;  // a second copy is neither registered nor removed
-    instance = this;
-    object().set_keep_on_scene_load(true);
-}
+void Game_Manager::awake() { object().set_keep_on_scene_load(true); }
 
 void Game_Manager::start() {
     if (Exit_Manager) Exit_Manager->Initialize();
+    screens_.reset(Menu);
     if (OP_Parents) OP_Parents->Initialized();
     Load = scene().settings().get_int(keys::load, 0);
 }
@@ -42,8 +25,7 @@ void Game_Manager::Load_Game() {
         invoke("Warning_Save_File_OFF", 1.0f, [this] { Warning_Save_File_OFF(); });
         return;
     }
-    set_active(Menu, false);
-    set_active(Ingame, true);
+    screens_.push(Ingame);
     if (!ingame_manager) return;
     Enter_Match();
     ingame_manager->GameStart();
@@ -53,6 +35,7 @@ void Game_Manager::Load_Game() {
 void Game_Manager::Warning_Save_File_OFF() { set_active(Warning_Save_File, false); }
 
 void Game_Manager::Open_Select_Map() {
+    screens_.push(Select_Map_UI);
     select_map_open_ = true;
     gamelevel_on_open_ = scene().settings().get_int(keys::gamelevel, 0);
 }
@@ -65,21 +48,26 @@ void Game_Manager::Leave_Select_Map() {
     if (s.get_int(keys::gamelevel, 0) != gamelevel_on_open_) s.set_int(keys::gamelevel, gamelevel_on_open_);
 }
 
+bool Game_Manager::go_back() {
+    const ObjectRef top = screens_.top();
+    if (top == Ingame && ingame_manager && ingame_manager->attack) return false;
+    if (!screens_.pop()) return false;
+    // Leaving without a start keeps the saved match on its map.
+    if (top == Select_Map_UI) Leave_Select_Map();
+    return true;
+}
+
 void Game_Manager::New_Game() {
     if (Load != 0) {
         set_active(Warning, true);
         return;
     }
-    set_active(Menu, false);
-    set_active(Select_Map_UI, true);
     Open_Select_Map();
 }
 
 void Game_Manager::Warning_OK_Btn() {
     if (ingame_manager) ingame_manager->Delete_Load_Game();
     set_active(Warning, false);
-    set_active(Menu, false);
-    set_active(Select_Map_UI, true);
     Open_Select_Map();
 }
 
@@ -89,8 +77,7 @@ void Game_Manager::Game_Start_Btn() {
         ingame_manager->Delete_Load_Game();
         ingame_manager->current_Place = ObjectRef();
     }
-    set_active(Select_Map_UI, false);
-    set_active(Ingame, true);
+    screens_.replace(Ingame);
     if (ingame_manager) {
         Enter_Match();
         ingame_manager->GameStart();

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/shell/screen_stack.hpp"
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
 
@@ -11,14 +12,9 @@ class Object_Pooling;
 class Language;
 
 /// The shell controller: lays out the screens at start-up, fills the pools, knows whether a saved
-/// game exists, and answers the menu buttons. One instance, reached through Instance().
+/// game exists, and answers the menu buttons. One per scene; content/ hands it to whoever needs it.
 class Game_Manager : public ComponentOf<Game_Manager> {
 public:
-    /// Clears Instance() when it is this one.
-    ~Game_Manager() override;
-    /// The registered instance, or null before the first creation.
-    static Game_Manager* Instance() { return instance; }
-
     /// The back-key component; lays out the screens at start-up.
     Exit* Exit_Manager = nullptr;
     /// 1 when a saved game exists (mirror of the stored "load").
@@ -44,7 +40,7 @@ public:
     /// The localisation component.
     nr::Language* language = nullptr;
 
-    /// Registers the instance.
+    /// Marks its object to survive the loading of another scene.
     void awake() override;
     /// Lays out the screens, fills the pools and reads "load".
     void start() override;
@@ -68,8 +64,17 @@ public:
 
     /// The map selection is being left without Game_Start_Btn (the back key, a back button):
     /// puts back the stored "gamelevel" it had when the screen opened, so a map button pressed
-    /// there does not move the saved match to another map. The caller switches the screens.
+    /// there does not move the saved match to another map. go_back() calls it.
     void Leave_Select_Map();
+
+    /// One step back, for the back key, the Back buttons and the MENU button alike: the screen on
+    /// top closes and the one under it shows. The match screen stays while a wave runs. False
+    /// when nothing changed (on the main menu, or during a wave).
+    bool go_back();
+    /// The screens opened so far, the main menu at the bottom.
+    const ScreenStack& screens() const { return screens_; }
+    /// Back to the main menu from wherever the player is (a match given up).
+    void Show_Menu() { screens_.pop_to_root(); }
 
 private:
     /// A match is entered with an empty road and its idle controls: a defeat left with the back
@@ -78,7 +83,7 @@ private:
     // The map-selection screen opens: remember the stored map number to put back on leaving.
     void Open_Select_Map();
 
-    static Game_Manager* instance;
+    ScreenStack screens_;
     bool select_map_open_ = false;
     int gamelevel_on_open_ = 0;
 };

@@ -77,8 +77,7 @@ void Reward_Ad::OnAdLoaded() { debug_log("OnAdLoaded"); }
 void Reward_Ad::OnAdFailedToLoad(const std::string& /*error*/) {
     // Without a video the retry is granted all the same, but only to a player who lost: the load
     // at start-up or after a close must not stop a running wave or refill life.
-    Game_Manager* gm = Game_Manager::Instance();
-    if (defeat_shown(gm)) gm->Click_Buy_Restart();
+    if (defeat_shown(game_manager)) game_manager->Click_Buy_Restart();
     debug_log("OnAdFailedToLoad");
 }
 
@@ -87,7 +86,7 @@ void Reward_Ad::OnAdOpening() { debug_log("OnAdOpening"); }
 void Reward_Ad::OnAdStarted() { debug_log("OnAdStarted"); }
 
 void Reward_Ad::OnAdRewarded(const std::string& /*type*/, double /*amount*/) {
-    if (Game_Manager* gm = Game_Manager::Instance()) gm->Click_Buy_Restart();
+    if (game_manager) game_manager->Click_Buy_Restart();
     debug_log("OnAdRewarded");
 }
 

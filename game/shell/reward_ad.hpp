@@ -5,6 +5,7 @@
 
 namespace nr {
 
+class Game_Manager;
 class RewardedAdService;
 class RewardedVideo;
 
@@ -26,6 +27,8 @@ public:
     bool isTest = false;
     /// A test device's identifier; empty for none.
     std::string deviceId;
+    /// The shell controller that carries out the granted retry (wired by content/).
+    Game_Manager* game_manager = nullptr;
 
     /// Initialises the service, takes its video object, registers the seven handlers and loads.
     /// Without an ad service in the scene it only logs.

@@ -13,7 +13,7 @@ public:
     /// Label colour of every other map button (35/255, 32/255, 32/255).
     static constexpr Color other_color{35, 32, 32, 255};
 
-    /// Parent of the nine map buttons "Map0".."Map8"; each has a label at child 0.
+    /// Parent of the map buttons "Map0".."MapN-1"; each has a label at child 0.
     ObjectRef Map_Parents;
     /// Bound to every map button: stores "gamelevel" and highlights the pressed button's label.
     void Click_Map();

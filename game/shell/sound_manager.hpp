@@ -9,8 +9,9 @@ namespace nr {
 
 class AudioSource;
 
-/// The background music: starts it at launch and lets the sound button silence it. Off keeps the
-/// music playing at volume 0, so switching it on again goes on where it has got to.
+/// The background music: starts it at launch and lets the sound button silence it, together with
+/// every sound effect. Off keeps the music playing at volume 0, so switching it on again goes on
+/// where it has got to.
 /// The choice is not stored; every launch starts with the music on.
 class Sound_Manager : public ComponentOf<Sound_Manager> {
 public:

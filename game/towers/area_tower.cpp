@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
 #include "game/towers/shot_pools.hpp"
 #include "platform/scene_object.hpp"
@@ -12,16 +11,15 @@ namespace nr {
 
 void Area_Tower::update(float dt) {
     count -= dt * static_cast<float>(attack_speed);
-    if (count < kind_->reclaim_below(*this)) Reclaim();
+    if (count < reclaim_below_(*this)) Reclaim();
 }
 
 void Area_Tower::Reclaim() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Object_Pooling* pools = im ? im->OP_Parents : nullptr;
+    Object_Pooling* pools = this->pools();
     if (!pools) return;
     SceneObject& self = object();
     // Each give_back re-parents the shot, so the first child is always the next one.
-    while (SceneObject* s = self.child(0)) pools->give_back(pools->*(kind_->pool), *s);
+    while (SceneObject* s = self.child(0)) pools->give_back_shot(kind_, *s);
 }
 
 void Area_Tower::on_trigger_enter(Trigger& other) { Enemy_List.push_back(other.object().ref()); }
@@ -36,25 +34,22 @@ void Area_Tower::on_trigger_stay(Trigger& /*other*/) {
         SceneObject* m = r.get();
         return !m || !m->active_in_hierarchy();
     });
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (Enemy_List.empty() || count > 0.0f || !im || !im->attack) return;
+    if (Enemy_List.empty() || count > 0.0f || !wave_running()) return;
     Volley();
 }
 
 void Area_Tower::Volley() {
-    Object_Pooling* pools = Ingame_Manager::Instance()->OP_Parents;
+    Object_Pooling* pools = this->pools();
     if (!pools) return;
+    // One sound for the whole volley.
+    if (!Enemy_List.empty()) play_sfx(scene(), row_of(kind_).shot_sound);
     for (const ObjectRef& target : Enemy_List) {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
-        SceneObject* s = Object_Pooling::take(pools->*(kind_->pool)).get();
+        SceneObject* s = pools->take_shot(kind_).get();
         if (!s) return;
-        launch_shot(*s, object(), target, kind_->shot_name);
+        launch_shot(*s, object(), target, row_of(kind_).shot);
     }
-    count = kind_->cycle;
-}
-
-void Area_Tower::Click() {
-    if (Ingame_Manager* im = Ingame_Manager::Instance()) im->Click_Tower(object().ref());
+    count = row_of(kind_).speed;
 }
 
 }  // namespace nr

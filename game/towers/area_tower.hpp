@@ -1,28 +1,19 @@
 #pragma once
 #include <vector>
 
-#include "game/units/object_pooling.hpp"
-#include "platform/component.hpp"
+#include "game/data/tower_kinds.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
 
 namespace nr {
 
-/// What sets one area kind apart: its shot, its queue, its cycle and when its shots come back.
-struct Area_Kind {
-    /// Name given to every shot put out ("Snow_Shot").
-    const char* shot_name;
-    /// The queue the shots come from and go back to.
-    Object_Pooling::Queue Object_Pooling::*pool;
-    /// Cycle time set after a volley.
-    float cycle;
-    /// The shots come back once the time left is below this.
-    float (*reclaim_below)(const Component& tower);
-};
+/// When an area kind's shots come back: once the time left in the cycle is below this.
+using Area_Reclaim = float (*)(const Component& tower);
 
 /// The behaviour the snow and fire towers share: keep every monster in range in a list, put one
 /// shot on each of them when the cycle is over during a wave, and take all shots back part-way
 /// through the cycle. The tower's children are its shots still out (templates have no children).
-class Area_Tower : public Component {
+class Area_Tower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -37,12 +28,10 @@ public:
     void on_trigger_stay(Trigger& other) override;
 
 protected:
-    /// A tower of the given kind (a static description that outlives every tower).
-    explicit Area_Tower(const Area_Kind& kind) : kind_(&kind) {}
+    /// A tower of the given kind: its row gives the shot, the queue and the cycle (its speed).
+    Area_Tower(TowerKind kind, Area_Reclaim reclaim_below) : kind_(kind), reclaim_below_(reclaim_below) {}
     /// Copies keep the kind and the fields.
     Area_Tower(const Area_Tower&) = default;
-    /// The click operation of both kinds: opens this tower's information panel.
-    void Click();
 
     /// The monsters in range, in order of entry (duplicates possible).
     std::vector<ObjectRef> Enemy_List;
@@ -52,7 +41,8 @@ private:
     void Reclaim();
     void Volley();
 
-    const Area_Kind* kind_;
+    TowerKind kind_;
+    Area_Reclaim reclaim_below_;
     ObjectRef shot;  // unused by these kinds
     int attack_speed = 1;
     float count = 0.0f;

@@ -1,7 +1,8 @@
 #include "game/towers/area_tower_kinds.hpp"
-#include "game/data/stored_reads.hpp"
 
+#include "game/data/balance.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/stored_reads.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
 
@@ -9,18 +10,16 @@ namespace nr {
 
 namespace {
 
+// Snow shots stay as long as they slow; read every frame, so upgrades apply at once.
 float snow_reclaim(const Component& tower) {
-    return stored_float_stat(tower.scene().settings(), keys::snow_time) + 1.5f;
+    return balance::snow_slow_seconds(stored_float_stat(tower.scene().settings(), keys::snow_time));
 }
 
-float fire_reclaim(const Component& /*tower*/) { return 0.5f; }
-
-constexpr Area_Kind snow{"Snow_Shot", &Object_Pooling::Snow_Shot_OP, 3.0f, snow_reclaim};
-constexpr Area_Kind fire{"Fire_Shot", &Object_Pooling::Fire_Shot_OP, 2.0f, fire_reclaim};
+float fire_reclaim(const Component& /*tower*/) { return row_of(TowerKind::Fire).speed - balance::fire_burn_seconds; }
 
 }  // namespace
 
-Snow_Tower::Snow_Tower() : ComponentOf(snow) {}
-Fire_Tower::Fire_Tower() : ComponentOf(fire) {}
+Snow_Tower::Snow_Tower() : ComponentOf(TowerKind::Snow, snow_reclaim) {}
+Fire_Tower::Fire_Tower() : ComponentOf(TowerKind::Fire, fire_reclaim) {}
 
 }  // namespace nr

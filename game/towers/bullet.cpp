@@ -1,5 +1,6 @@
 #include "game/towers/bullet.hpp"
 
+#include "game/data/tower_kinds.hpp"
 #include "game/towers/shot_pools.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/vec.hpp"
@@ -29,24 +30,23 @@ void bullet::Go_Back() {
 }
 
 void bullet::Shot_Push(const std::string& name) {
-    Object_Pooling* pools = match_pools();
     if (!pools) return;
-    if (name == "Snow_Shot" || name == "Fire_Shot" || name == "Laser_Shot" || name == "Lightning_Shot") return;
-    if (Object_Pooling::Stack* pool = single_target_pool(*pools, name)) pool->push_back(object().ref());
+    // Area shots go back with their tower's volley, beams and strikes with their tower.
+    const TowerKind kind = kind_of_shot(name);
+    if (kind != TowerKind::Count && row_of(kind).behaviour != KindBehaviour::SingleTarget) return;
+    if (kind != TowerKind::Count) pools->put_shot(kind, object().ref());
     park_shot(*pools, object());
 }
 
 void bullet::Snow_Push() {
-    Object_Pooling* pools = match_pools();
-    if (!pools || object().name() != "Snow_Shot") return;
-    pools->Snow_Shot_OP.push_back(object().ref());
+    if (!pools || object().name() != row_of(TowerKind::Snow).shot) return;
+    pools->put_shot(TowerKind::Snow, object().ref());
     park_shot(*pools, object());
 }
 
 void bullet::Fire_Push() {
-    Object_Pooling* pools = match_pools();
-    if (!pools || object().name() != "Fire_Shot") return;
-    pools->Fire_Shot_OP.push_back(object().ref());
+    if (!pools || object().name() != row_of(TowerKind::Fire).shot) return;
+    pools->put_shot(TowerKind::Fire, object().ref());
     park_shot(*pools, object());
 }
 

@@ -6,6 +6,8 @@
 
 namespace nr {
 
+class Object_Pooling;
+
 /// A flying shot: steers to its target every frame and goes back to its kind's pool when its
 /// flight is over. Its kind is its object's name, written by the firing tower. The shot does no
 /// harm itself; the monster it touches applies the kind's effect.
@@ -16,6 +18,8 @@ public:
 
     /// The target monster; set by the firing tower right after activating the shot.
     ObjectRef enemy;
+    /// The pools the shot goes back to (wired on the template by content/; copies share it).
+    Object_Pooling* pools = nullptr;
 
     /// The flight step: back to the pool when the target is gone or inactive, else one step
     /// toward the target's current scene position.

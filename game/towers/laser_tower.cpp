@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/scene.hpp"
@@ -17,8 +18,7 @@ bool beam_may_lie_on(const SceneObject& piece) {
 
 // The road of the map in play, when it has a piece the beam may lie on. Checked before drawing,
 // so that the draw (which repeats until it hits such a piece) always ends.
-SceneObject* beam_road() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+SceneObject* beam_road(const Ingame_Manager* im) {
     SceneObject* road = im ? im->Current_Road_Parents.get() : nullptr;
     if (!road) return nullptr;
     const auto& pieces = road->children();
@@ -29,8 +29,7 @@ SceneObject* beam_road() {
 }  // namespace
 
 void Laser_Tower::update(float dt) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (im && im->attack) {
+    if (wave_running()) {
         count -= dt * static_cast<float>(attack_speed);
         if (count <= 0.0f) {
             Creat_Laser();
@@ -49,21 +48,21 @@ void Laser_Tower::Return_Beam() {
 
 void Laser_Tower::Creat_Laser() {
     Return_Beam();
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Object_Pooling* pools = im ? im->OP_Parents : nullptr;
+    Object_Pooling* pools = this->pools();
     // No road piece to lie on, or no beam left: this interval passes without a beam.
-    if (!pools || !beam_road()) return;
+    if (!pools || !beam_road(ingame_manager)) return;
     SceneObject* beam = Object_Pooling::take(pools->Laser_Shot_OP).get();
     if (!beam) return;
     shot = beam->ref();
     beam->set_active(true);
     beam->set_name("Laser_Shot");
+    play_sfx(scene(), row_of(TowerKind::Laser).shot_sound);
     Set_Parents();
 }
 
 void Laser_Tower::shot_Push() {
     SceneObject* beam = shot.get();
-    Object_Pooling* pools = Ingame_Manager::Instance() ? Ingame_Manager::Instance()->OP_Parents : nullptr;
+    Object_Pooling* pools = this->pools();
     shot = ObjectRef();
     if (!beam || !pools) return;
     pools->Laser_Shot_OP.push_back(beam->ref());
@@ -74,7 +73,7 @@ void Laser_Tower::shot_Push() {
 
 void Laser_Tower::Set_Parents() {
     SceneObject* beam = shot.get();
-    SceneObject* road = beam_road();
+    SceneObject* road = beam_road(ingame_manager);
     if (!beam || !road) return;
     Random& random = scene().random();
     SceneObject* piece = nullptr;
@@ -84,10 +83,6 @@ void Laser_Tower::Set_Parents() {
     beam->set_parent(piece);
     beam->set_local_rotation(piece->name() == "H" ? 0.0f : 90.0f);
     beam->set_local_position(Vec3{});
-}
-
-void Laser_Tower::Laser_Tower_Click() {
-    if (Ingame_Manager* im = Ingame_Manager::Instance()) im->Click_Tower(object().ref());
 }
 
 }  // namespace nr

@@ -1,12 +1,12 @@
 #pragma once
-#include "platform/component.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
 
 namespace nr {
 
 /// Keeps one beam lying on a random piece of the road during a wave and moves it every 4.5 to
 /// 5.5 s; the beam goes back to its pool when the wave ends. Never looks at monsters.
-class Laser_Tower : public ComponentOf<Laser_Tower> {
+class Laser_Tower : public ComponentOf<Laser_Tower, TowerBehaviour> {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -14,7 +14,7 @@ public:
     /// The frame step: runs the timer during a wave, takes the beam back when none runs.
     void update(float dt) override;
     /// The tower's button: opens its information panel.
-    void Laser_Tower_Click();
+    void Laser_Tower_Click() { Click(); }
 
     /// The beam on the road, or an empty ref.
     ObjectRef Beam() const { return shot; }

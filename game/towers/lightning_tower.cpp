@@ -9,8 +9,7 @@ namespace nr {
 namespace {
 
 // The road of the map in play, when it has a piece to strike.
-SceneObject* strike_road() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+SceneObject* strike_road(const Ingame_Manager* im) {
     SceneObject* road = im ? im->Current_Road_Parents.get() : nullptr;
     return road && road->child_count() > 0 ? road : nullptr;
 }
@@ -18,8 +17,7 @@ SceneObject* strike_road() {
 }  // namespace
 
 void Lightning_Tower::update(float dt) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (!im || !im->attack) {
+    if (!wave_running()) {
         if (!Shot_List.empty()) Delete_Shot();
         count = 0.0f;
         return;
@@ -35,9 +33,9 @@ void Lightning_Tower::update(float dt) {
 }
 
 void Lightning_Tower::Creat_Lightning() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Object_Pooling* pools = im ? im->OP_Parents : nullptr;
-    if (!pools || !strike_road()) return;  // nowhere to strike: this volley is skipped
+    Object_Pooling* pools = this->pools();
+    if (!pools || !strike_road(ingame_manager)) return;  // nowhere to strike: this volley is skipped
+    play_sfx(scene(), row_of(TowerKind::Lightning).shot_sound);
     for (int i = 0; i < strikes_per_volley; ++i) {
         SceneObject* strike = Object_Pooling::take(pools->Lightning_Shot_OP).get();
         if (!strike) return;  // the pool ran out: the volley is smaller
@@ -51,7 +49,7 @@ void Lightning_Tower::Creat_Lightning() {
 
 void Lightning_Tower::Set_Parents() {
     SceneObject* strike = shot.get();
-    SceneObject* road = strike_road();
+    SceneObject* road = strike_road(ingame_manager);
     if (!strike || !road) return;
     SceneObject* piece = road->child(scene().random().range(0, road->child_count()));
     strike->set_parent(piece);
@@ -59,8 +57,7 @@ void Lightning_Tower::Set_Parents() {
 }
 
 void Lightning_Tower::Delete_Shot() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Object_Pooling* pools = im ? im->OP_Parents : nullptr;
+    Object_Pooling* pools = this->pools();
     while (!Shot_List.empty()) {
         SceneObject* strike = Shot_List.back().get();
         Shot_List.pop_back();
@@ -73,9 +70,5 @@ void Lightning_Tower::Delete_Shot() {
 }
 
 void Lightning_Tower::Return_Strikes() { Delete_Shot(); }
-
-void Lightning_Tower::Lightning_Tower_Click() {
-    if (Ingame_Manager* im = Ingame_Manager::Instance()) im->Click_Tower(object().ref());
-}
 
 }  // namespace nr

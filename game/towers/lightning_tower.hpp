@@ -1,14 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "platform/component.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
 
 namespace nr {
 
 /// Drops three strikes on random pieces of the road during a wave, every 1 to 2.5 s; each volley
 /// stays 0.5 s. Strikes still out go back when the wave ends. Never looks at monsters.
-class Lightning_Tower : public ComponentOf<Lightning_Tower> {
+class Lightning_Tower : public ComponentOf<Lightning_Tower, TowerBehaviour> {
 public:
     /// Strikes per volley.
     static constexpr int strikes_per_volley = 3;
@@ -21,7 +21,7 @@ public:
     /// The frame step: strikes come and go during a wave; between waves they go back.
     void update(float dt) override;
     /// The tower's button: opens its information panel.
-    void Lightning_Tower_Click();
+    void Lightning_Tower_Click() { Click(); }
 
     /// Takes every strike that is out back to its pool (also when the tower is removed).
     void Return_Strikes();

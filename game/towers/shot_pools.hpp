@@ -5,12 +5,7 @@
 
 namespace nr {
 
-class Ingame_Manager;
-
-/// The pools of the match in play (OP_Parents of the match controller), or null before there is one.
-Object_Pooling* match_pools();
-
-/// The stack of a single-target shot kind ("Wood_Shot" ... "Money_Shot"), or null for any other name.
+/// The stack of a single-target kind's shots ("Wood_Shot" ...), or null for any other name.
 Object_Pooling::Stack* single_target_pool(Object_Pooling& pools, std::string_view shot_name);
 
 /// Parks a shot: inactive, under the pool object, at local (0, 0). The caller has put it in its
@@ -19,6 +14,6 @@ void park_shot(Object_Pooling& pools, SceneObject& shot);
 
 /// Fires a taken shot from `tower` at `target`, in the towers' order: under the tower, at its
 /// local (0, 0), active, its bullet given the target, named after its kind.
-void launch_shot(SceneObject& shot, SceneObject& tower, ObjectRef target, const char* shot_name);
+void launch_shot(SceneObject& shot, SceneObject& tower, ObjectRef target, std::string_view shot_name);
 
 }  // namespace nr

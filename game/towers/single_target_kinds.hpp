@@ -3,8 +3,8 @@
 
 namespace nr {
 
-// The seven single-target kinds. Each differs from the others only in its shot, pool and
-// cooldown, and each keeps its own click operation for its tower's button.
+// The seven shipped single-target kinds. Each differs from the others only in its row (shot, pool,
+// cooldown), and each keeps its own click operation for its tower's button.
 
 /// Fast, cheap shots (cooldown 0.5 s).
 class Wood_Tower : public ComponentOf<Wood_Tower, Single_Target_Tower> {

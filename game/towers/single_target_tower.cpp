@@ -25,30 +25,28 @@ void Single_Target_Tower::on_trigger_exit(Trigger& other) {
 
 void Single_Target_Tower::on_trigger_stay(Trigger& other) {
     if (!Has_Live_Target()) enemy = other.object().ref();
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    if (!enemy.get() || count > 0.0f || !im || !im->attack) return;
+    if (!enemy.get() || count > 0.0f || !wave_running()) return;
     Fire();
 }
 
 float Single_Target_Tower::Cooldown() const {
-    if (kind_->speed_index < 0) return kind_->fixed_cooldown;
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    auto i = static_cast<std::size_t>(kind_->speed_index);
-    return im && i < im->Tower_List.size() ? im->Tower_List[i].Speed() : kind_->fixed_cooldown;
+    const TowerKindRow& row = row_of(kind_);
+    if (row.upgrade_stat != UpgradeStat::Speed) return row.speed;
+    // The row's speed is only a fallback for a catalogue that is not built.
+    const Ingame_Manager* im = ingame_manager;
+    const std::size_t i = index_of(kind_);
+    return im && i < im->Tower_List.size() ? im->Tower_List[i].Speed() : row.speed;
 }
 
 void Single_Target_Tower::Fire() {
-    Object_Pooling* pools = Ingame_Manager::Instance()->OP_Parents;
+    Object_Pooling* pools = this->pools();
     if (!pools) return;
     // An empty pool fires nothing; count stays spent, so the next step tries again.
-    SceneObject* s = Object_Pooling::take(pools->*(kind_->pool)).get();
+    SceneObject* s = pools->take_shot(kind_).get();
     if (!s) return;
-    launch_shot(*s, object(), enemy, kind_->shot_name);
+    launch_shot(*s, object(), enemy, row_of(kind_).shot);
+    play_sfx(scene(), row_of(kind_).shot_sound);
     count = Cooldown();
-}
-
-void Single_Target_Tower::Click() {
-    if (Ingame_Manager* im = Ingame_Manager::Instance()) im->Click_Tower(object().ref());
 }
 
 }  // namespace nr

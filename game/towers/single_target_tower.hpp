@@ -1,25 +1,14 @@
 #pragma once
-#include "game/units/object_pooling.hpp"
-#include "platform/component.hpp"
+#include "game/data/tower_kinds.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
 
 namespace nr {
 
-/// What sets one single-target kind apart: its shot, its pool and its cooldown after a shot.
-struct Single_Target_Kind {
-    /// Name given to every shot fired ("Wood_Shot").
-    const char* shot_name;
-    /// The stack the shots come from.
-    Object_Pooling::Stack Object_Pooling::*pool;
-    /// Catalogue index whose Speed is read at each shot; -1 to use `fixed_cooldown`.
-    int speed_index;
-    /// Cooldown after a shot when `speed_index` is -1.
-    float fixed_cooldown;
-};
-
-/// The behaviour the seven single-target towers share: keep the first monster reported in range
-/// as the target, and fire one shot of the kind at it whenever the cooldown is over during a wave.
-class Single_Target_Tower : public Component {
+/// The behaviour the single-target towers share: keep the first monster reported in range as the
+/// target, and fire one shot of the kind at it whenever the cooldown is over during a wave. The
+/// kind's row gives the shot, its pool and the cooldown.
+class Single_Target_Tower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -37,25 +26,33 @@ public:
     void on_trigger_stay(Trigger& other) override;
 
 protected:
-    /// A tower of the given kind (a static description that outlives every tower).
-    explicit Single_Target_Tower(const Single_Target_Kind& kind) : kind_(&kind) {}
+    /// A tower of the given kind.
+    explicit Single_Target_Tower(TowerKind kind) : kind_(kind) {}
     /// Copies keep the kind and the fields.
     Single_Target_Tower(const Single_Target_Tower&) = default;
-    /// The click operation of every kind: opens this tower's information panel.
-    void Click();
 
 private:
     // A target that exists and is active.
     bool Has_Live_Target() const;
-    // Cooldown after a shot, read from the catalogue at this moment for the last three kinds.
+    // Cooldown after a shot: the kind's speed; read from the catalogue at this moment for the kinds
+    // whose upgrade makes them faster, so upgrades apply at once.
     float Cooldown() const;
     void Fire();
 
-    const Single_Target_Kind* kind_;
+    TowerKind kind_;
     ObjectRef shot;  // unused by these kinds
     int attack_speed = 1;
     float count = 0.0f;
     ObjectRef enemy;
+};
+
+/// A single-target kind with no behaviour of its own beyond its row (a kind added by one row).
+class Shooter_Tower : public ComponentOf<Shooter_Tower, Single_Target_Tower> {
+public:
+    /// A tower of `kind`, whose row must say KindBehaviour::SingleTarget.
+    explicit Shooter_Tower(TowerKind kind) : ComponentOf(kind) {}
+    /// The tower's button: opens its information panel.
+    void Shooter_Tower_Click() { Click(); }
 };
 
 }  // namespace nr

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/data/balance.hpp"
 #include "game/data/number_text.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/units/fight_effects.hpp"
 #include "game/units/level_name.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/image.hpp"
@@ -19,9 +23,18 @@ namespace nr {
 
 namespace {
 
-// Catalogue indices of the kinds whose shots keep hurting while they touch.
-constexpr std::size_t fire_index = 4;
-constexpr std::size_t laser_index = 5;
+// The kinds whose shots keep hurting while they touch, and the ones with an effect of their own.
+constexpr std::size_t fire_index = index_of(TowerKind::Fire);
+constexpr std::size_t laser_index = index_of(TowerKind::Laser);
+constexpr std::string_view fire_shot = row_of(TowerKind::Fire).shot;
+constexpr std::string_view laser_shot = row_of(TowerKind::Laser).shot;
+constexpr std::string_view snow_shot = row_of(TowerKind::Snow).shot;
+constexpr std::string_view random_shot = row_of(TowerKind::Random).shot;
+constexpr std::string_view half_shot = row_of(TowerKind::Half).shot;
+constexpr std::string_view money_shot = row_of(TowerKind::Money).shot;
+// A random shot draws one of ten effects; a half shot halves the road on one draw in ten.
+constexpr int random_effects = 10;
+constexpr int half_draws = 10, half_hit = 7;
 
 }  // namespace
 
@@ -35,7 +48,8 @@ Monster::Monster(const Monster& other)
       DeMoney_Image(other.DeMoney_Image),
       snow(other.snow),
       money(other.money),
-      demoney(other.demoney) {}
+      demoney(other.demoney),
+      ingame_manager(other.ingame_manager) {}
 
 void Monster::awake() { Find_Parts(); }
 
@@ -46,7 +60,23 @@ void Monster::Find_Parts() {
 }
 
 void Monster::Damage(float amount) {
-    if (HP) HP->set_value(HP->value() - amount);
+    if (!HP) return;
+    const float before = HP->value();
+    HP->set_value(before - amount);
+    const float lost = before - HP->value();
+    if (lost > 0.0f)
+        if (Ingame_Manager* im = ingame_manager; im && im->fight_effects)
+            im->fight_effects->hit(object(), lost);
+}
+
+void Monster::Die_Killed() {
+    const Vec3 at = object().scene_position();
+    const int k = level_of_name(object().name());
+    Death();
+    Get_Money();
+    play_sfx(scene(), Sfx::Kill);
+    if (Ingame_Manager* im = ingame_manager; im && im->fight_effects && k > 0)
+        im->fight_effects->killed(at, k + 6);
 }
 
 void Monster::Monster_Setting() {
@@ -57,15 +87,15 @@ void Monster::Monster_Setting() {
     if (!HP) Find_Parts();  // taken while the match screen was hidden: awake() has not run yet
     if (int k = level_of_name(object().name()); k > 0) {
         if (HP) {
-            HP->set_max_value(100.0f * static_cast<float>(k * k));
+            HP->set_max_value(balance::monster_health(k));
             HP->set_value(HP->max_value());
         }
-        speed = 100.0f + 10.0f * static_cast<float>(k);
+        speed = balance::monster_speed(k);
     }
 }
 
 void Monster::update(float dt) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (im && !im->BP_Transfrom.empty()) {
         const int last = static_cast<int>(im->BP_Transfrom.size()) - 1;
         current_BP = std::clamp(current_BP, 0, last);
@@ -85,12 +115,15 @@ void Monster::update(float dt) {
 }
 
 void Monster::on_trigger_enter(Trigger& other) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im) return;
     const std::string_view n = other.object().name();
 
     if (n == "BB") {
-        if (int k = level_of_name(object().name()); k > 0) im->Life = saturating_add(im->Life, -k);
+        const int k = level_of_name(object().name());
+        if (k > 0) im->Life = saturating_add(im->Life, -k);
+        play_sfx(scene(), Sfx::Castle);
+        if (im->fight_effects && k > 0) im->fight_effects->reached_castle(object().scene_position(), k);
         Death();
         im->Fail_Game();
     }
@@ -98,20 +131,21 @@ void Monster::on_trigger_enter(Trigger& other) {
         if (n == t.Shot()) {
             Damage(static_cast<float>(t.Power()));
             Random_Money();
+            play_sfx(scene(), Sfx::Hit);
         }
     }
-    if (n == "Snow_Shot") {
+    if (n == snow_shot) {
         if (!snow) speed *= 0.5f;  // a second hit only starts the slow's time anew
         snow = true;
-        snow_count = stored_float_stat(scene().settings(), keys::snow_time) + 1.5f;
+        snow_count = balance::snow_slow_seconds(stored_float_stat(scene().settings(), keys::snow_time));
     }
-    if (n == "Random_Shot") {
+    if (n == random_shot) {
         Random_Money();
-        Random_Shot_Effect(scene().random().range(0, 10));
+        Random_Shot_Effect(scene().random().range(0, random_effects));
     }
-    if (n == "Half_Shot") {
+    if (n == half_shot) {
         Random_Money();
-        if (scene().random().range(0, 10) == 7) {
+        if (scene().random().range(0, half_draws) == half_hit) {
             for (ObjectRef r : im->Monster_List) {
                 SceneObject* o = r.get();
                 Monster* m = o ? o->get_component<Monster>() : nullptr;
@@ -119,36 +153,30 @@ void Monster::on_trigger_enter(Trigger& other) {
             }
         }
     }
-    if (n == "Money_Shot") {
+    if (n == money_shot) {
         Damage(static_cast<float>(im->Money));
         Random_Money();
     }
-    if (HP && HP->value() <= 0.0f) {
-        Death();
-        Get_Money();
-    }
+    if (HP && HP->value() <= 0.0f) Die_Killed();
 }
 
 void Monster::on_trigger_stay(Trigger& other) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im) return;
     const std::string_view n = other.object().name();
-    if (n == "Laser_Shot" && im->Tower_List.size() > laser_index) {
+    if (n == laser_shot && im->Tower_List.size() > laser_index) {
         Damage(static_cast<float>(im->Tower_List[laser_index].Power()));
         Random_Money();
     }
-    if (n == "Fire_Shot" && im->Tower_List.size() > fire_index) {
+    if (n == fire_shot && im->Tower_List.size() > fire_index) {
         Damage(static_cast<float>(im->Tower_List[fire_index].Power()));
         Random_Money();
     }
-    if (HP && HP->value() <= 0.0f) {
-        Death();
-        Get_Money();
-    }
+    if (HP && HP->value() <= 0.0f) Die_Killed();
 }
 
 void Monster::Random_Shot_Effect(int r) {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     switch (r) {
         case 0:
             // Looks and walks like a level-1 monster; the name, and so the pay, stays its own.
@@ -181,16 +209,16 @@ void Monster::Random_Shot_Effect(int r) {
 }
 
 void Monster::Random_Money() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im) return;
-    if (money) im->Money = saturating_add(im->Money, 100);
-    if (demoney && im->Money > 0) im->Money -= 100;
+    if (money) im->Money = saturating_add(im->Money, balance::hit_money);
+    if (demoney && im->Money > 0) im->Money -= balance::hit_money;
     im->Save_Money();
 }
 
 void Monster::Death() {
     if (!object().active_self()) return;  // already back in the pool
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     Object_Pooling* pool = im ? im->OP_Parents : nullptr;
     if (pool)
         pool->give_back(pool->Monster_OP, object());
@@ -207,10 +235,10 @@ void Monster::Death() {
 }
 
 void Monster::Get_Money() {
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = ingame_manager;
     if (!im) return;
     if (int k = level_of_name(object().name()); k > 0) {
-        im->Money = saturating_add(im->Money, k + 6);
+        im->Money = saturating_add(im->Money, balance::kill_pay(k));
         im->Save_Money();
     }
 }

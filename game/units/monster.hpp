@@ -6,6 +6,7 @@
 namespace nr {
 
 class Image;
+class Ingame_Manager;
 
 /// An enemy: walks the road, takes every shot's effect, pays when killed, costs life at the end.
 /// Its level is carried by its object's name alone ("Lv7").
@@ -34,6 +35,9 @@ public:
     bool money = false;
     /// Every damaging hit takes 100 from the player while Money is above 0.
     bool demoney = false;
+    /// The match it walks in: road, catalogue, money, life and the pools (wired on the template;
+    /// copies share it).
+    Ingame_Manager* ingame_manager = nullptr;
 
     /// Finds the health bar and the picture of this copy.
     void awake() override;
@@ -60,8 +64,10 @@ public:
 private:
     // Finds the health bar (child "HP") and the picture of this copy.
     void Find_Parts();
-    // Lowers the HP by `amount` (the slider keeps it within 0..maximum).
+    // Lowers the HP by `amount` (the slider keeps it within 0..maximum); the effects see the hit.
     void Damage(float amount);
+    // Killed: back to the pool, the pay, the kill's sound and effects.
+    void Die_Killed();
     Image* image_ = nullptr;
 };
 

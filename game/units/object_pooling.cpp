@@ -30,34 +30,56 @@ void fill(Scene& scene, Object_Pooling::Stack& pool, ObjectRef tmpl, SceneObject
 
 }  // namespace
 
+Object_Pooling::Object_Pooling(const Object_Pooling& other)
+    : ComponentOf<Object_Pooling>(other),
+      Shot_Templates(other.Shot_Templates),
+      Shot_Queues(other.Shot_Queues),
+      Shot_Stacks(other.Shot_Stacks),
+      Monster(other.Monster),
+      OP_Parents(other.OP_Parents),
+      Monster_OP(other.Monster_OP) {}
+
 void Object_Pooling::Initialized() {
     Monster_OP = Queue();
-    Wood_Shot_OP = Stack();
-    Stone_Shot_OP = Stack();
-    Snow_Shot_OP = Queue();
-    Water_Shot_OP = Stack();
-    Fire_Shot_OP = Queue();
-    Laser_Shot_OP = Queue();
-    Bomb_Shot_OP = Stack();
-    Lightning_Shot_OP = Stack();
-    Random_Shot_OP = Stack();
-    Half_Shot_OP = Stack();
-    Money_Shot_OP = Stack();
+    for (Queue& q : Shot_Queues) q = Queue();
+    for (Stack& st : Shot_Stacks) st = Stack();
 
     Scene& s = scene();
     SceneObject* holder = OP_Parents.get();
     fill(s, Monster_OP, Monster, holder, monster_copies);
-    fill(s, Wood_Shot_OP, Wood_Shot, holder, shot_copies);
-    fill(s, Stone_Shot_OP, Stone_Shot, holder, shot_copies);
-    fill(s, Snow_Shot_OP, Snow_Shot, holder, big_shot_copies);
-    fill(s, Water_Shot_OP, Water_Shot, holder, big_shot_copies);
-    fill(s, Fire_Shot_OP, Fire_Shot, holder, big_shot_copies);
-    fill(s, Laser_Shot_OP, Laser_Shot, holder, shot_copies);
-    fill(s, Bomb_Shot_OP, Bomb_Shot, holder, shot_copies);
-    fill(s, Lightning_Shot_OP, Lightning_Shot, holder, shot_copies);
-    fill(s, Random_Shot_OP, Random_Shot, holder, shot_copies);
-    fill(s, Half_Shot_OP, Half_Shot, holder, shot_copies);
-    fill(s, Money_Shot_OP, Money_Shot, holder, shot_copies);
+    for (std::size_t i = 0; i < tower_kind_count; ++i) {
+        const TowerKindRow& row = tower_kinds[i];
+        if (row.pool_order == ShotPoolOrder::Queue)
+            fill(s, Shot_Queues[i], Shot_Templates[i], holder, row.pool_copies);
+        else
+            fill(s, Shot_Stacks[i], Shot_Templates[i], holder, row.pool_copies);
+    }
+}
+
+ObjectRef Object_Pooling::take_shot(TowerKind kind) {
+    const std::size_t i = index_of(kind);
+    return row_of(kind).pool_order == ShotPoolOrder::Queue ? take(Shot_Queues[i]) : take(Shot_Stacks[i]);
+}
+
+void Object_Pooling::give_back_shot(TowerKind kind, SceneObject& shot) {
+    const std::size_t i = index_of(kind);
+    if (row_of(kind).pool_order == ShotPoolOrder::Queue)
+        give_back(Shot_Queues[i], shot);
+    else
+        give_back(Shot_Stacks[i], shot);
+}
+
+void Object_Pooling::put_shot(TowerKind kind, ObjectRef shot) {
+    const std::size_t i = index_of(kind);
+    if (row_of(kind).pool_order == ShotPoolOrder::Queue)
+        Shot_Queues[i].push_back(shot);
+    else
+        Shot_Stacks[i].push_back(shot);
+}
+
+std::size_t Object_Pooling::shot_count(TowerKind kind) const {
+    const std::size_t i = index_of(kind);
+    return row_of(kind).pool_order == ShotPoolOrder::Queue ? Shot_Queues[i].size() : Shot_Stacks[i].size();
 }
 
 ObjectRef Object_Pooling::take(Queue& pool) {

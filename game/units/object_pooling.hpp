@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
 #include <vector>
+
+#include "game/data/tower_kinds.hpp"
 
 #include "game/units/ring_queue.hpp"
 #include "platform/component.hpp"
@@ -18,67 +21,69 @@ public:
     /// Last in, first out.
     using Stack = std::vector<ObjectRef>;
 
-    /// Copies made of the monster template.
+    /// Copies made of the monster template (a kind's shot copies are a column of its row).
     static constexpr int monster_copies = 100;
-    /// Copies made of each shot template whose pool is not one of the big three.
-    static constexpr int shot_copies = 100;
-    /// Copies made of the snow, water and fire shot templates.
-    static constexpr int big_shot_copies = 200;
+    /// The two sizes of shot pools the kind table uses.
+    static constexpr int shot_copies = shot_pool_copies;
+    static constexpr int big_shot_copies = big_shot_pool_copies;
 
-    /// Template of the wood shots (scene).
-    ObjectRef Wood_Shot;
-    /// Template of the stone shots (scene).
-    ObjectRef Stone_Shot;
-    /// Template of the snow shots (scene).
-    ObjectRef Snow_Shot;
-    /// Template of the water shots (scene).
-    ObjectRef Water_Shot;
-    /// Template of the fire shots (scene).
-    ObjectRef Fire_Shot;
-    /// Template of the laser beams (scene).
-    ObjectRef Laser_Shot;
-    /// Template of the bomb shots (scene).
-    ObjectRef Bomb_Shot;
-    /// Template of the lightning strikes (scene).
-    ObjectRef Lightning_Shot;
-    /// Template of the random shots (scene).
-    ObjectRef Random_Shot;
-    /// Template of the half shots (scene).
-    ObjectRef Half_Shot;
-    /// Template of the money shots (scene).
-    ObjectRef Money_Shot;
+    /// A pool made by the default constructor; the scene sets the templates.
+    Object_Pooling() = default;
+    /// A copy keeps the templates and pools, its named fields bound to its own arrays.
+    Object_Pooling(const Object_Pooling& other);
+    Object_Pooling& operator=(const Object_Pooling&) = delete;
+
+    // ---- per kind, indexed by TowerKind ----
+    /// Template of each kind's shots (scene).
+    std::array<ObjectRef, tower_kind_count> Shot_Templates{};
+    /// Each kind's shot pool when its row says queue; unused otherwise.
+    std::array<Queue, tower_kind_count> Shot_Queues{};
+    /// Each kind's shot pool when its row says stack; unused otherwise.
+    std::array<Stack, tower_kind_count> Shot_Stacks{};
+
     /// The monster template; it carries the Monster component (scene).
     ObjectRef Monster;
     /// Holder under which the copies are placed when they are made (scene).
     ObjectRef OP_Parents;
-
     /// The monster pool.
     Queue Monster_OP;
-    /// The wood shot pool.
-    Stack Wood_Shot_OP;
-    /// The stone shot pool.
-    Stack Stone_Shot_OP;
-    /// The snow shot pool.
-    Queue Snow_Shot_OP;
-    /// The water shot pool.
-    Stack Water_Shot_OP;
-    /// The fire shot pool.
-    Queue Fire_Shot_OP;
-    /// The laser beam pool.
-    Queue Laser_Shot_OP;
-    /// The bomb shot pool.
-    Stack Bomb_Shot_OP;
-    /// The lightning strike pool.
-    Stack Lightning_Shot_OP;
-    /// The random shot pool.
-    Stack Random_Shot_OP;
-    /// The half shot pool.
-    Stack Half_Shot_OP;
-    /// The money shot pool.
-    Stack Money_Shot_OP;
 
-    /// Makes and fills every pool: 100 monsters and 1,400 shots. Once per run.
+    // ---- the shipped kinds' templates and pools by their given names (aliases of the arrays) ----
+    ObjectRef& Wood_Shot = Shot_Templates[index_of(TowerKind::Wood)];
+    ObjectRef& Stone_Shot = Shot_Templates[index_of(TowerKind::Stone)];
+    ObjectRef& Snow_Shot = Shot_Templates[index_of(TowerKind::Snow)];
+    ObjectRef& Water_Shot = Shot_Templates[index_of(TowerKind::Water)];
+    ObjectRef& Fire_Shot = Shot_Templates[index_of(TowerKind::Fire)];
+    ObjectRef& Laser_Shot = Shot_Templates[index_of(TowerKind::Laser)];
+    ObjectRef& Bomb_Shot = Shot_Templates[index_of(TowerKind::Bomb)];
+    ObjectRef& Lightning_Shot = Shot_Templates[index_of(TowerKind::Lightning)];
+    ObjectRef& Random_Shot = Shot_Templates[index_of(TowerKind::Random)];
+    ObjectRef& Half_Shot = Shot_Templates[index_of(TowerKind::Half)];
+    ObjectRef& Money_Shot = Shot_Templates[index_of(TowerKind::Money)];
+    Stack& Wood_Shot_OP = Shot_Stacks[index_of(TowerKind::Wood)];
+    Stack& Stone_Shot_OP = Shot_Stacks[index_of(TowerKind::Stone)];
+    Queue& Snow_Shot_OP = Shot_Queues[index_of(TowerKind::Snow)];
+    Stack& Water_Shot_OP = Shot_Stacks[index_of(TowerKind::Water)];
+    Queue& Fire_Shot_OP = Shot_Queues[index_of(TowerKind::Fire)];
+    Queue& Laser_Shot_OP = Shot_Queues[index_of(TowerKind::Laser)];
+    Stack& Bomb_Shot_OP = Shot_Stacks[index_of(TowerKind::Bomb)];
+    Stack& Lightning_Shot_OP = Shot_Stacks[index_of(TowerKind::Lightning)];
+    Stack& Random_Shot_OP = Shot_Stacks[index_of(TowerKind::Random)];
+    Stack& Half_Shot_OP = Shot_Stacks[index_of(TowerKind::Half)];
+    Stack& Money_Shot_OP = Shot_Stacks[index_of(TowerKind::Money)];
+
+    /// Makes and fills every pool: the monsters and each kind's shot copies (1,400 shots for the
+    /// shipped kinds). Once per run.
     void Initialized();
+
+    /// Takes a shot of `kind` from its pool (queue or stack, as its row says); empty when none is left.
+    ObjectRef take_shot(TowerKind kind);
+    /// Gives a shot of `kind` back to its pool, inactive, under the pool object.
+    void give_back_shot(TowerKind kind, SceneObject& shot);
+    /// Puts a shot of `kind` into its pool without moving it (the caller parks it).
+    void put_shot(TowerKind kind, ObjectRef shot);
+    /// Shots of `kind` in its pool now.
+    std::size_t shot_count(TowerKind kind) const;
 
     /// Takes the front item of a queue; an empty ref when the pool is empty. Items that were
     /// removed from the scene for good are dropped on the way.

@@ -29,6 +29,8 @@ std::unique_ptr<Settings> open_player_store(const std::string& data_dir) {
     return std::make_unique<SqliteSettings>(data_dir);
 }
 
+bool files_last() { return true; }
+
 bool take_back_press() { return false; }
 
 void after_quit() {}

@@ -24,9 +24,14 @@ constexpr int max_tiles = 4096;
 // Share of the target above which redrawing the changes costs more than redrawing everything.
 constexpr double full_redraw_share = 0.6;
 
-Color dimmed(Color c) {
-    return {static_cast<std::uint8_t>(c.r / 2), static_cast<std::uint8_t>(c.g / 2), static_cast<std::uint8_t>(c.b / 2),
-            c.a};
+// How a control shows its state: a disabled one is dimmed by half, a held one a little darker.
+enum class Tone : std::uint8_t { Normal, Pressed, Disabled };
+
+Color toned(Color c, Tone t) {
+    if (t == Tone::Normal) return c;
+    const int num = t == Tone::Disabled ? 1 : 3, den = t == Tone::Disabled ? 2 : 4;
+    return {static_cast<std::uint8_t>(c.r * num / den), static_cast<std::uint8_t>(c.g * num / den),
+            static_cast<std::uint8_t>(c.b * num / den), c.a};
 }
 
 // Rotates a target-space offset by `degrees` counter-clockwise as seen on screen (y down).
@@ -36,11 +41,15 @@ Vec2 rotate_on_screen(Vec2 v, float degrees) {
     return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
 
-// A control that cannot be pressed looks it, with everything on it (caption, icon, price).
-bool under_disabled_button(const SceneObject& o) {
-    for (const SceneObject* a = &o; a; a = a->parent())
-        if (const auto* b = a->get_component<Button>(); b && !b->interactable) return true;
-    return false;
+// A control that cannot be pressed looks it, with everything on it (caption, icon, price); so
+// does the one held down.
+Tone tone_of(const SceneObject& o, const SceneObject* pressed) {
+    Tone t = Tone::Normal;
+    for (const SceneObject* a = &o; a; a = a->parent()) {
+        if (const auto* b = a->get_component<Button>(); b && !b->interactable) return Tone::Disabled;
+        if (a == pressed) t = Tone::Pressed;
+    }
+    return t;
 }
 
 // Where an object lands on the target. Unturned rects are snapped to whole pixels, so edges stay
@@ -151,18 +160,21 @@ std::vector<DrawItem> SceneRenderer::list(const Scene& scene, const CanvasView& 
     // and the layer down without looking up the whole chain for every object.
     struct Inherited {
         const SceneObject* object;
-        bool dim;
+        Tone tone;
         int layer;
     };
     std::vector<Inherited> ancestors;
+    const SceneObject* pressed = scene.pressed_control();
     scene.walk([&](SceneObject& o) {
         if (!o.active_in_hierarchy()) return false;
         while (!ancestors.empty() && ancestors.back().object != o.parent()) ancestors.pop_back();
         const auto* button = o.get_component<Button>();
         const auto* image = o.get_component<Image>();
-        const bool dim = (!ancestors.empty() && ancestors.back().dim) || (button && !button->interactable);
+        Tone tone = ancestors.empty() ? Tone::Normal : ancestors.back().tone;
+        if (button && !button->interactable) tone = Tone::Disabled;
+        else if (&o == pressed && tone == Tone::Normal) tone = Tone::Pressed;
         const int layer = std::max(ancestors.empty() ? 0 : ancestors.back().layer, image ? std::max(image->layer, 0) : 0);
-        ancestors.push_back({&o, dim, layer});
+        ancestors.push_back({&o, tone, layer});
         if (!(o.size().x > 0.0f && o.size().y > 0.0f)) return true;
         const auto* slider = o.get_component<Slider>();
         const auto* label = o.get_component<Label>();
@@ -173,7 +185,7 @@ std::vector<DrawItem> SceneRenderer::list(const Scene& scene, const CanvasView& 
         const Placement p = place(o, view);
         Fingerprint f;
         f.add(p.rect.x), f.add(p.rect.y), f.add(p.rect.w), f.add(p.rect.h), f.add(p.angle);
-        f.add(static_cast<std::uint64_t>(dim));
+        f.add(static_cast<std::uint64_t>(tone));
         PixelRect bounds = cover(p.rect, p.angle, p.centre);
         PixelRect hides;
         if (image) {
@@ -193,7 +205,7 @@ std::vector<DrawItem> SceneRenderer::list(const Scene& scene, const CanvasView& 
             f.add(slider->value()), f.add(slider->max_value()), f.add(slider->fill), f.add(slider->background);
         }
         if (has_text) {
-            const Color c = dim ? dimmed(label->color) : label->color;
+            const Color c = toned(label->color, tone);
             f.add(label->text), f.add(label->font_size), f.add(c);
             f.add(static_cast<std::uint64_t>(label->align) << 1 | static_cast<std::uint64_t>(label->outline));
             const int px = static_cast<int>(std::lround(label->font_size * view.scale()));
@@ -379,10 +391,10 @@ void SceneRenderer::draw_object(const Scene& scene, const SceneObject& o, const 
     const Vec2 size{p.rect.w, p.rect.h};
     const float angle = p.angle;
     const float scale = view.scale();
-    const bool dim = under_disabled_button(o);
+    const Tone tone = tone_of(o, scene.pressed_control());
 
     if (const auto* image = o.get_component<Image>()) {
-        const Color c = dim ? dimmed(image->color) : image->color;
+        const Color c = toned(image->color, tone);
         if (!image->picture) {
             fill_rect(centre, size, angle, c);
         } else if (c.a > 0) {
@@ -396,18 +408,18 @@ void SceneRenderer::draw_object(const Scene& scene, const SceneObject& o, const 
     }
 
     if (const auto* slider = o.get_component<Slider>()) {
-        fill_rect(centre, size, angle, dim ? dimmed(slider->background) : slider->background);
+        fill_rect(centre, size, angle, toned(slider->background, tone));
         float max = slider->max_value();
         float fraction = max > 0.0f ? slider->value() / max : 0.0f;
         if (fraction > 0.0f) {
             float w = size.x * fraction;
             Vec2 shift = rotate_on_screen({(w - size.x) / 2.0f, 0.0f}, angle);
-            fill_rect(centre + shift, {w, size.y}, angle, dim ? dimmed(slider->fill) : slider->fill);
+            fill_rect(centre + shift, {w, size.y}, angle, toned(slider->fill, tone));
         }
     }
 
     if (const auto* label = o.get_component<Label>(); label && !label->text.empty() && label->color.a > 0) {
-        const Color c = dim ? dimmed(label->color) : label->color;
+        const Color c = toned(label->color, tone);
         int px = static_cast<int>(std::lround(label->font_size * scale));
         int wrap = static_cast<int>(std::lround(p.size.x));
         const TextTexture* t = text_.get(label->text, px, c, label->outline, wrap, label->align);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/debug_log.hpp"
+#include "platform/sound_board.hpp"
 
 namespace nr {
 namespace {
@@ -32,9 +33,17 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::filesystem::path assets) {
     return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(assets)));
 }
 
-SdlAudio::SdlAudio(std::filesystem::path assets) : assets_(std::move(assets)) {}
+SdlAudio::SdlAudio(std::filesystem::path assets) : assets_(std::move(assets)) {
+    // One channel a voice; the board decides which voice an effect takes.
+    Mix_AllocateChannels(SoundBoard::voice_count);
+    // Effects a little under the music, so a busy wave does not drown it.
+    Mix_Volume(-1, MIX_MAX_VOLUME * 3 / 4);
+}
 
 SdlAudio::~SdlAudio() {
+    stop_effects();
+    for (Mix_Chunk* c : effects_)
+        if (c) Mix_FreeChunk(c);
     stop_music();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -64,6 +73,28 @@ void SdlAudio::play_music(const std::string& path, bool loop, float volume) {
     started_ms_ = SDL_GetTicks64();
     looping_ = loop;
 }
+
+int SdlAudio::load_effect(const std::string& path) {
+    const std::filesystem::path file = assets_ / path;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk) {
+        debug_log("cannot load sound " + path + " (" + file.string() + ": " + Mix_GetError() + ")");
+        return -1;
+    }
+    effects_.push_back(chunk);
+    return static_cast<int>(effects_.size()) - 1;
+}
+
+void SdlAudio::play_effect(int handle, int voice) {
+    if (handle < 0 || handle >= static_cast<int>(effects_.size()) || voice < 0 || voice >= SoundBoard::voice_count)
+        return;
+    // A busy voice is cut off: the board chose it as the oldest.
+    Mix_PlayChannel(voice, effects_[static_cast<std::size_t>(handle)], 0);
+}
+
+bool SdlAudio::effect_voice_busy(int voice) const { return Mix_Playing(voice) != 0; }
+
+void SdlAudio::stop_effects() { Mix_HaltChannel(-1); }
 
 void SdlAudio::set_music_volume(float volume) { Mix_VolumeMusic(mixer_volume(volume)); }
 

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio.hpp"
 
 typedef struct _Mix_Music Mix_Music;
+struct Mix_Chunk;
 
 namespace nr {
 
@@ -32,11 +34,20 @@ public:
     double music_position() const override;
     /// Always true: there is no SdlAudio without a device.
     bool has_device() const override { return true; }
+    /// Mix_LoadWAV into memory, once; -1 (logged) when the file cannot be read.
+    int load_effect(const std::string& path) override;
+    /// Mix_PlayChannel on the voice's own channel.
+    void play_effect(int handle, int voice) override;
+    /// Mix_Playing of the voice's channel.
+    bool effect_voice_busy(int voice) const override;
+    /// Halts every effect channel.
+    void stop_effects() override;
 
 private:
     explicit SdlAudio(std::filesystem::path assets);
     std::filesystem::path assets_;
     Mix_Music* music_ = nullptr;
+    std::vector<Mix_Chunk*> effects_;
     std::uint64_t started_ms_ = 0;
     bool looping_ = false;
 };

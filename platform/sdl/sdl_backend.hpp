@@ -31,6 +31,8 @@ public:
         int window_height = 960;
         /// Folder holding pictures (<path>.png), fonts/ and Sound/.
         std::filesystem::path assets;
+        /// The window's title.
+        std::string title;
     };
     /// Starts SDL; throws BackendError when the window cannot be opened (the message names --headless).
     static std::unique_ptr<SdlBackend> create(const Options& options);

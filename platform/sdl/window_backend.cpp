@@ -51,7 +51,7 @@ WindowBackend::WindowBackend(const Options& options) : options_(options) {
         release();
         throw BackendError("cannot open a window (no display found); run with --headless to play without one");
     }
-    window_ = SDL_CreateWindow("Nine Roads", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window_width,
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window_width,
                                options.window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string why = SDL_GetError();
@@ -172,18 +172,20 @@ void WindowBackend::handle(const SDL_Event& e, Input& input) {
         if (e.motion.which != SDL_TOUCH_MOUSEID) input.pointer = window_to_canvas(e.motion.x, e.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             input.pointer = window_to_canvas(e.button.x, e.button.y);
-            input.presses.push_back(input.pointer);
+            input.edges.push_back({e.type == SDL_MOUSEBUTTONDOWN, input.pointer});
         }
         break;
     case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
     case SDL_FINGERMOTION:
         if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
             input.pointer = window_to_canvas(e.tfinger.x * w, e.tfinger.y * h);
-            if (e.type == SDL_FINGERDOWN) input.presses.push_back(input.pointer);
+            if (e.type != SDL_FINGERMOTION) input.edges.push_back({e.type == SDL_FINGERDOWN, input.pointer});
         }
         break;
     default:

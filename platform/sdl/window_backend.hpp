@@ -50,8 +50,6 @@ public:
     int refresh_rate() const override;
     /// Measured with the game's font.
     std::vector<std::string> overflowing_labels(const Scene& scene) override;
-    /// True when drawing goes to the window surface in software, changes only.
-    bool draws_changes_only() const { return surface_mode_; }
 
 private:
     void handle(const SDL_Event& e, Input& input);

@@ -58,6 +58,8 @@ std::unique_ptr<Settings> open_player_store(const std::string& /*data_dir*/) {
     return store;
 }
 
+bool files_last() { return false; }
+
 bool take_back_press() { return std::exchange(g_back, false); }
 
 void after_quit() {

@@ -1,9 +1,11 @@
 #include "platform/web/local_storage_settings.hpp"
+#include "platform/bit_copy.hpp"
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 // The page's local storage. A browser may refuse it altogether (privacy settings, a sandboxed
@@ -48,12 +50,11 @@ std::string take(char* text) {
     return s;
 }
 
-bool same(const StoredValue& a, const StoredValue& b) {
+bool same(const StoredNumber& a, const StoredNumber& b) {
     if (a.index() != b.index()) return false;
     if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
-    // Bitwise, so that NaN over NaN counts as unchanged and 0 over -0 does not (no std::bit_cast
-    // in this C++ library).
-    return std::memcmp(&std::get<float>(a), &std::get<float>(b), sizeof(float)) == 0;
+    // Bitwise, so that NaN over NaN counts as unchanged and 0 over -0 does not.
+    return bit_copy<std::uint32_t>(std::get<float>(a)) == bit_copy<std::uint32_t>(std::get<float>(b));
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void LocalStorageSettings::set_int(std::string_view key, int value) { write(key,
 
 void LocalStorageSettings::set_float(std::string_view key, float value) { write(key, value); }
 
-void LocalStorageSettings::write(std::string_view key, StoredValue value) {
+void LocalStorageSettings::write(std::string_view key, StoredNumber value) {
     auto it = cache_.find(key);
     if (it != cache_.end() && same(it->second, value)) return;
     if (it == cache_.end())
@@ -98,6 +99,14 @@ void LocalStorageSettings::write(std::string_view key, StoredValue value) {
     else
         it->second = value;
     dirty_.emplace(key);
+}
+
+std::vector<StoredValue> LocalStorageSettings::entries() const {
+    std::vector<StoredValue> all;
+    all.reserve(cache_.size());
+    for (const auto& [key, value] : cache_) all.push_back({key, value});
+    std::sort(all.begin(), all.end(), [](const StoredValue& a, const StoredValue& b) { return a.key < b.key; });
+    return all;
 }
 
 bool LocalStorageSettings::flush_pending() {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/settings.hpp"
 #include "platform/stored_value_text.hpp"
@@ -37,6 +38,8 @@ public:
     bool flush_pending();
     void flush() override { flush_pending(); }
 
+    /// Every key with its value (unflushed writes included), sorted by key.
+    std::vector<StoredValue> entries() const override;
     /// Number of keys waiting for the next flush.
     std::size_t pending() const { return dirty_.size(); }
 
@@ -45,9 +48,9 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    void write(std::string_view key, StoredValue value);
+    void write(std::string_view key, StoredNumber value);
 
-    std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>> cache_;
+    std::unordered_map<std::string, StoredNumber, KeyHash, std::equal_to<>> cache_;
     std::unordered_set<std::string> dirty_;
     bool failing_ = false;  // the last flush was refused; reported once per failure run
 };

@@ -31,12 +31,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/layer_names.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 #include "platform/trigger.hpp"
 
 namespace {
+
+using nr::test::Layer;
 
 using namespace nr;
 
@@ -45,11 +48,11 @@ constexpr float kHalfW = 540.0f, kHalfH = 960.0f;
 constexpr double kMargin = 0.05;
 
 // Which layers meet, the same in both engines; Shot and TowerRange do not, Beam meets itself.
-const std::vector<std::pair<Layer, Layer>> kMeets = {
+const std::vector<std::pair<LayerBits, LayerBits>> kMeets = {
     {Layer::Monster, Layer::TowerRange}, {Layer::Monster, Layer::Shot},
     {Layer::Monster, Layer::Beam},       {Layer::Beam, Layer::Beam}};
 
-bool meet(Layer a, Layer b) {
+bool meet(LayerBits a, LayerBits b) {
     for (auto [x, y] : kMeets)
         if ((x == a && y == b) || (x == b && y == a)) return true;
     return false;
@@ -61,7 +64,7 @@ struct Shape {
     bool box = false;
     float radius = 0;   // circles
     Vec2 half;          // boxes
-    Layer layer = Layer::Monster;
+    LayerBits layer = Layer::Monster;
     Vec2 p;
     Vec2 v;
     float angle = 0;    // degrees
@@ -70,7 +73,7 @@ struct Shape {
     int hop_every = 0;
 };
 
-Shape circle(Layer layer, float r, Vec2 p, Vec2 v = {}) {
+Shape circle(LayerBits layer, float r, Vec2 p, Vec2 v = {}) {
     Shape s;
     s.radius = r;
     s.layer = layer;
@@ -79,7 +82,7 @@ Shape circle(Layer layer, float r, Vec2 p, Vec2 v = {}) {
     return s;
 }
 
-Shape box(Layer layer, Vec2 half, Vec2 p, float angle, Vec2 v = {}, float spin = 0) {
+Shape box(LayerBits layer, Vec2 half, Vec2 p, float angle, Vec2 v = {}, float spin = 0) {
     Shape s;
     s.box = true;
     s.half = half;
@@ -231,11 +234,12 @@ struct Box2DEngine : b2ContactListener {
     std::vector<b2Body*> bodies;
     Events events;
 
-    static std::uint16_t bit(Layer l) { return static_cast<std::uint16_t>(1u << static_cast<unsigned>(l)); }
-    static std::uint16_t mask(Layer l) {
+    // Our layers are bits already: Box2D takes them as its category and mask bits.
+    static std::uint16_t bit(LayerBits l) { return l; }
+    static std::uint16_t mask(LayerBits l) {
         std::uint16_t m = 0;
-        for (int other = 0; other < static_cast<int>(Layer::Count); ++other)
-            if (meet(l, static_cast<Layer>(other))) m |= bit(static_cast<Layer>(other));
+        for (int other = 0; other < max_trigger_layers; ++other)
+            if (meet(l, static_cast<LayerBits>(1u << other))) m |= static_cast<std::uint16_t>(1u << other);
         return m;
     }
 
@@ -495,7 +499,7 @@ std::vector<Shape> crowd(unsigned seed, int count) {
     auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const float angles[] = {0, 15, 30, 45, 60, 90, 120, 135, 170, 250, 333};
-    const Layer layers[] = {Layer::Monster, Layer::Monster, Layer::TowerRange, Layer::Shot, Layer::Beam};
+    const LayerBits layers[] = {Layer::Monster, Layer::Monster, Layer::TowerRange, Layer::Shot, Layer::Beam};
     std::vector<Shape> out;
     for (int i = 0; i < count; ++i) {
         Vec2 at{uni(-kHalfW, kHalfW), uni(-kHalfH, kHalfH)};

@@ -50,7 +50,7 @@ struct BotMatch {
     void play() {
         play([] { return false; });
     }
-    Ingame_Manager& im() const { return *Ingame_Manager::Instance(); }
+    Ingame_Manager& im() const { return main_scene_controllers(scene).ingame_manager; }
     std::vector<std::string> lines() const {
         std::vector<std::string> all;
         std::istringstream in(out.str());

@@ -1,5 +1,6 @@
 // The main scene: every object the game and the scenario scripts address, every controller field,
 // the nine maps from their files, the templates, start states and the button bindings.
+#include "content/trigger_layers.hpp"
 #include "content/main_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include "content/autoplay_bot.hpp"
 #include "content/map_file.hpp"
+#include "content/need.hpp"
 #include "game/data/language.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/active_manager.hpp"
@@ -85,9 +87,10 @@ const std::vector<std::string> contract_names{
 
 TEST_F(MainScene, EveryContractNameIsExactlyOneObject) {
     std::vector<std::string> names = contract_names;
-    for (std::string_view m : map_names()) {
-        names.push_back("Ingame/" + std::string(m) + "_Road");
-        names.push_back("Ingame/" + std::string(m) + "_Tower");
+    for (const std::string& file : read_map_list(assets_dir / "maps")) {
+        const std::string m = std::filesystem::path(file).stem().string();
+        names.push_back("Ingame/" + m + "_Road");
+        names.push_back("Ingame/" + m + "_Tower");
     }
     for (int i = 0; i < 9; ++i) names.push_back("Map_Parents/Map" + std::to_string(i));
     for (std::string_view k : keys::tower_names) {
@@ -100,25 +103,31 @@ TEST_F(MainScene, EveryContractNameIsExactlyOneObject) {
 TEST_F(MainScene, ControllerObjectFieldsAreLiveObjects) {
     Ingame_Manager& m = im();
     const std::vector<std::pair<const char*, ObjectRef>> refs{
-        {"Ingame", m.Ingame}, {"Menu", m.Menu}, {"Easy0_Tower", m.Easy0_Tower}, {"Easy1_Tower", m.Easy1_Tower},
-        {"Easy2_Tower", m.Easy2_Tower}, {"Normal0_Tower", m.Normal0_Tower}, {"Normal1_Tower", m.Normal1_Tower},
-        {"Normal2_Tower", m.Normal2_Tower}, {"Hard0_Tower", m.Hard0_Tower}, {"Hard1_Tower", m.Hard1_Tower},
-        {"Hard2_Tower", m.Hard2_Tower}, {"Easy0_Road", m.Easy0_Road}, {"Easy1_Road", m.Easy1_Road},
-        {"Easy2_Road", m.Easy2_Road}, {"Normal0_Road", m.Normal0_Road}, {"Normal1_Road", m.Normal1_Road},
-        {"Normal2_Road", m.Normal2_Road}, {"Hard0_Road", m.Hard0_Road}, {"Hard1_Road", m.Hard1_Road},
-        {"Hard2_Road", m.Hard2_Road}, {"Start_Btn", m.Start_Btn}, {"Go_Menu_Btn", m.Go_Menu_Btn},
+        {"Ingame", m.Ingame}, {"Menu", m.Menu}, {"Start_Btn", m.Start_Btn}, {"Go_Menu_Btn", m.Go_Menu_Btn},
         {"Auto_Btn", m.Auto_Btn}, {"Attact_Active_UI", m.Attact_Active_UI}, {"UnRock_UI", m.UnRock_UI},
         {"Tower_UI", m.Tower_UI}, {"Tower_Information_UI", m.Tower_Information_UI},
-        {"UnRock_Tower_UI", m.UnRock_Tower_UI}, {"wood_Tower", m.wood_Tower}, {"stone_Tower", m.stone_Tower},
-        {"snow_Tower", m.snow_Tower}, {"water_Tower", m.water_Tower}, {"fire_Tower", m.fire_Tower},
-        {"laser_Tower", m.laser_Tower}, {"bomb_Tower", m.bomb_Tower}, {"lightning_Tower", m.lightning_Tower},
-        {"random_Tower", m.random_Tower}, {"half_Tower", m.half_Tower}, {"money_Tower", m.money_Tower},
-        {"Tower_Image_Parents", m.Tower_Image_Parents}, {"Tower_Image", m.Tower_Image},
-        {"Sell_Tower_UI", m.Sell_Tower_UI}};
+        {"UnRock_Tower_UI", m.UnRock_Tower_UI}, {"Tower_Image_Parents", m.Tower_Image_Parents},
+        {"Tower_Image", m.Tower_Image}, {"Sell_Tower_UI", m.Sell_Tower_UI}};
     for (auto& [name, ref] : refs) {
         SceneObject* o = ref.get();
         ASSERT_NE(o, nullptr) << name;
         EXPECT_EQ(o->name(), name);
+    }
+    // One template a kind, and a road and place parent a listed map, each under its own name.
+    for (std::size_t k = 0; k < tower_kind_count; ++k) {
+        SceneObject* o = m.Tower_Templates[k].get();
+        ASSERT_NE(o, nullptr) << k;
+        EXPECT_EQ(o->name(), tower_kinds[k].template_name);
+    }
+    const std::vector<std::string> listed = read_map_list(assets_dir / "maps");
+    ASSERT_EQ(m.Road_Parents_List.size(), listed.size());
+    ASSERT_EQ(m.Tower_Place_Parents_List.size(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const std::string stem = std::filesystem::path(listed[i]).stem().string();
+        ASSERT_NE(m.Road_Parents_List[i].get(), nullptr) << stem;
+        ASSERT_NE(m.Tower_Place_Parents_List[i].get(), nullptr) << stem;
+        EXPECT_EQ(m.Road_Parents_List[i]->name(), stem + "_Road");
+        EXPECT_EQ(m.Tower_Place_Parents_List[i]->name(), stem + "_Tower");
     }
     Game_Manager& g = gm();
     for (auto& [name, ref] : std::vector<std::pair<const char*, ObjectRef>>{
@@ -183,15 +192,17 @@ TEST_F(MainScene, UnlockAndStatControllersKnowTheirButtons) {
     ASSERT_NE(m.Ac_Manager, nullptr);
     Active_Manager& ac = *m.Ac_Manager;
     EXPECT_EQ(ac.Select_Map_Parents.get(), &one("Map_Parents"));
-    const std::array<ObjectRef, 9> builds{ac.Snow_Btn,      ac.Water_Btn,  ac.Fire_Btn, ac.Laser_Btn, ac.Bomb_Btn,
-                                          ac.Lightning_Btn, ac.Random_Btn, ac.Half_Btn, ac.Money_Btn};
-    const std::array<ObjectRef, 9> stats{ac.Snow_Stat_Btn,   ac.Water_Stat_Btn, ac.Fire_Stat_Btn,
-                                         ac.Laser_Stat_Btn,  ac.Bomb_Stat_Btn,  ac.Lightning_Stat_Btn,
-                                         ac.Random_Stat_Btn, ac.Half_Stat_Btn,  ac.Money_Stat_Btn};
-    for (std::size_t k = 0; k < 9; ++k) {
-        std::string name(keys::tower_names[k + 2]);
-        EXPECT_EQ(builds[k].get(), &one("Tower_UI/" + name));
-        EXPECT_EQ(stats[k].get(), &one("Tower_Stat_Parents/" + name));
+    for (std::size_t k = 0; k < tower_kind_count; ++k) {
+        std::string name(keys::tower_names[k]);
+        EXPECT_EQ(ac.Tower_Btns[k].get(), &one("Tower_UI/" + name));
+        EXPECT_EQ(ac.Stat_Btns[k].get(), &one("Tower_Stat_Parents/" + name));
+    }
+    // The shipped maps offer the locked kinds in catalogue order, at 10, 20, ... 90.
+    ASSERT_EQ(ac.Map_Unlocks.size(), keys::unlock.size());
+    for (std::size_t k = 0; k < keys::unlock.size(); ++k) {
+        EXPECT_EQ(row_of(ac.Map_Unlocks[k].kind).unlock_key, keys::unlock[k]);
+        EXPECT_EQ(ac.Map_Unlocks[k].level, 10 * static_cast<int>(k + 1));
+        EXPECT_EQ(m.Map_Unlocks[k].kind, ac.Map_Unlocks[k].kind);
     }
 
     ASSERT_NE(m.Tower_Stat, nullptr);
@@ -276,15 +287,14 @@ TEST_F(MainScene, PoolsCopyTheTemplates) {
 
 TEST_F(MainScene, NineMapsFollowTheirFiles) {
     Ingame_Manager& m = im();
-    const std::array<ObjectRef, 9> roads{m.Easy0_Road,   m.Easy1_Road, m.Easy2_Road, m.Normal0_Road, m.Normal1_Road,
-                                         m.Normal2_Road, m.Hard0_Road, m.Hard1_Road, m.Hard2_Road};
-    const std::array<ObjectRef, 9> places{m.Easy0_Tower,   m.Easy1_Tower, m.Easy2_Tower,
-                                          m.Normal0_Tower, m.Normal1_Tower, m.Normal2_Tower,
-                                          m.Hard0_Tower,   m.Hard1_Tower, m.Hard2_Tower};
+    const std::vector<ObjectRef>& roads = m.Road_Parents_List;
+    const std::vector<ObjectRef>& places = m.Tower_Place_Parents_List;
+    const std::vector<std::string> listed = read_map_list(assets_dir / "maps");
+    ASSERT_EQ(roads.size(), 9u);
     Picture rock = scene.resources().load_picture("Image/Place/Rock");
     Picture cancel = scene.resources().load_picture("Image/Place/Cancel");
     for (std::size_t i = 0; i < 9; ++i) {
-        const MapData data = load_map_file(assets_dir / "maps" / (std::string(map_names()[i]) + ".json"));
+        const MapData data = load_map_file(assets_dir / "maps" / listed[i]);
         SCOPED_TRACE(data.name);
         SceneObject& road = *roads[i].get();
         SceneObject& place_parent = *places[i].get();
@@ -320,7 +330,7 @@ TEST_F(MainScene, NineMapsFollowTheirFiles) {
         ASSERT_EQ(end->name(), "BB");
         auto* end_trigger = end->get_component<CircleTrigger>();
         ASSERT_NE(end_trigger, nullptr);
-        EXPECT_EQ(end_trigger->layer, Layer::RoadEnd);
+        EXPECT_EQ(end_trigger->layer, trigger_layer::road_end);
         EXPECT_EQ(end_trigger->radius, 40.0f);
 
         ASSERT_EQ(place_parent.child_count(), static_cast<int>(data.places.size()));
@@ -346,11 +356,11 @@ TEST_F(MainScene, NineMapsFollowTheirFiles) {
 
 TEST_F(MainScene, OnlyMonstersMeetAndTheyMeetWhatHurtsThem) {
     PhysicsWorld& w = scene.physics();
-    const std::set<Layer> hurts{Layer::TowerRange, Layer::Shot, Layer::RoadEnd, Layer::Beam, Layer::Strike};
-    for (int a = 0; a < static_cast<int>(Layer::Count); ++a)
-        for (int b = 0; b < static_cast<int>(Layer::Count); ++b) {
-            Layer la = static_cast<Layer>(a), lb = static_cast<Layer>(b);
-            bool want = (la == Layer::Monster && hurts.count(lb)) || (lb == Layer::Monster && hurts.count(la));
+    const std::set<LayerBits> hurts{trigger_layer::tower_range, trigger_layer::shot, trigger_layer::road_end, trigger_layer::beam, trigger_layer::strike};
+    for (int a = 0; a < max_trigger_layers; ++a)
+        for (int b = 0; b < max_trigger_layers; ++b) {
+            const auto la = static_cast<LayerBits>(1u << a), lb = static_cast<LayerBits>(1u << b);
+            bool want = (la == trigger_layer::monster && hurts.count(lb)) || (lb == trigger_layer::monster && hurts.count(la));
             EXPECT_EQ(w.layers_meet(la, lb), want) << a << " " << b;
         }
 }
@@ -365,7 +375,7 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
     EXPECT_NE(monster.get_component<Image>(), nullptr);
     auto* body = monster.get_component<CircleTrigger>();
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->layer, Layer::Monster);
+    EXPECT_EQ(body->layer, trigger_layer::monster);
     ASSERT_NE(monster.child(0), nullptr);
     EXPECT_NE(monster.child(0)->get_component<Label>(), nullptr);
     ASSERT_NE(monster.find("HP"), nullptr);
@@ -377,14 +387,14 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
 
     struct ShotCase {
         const char* name;
-        Layer layer;
+        LayerBits layer;
     };
-    for (const ShotCase& c : std::vector<ShotCase>{{"Wood_Shot", Layer::Shot},       {"Stone_Shot", Layer::Shot},
-                                                   {"Snow_Shot", Layer::Shot},       {"Water_Shot", Layer::Shot},
-                                                   {"Fire_Shot", Layer::Shot},       {"Bomb_Shot", Layer::Shot},
-                                                   {"Random_Shot", Layer::Shot},     {"Half_Shot", Layer::Shot},
-                                                   {"Money_Shot", Layer::Shot},      {"Lightning_Shot", Layer::Strike},
-                                                   {"Laser_Shot", Layer::Beam}}) {
+    for (const ShotCase& c : std::vector<ShotCase>{{"Wood_Shot", trigger_layer::shot},       {"Stone_Shot", trigger_layer::shot},
+                                                   {"Snow_Shot", trigger_layer::shot},       {"Water_Shot", trigger_layer::shot},
+                                                   {"Fire_Shot", trigger_layer::shot},       {"Bomb_Shot", trigger_layer::shot},
+                                                   {"Random_Shot", trigger_layer::shot},     {"Half_Shot", trigger_layer::shot},
+                                                   {"Money_Shot", trigger_layer::shot},      {"Lightning_Shot", trigger_layer::strike},
+                                                   {"Laser_Shot", trigger_layer::beam}}) {
         SceneObject& s = one(std::string("Templates/") + c.name);
         const Trigger* t = s.get_component<CircleTrigger>();
         if (!t) t = s.get_component<BoxTrigger>();
@@ -398,21 +408,21 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
     EXPECT_GT(beam->half_size.x, beam->half_size.y);
 
     Ingame_Manager& m = im();
-    for (ObjectRef t : {m.wood_Tower, m.stone_Tower, m.snow_Tower, m.water_Tower, m.fire_Tower, m.laser_Tower,
-                        m.bomb_Tower, m.lightning_Tower, m.random_Tower, m.half_Tower, m.money_Tower}) {
+    for (ObjectRef t : m.Tower_Templates) {
         SceneObject& tower = *t.get();
         SCOPED_TRACE(tower.name());
         EXPECT_EQ(tower.parent(), &templates);
         EXPECT_EQ(tower.child_count(), 0);
         EXPECT_NE(tower.get_component<Image>(), nullptr);
         EXPECT_NE(tower.get_component<Button>(), nullptr);
-        bool beam_kind = t == m.laser_Tower || t == m.lightning_Tower;
+        bool beam_kind = t == m.Tower_Templates[index_of(TowerKind::Laser)] ||
+                         t == m.Tower_Templates[index_of(TowerKind::Lightning)];
         auto* range = tower.get_component<CircleTrigger>();
         if (beam_kind) {
             EXPECT_EQ(range, nullptr);
         } else {
             ASSERT_NE(range, nullptr);
-            EXPECT_EQ(range->layer, Layer::TowerRange);
+            EXPECT_EQ(range->layer, trigger_layer::tower_range);
             EXPECT_GE(range->radius, 200.0f);
         }
     }
@@ -485,6 +495,49 @@ TEST_F(MainScene, MenuDialogButtonsOpenAndCloseTheirPanels) {
     EXPECT_FALSE(shown("Warning"));
     EXPECT_TRUE(shown("Menu"));
     EXPECT_EQ(settings.get_int(keys::money, 0), 1234) << "cancel keeps the saved game";
+}
+
+// The back key, the map selection's Back button and the match screen's MENU button all step back
+// through the one screen stack: each way leads to the same screens and the same stored map.
+TEST_F(MainScene, TheBackKeyAndTheBackButtonsStepBackAlike) {
+    enum class Way { Key, Button };
+    for (Way way : {Way::Key, Way::Button}) {
+        SCOPED_TRACE(way == Way::Key ? "back key" : "buttons");
+        MemorySettings store;
+        Scene sc(store, 7);
+        Runner r(sc);
+        build_main_scene(sc, Assets{assets_dir});
+        auto find = [&sc](const std::string& suffix) -> SceneObject& {
+            auto found = sc.find_all_by_suffix(suffix);
+            if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
+            return *found.front();
+        };
+        auto back = [&](const char* button) {
+            if (way == Way::Key)
+                sc.input().back_pressed = true;
+            else
+                ASSERT_TRUE(sc.press(find(button))) << button;
+            r.frame(frame_time);
+        };
+        r.frame(frame_time);
+        store.set_int(keys::gamelevel, 4);
+        ASSERT_TRUE(sc.press(find("New_Game_Btn")));
+        ASSERT_TRUE(sc.press(find("Map_Parents/Map0")));
+        ASSERT_EQ(store.get_int(keys::gamelevel, -1), 0);
+        back("Select_Map_UI/Back_Btn");
+        EXPECT_TRUE(find("Menu").active_self());
+        EXPECT_FALSE(find("Select_Map_UI").active_self());
+        EXPECT_EQ(store.get_int(keys::gamelevel, -1), 4) << "leaving keeps the saved match's map";
+        EXPECT_FALSE(find("Exit_Back").active_self()) << "no notice on the way back";
+
+        ASSERT_TRUE(sc.press(find("New_Game_Btn")));
+        ASSERT_TRUE(sc.press(find("Game_Start_Btn")));
+        ASSERT_TRUE(find("Ingame").active_self());
+        back("Go_Menu_Btn");
+        EXPECT_TRUE(find("Menu").active_self());
+        EXPECT_FALSE(find("Ingame").active_self()) << "back from the match skips the map selection";
+        EXPECT_FALSE(find("Select_Map_UI").active_self());
+    }
 }
 
 TEST_F(MainScene, MapSelectionStartsTheChosenMapAndBackReturnsToTheMenu) {
@@ -648,6 +701,92 @@ TEST_F(BrokenMaps, APlaceWithoutAPositionStopsTheBuild) {
     edit("Easy0", [](nlohmann::json& d) { d["places"][0].erase("y"); });
     std::string what = build_error();
     EXPECT_EQ(what.rfind("Easy0.json: places[0].y: ", 0), 0u) << what;
+}
+
+// Two games in one process (tests, the wave forecast): each scene has its own controllers, and
+// what happens in one never reaches the other.
+TEST(TwoMainScenes, PlayInOneProcessWithoutSharingState) {
+    struct Game {
+        MemorySettings settings;
+        Scene scene{settings, 3};
+        Runner runner{scene};
+        Game() { build_main_scene(scene, Assets{assets_dir}); }
+        SceneObject& one(const std::string& suffix) {
+            auto found = scene.find_all_by_suffix(suffix);
+            if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
+            return *found.front();
+        }
+        void press(const std::string& suffix) { ASSERT_TRUE(scene.press(one(suffix))) << suffix; }
+        void frames(int n) {
+            for (int i = 0; i < n; ++i) runner.frame(frame_time);
+        }
+    };
+    Game a, b;
+    Ingame_Manager& ima = main_scene_controllers(a.scene).ingame_manager;
+    Ingame_Manager& imb = main_scene_controllers(b.scene).ingame_manager;
+    ASSERT_NE(&ima, &imb);
+    a.frames(1);
+    b.frames(1);
+    for (Game* g : {&a, &b}) {
+        g->press("New_Game_Btn");
+        g->press("Game_Start_Btn");
+    }
+    // Only a builds a tower and starts a wave.
+    a.press("Easy0_Tower/#2");
+    a.press("Tower_UI/Wood Tower");
+    a.press("Start_Btn");
+    a.frames(90);
+    b.frames(90);
+
+    EXPECT_TRUE(ima.attack);
+    EXPECT_FALSE(imb.attack);
+    EXPECT_FALSE(ima.Monster_List.empty());
+    EXPECT_TRUE(imb.Monster_List.empty());
+    EXPECT_LT(ima.Money, 400) << "the tower was paid in a";
+    EXPECT_EQ(imb.Money, 400);
+    EXPECT_EQ(b.settings.get_int("money", -1), 400);
+    EXPECT_EQ(b.one("Easy0_Tower/#2").child_count(), 0);
+    EXPECT_EQ(a.one("Easy0_Tower/#2").child_count(), 1);
+    // Each tower, monster and shot works for the match of its own scene.
+    for (ObjectRef r : ima.Monster_List) EXPECT_EQ(&r.get()->scene(), &a.scene);
+    EXPECT_EQ(b.one("Current_Monster_Text").active_in_hierarchy(), false);
+
+    // The back key in b leaves its match screen; a's wave keeps it on the match screen.
+    a.scene.input().back_pressed = true;
+    b.scene.input().back_pressed = true;
+    a.frames(1);
+    b.frames(1);
+    EXPECT_TRUE(a.one("Ingame").active_self());
+    EXPECT_FALSE(b.one("Ingame").active_self());
+    EXPECT_TRUE(b.one("Menu").active_self());
+}
+
+TEST(Wiring, AMissingPartIsAStartUpErrorThatNamesItsPath) {
+    MemorySettings settings;
+    Scene scene(settings);
+    build_main_scene(scene, Assets{assets_dir});
+    // The controllers are found by their objects; a scene without them is named as such.
+    EXPECT_NO_THROW(main_scene_controllers(scene));
+    Scene empty(settings);
+    try {
+        main_scene_controllers(empty);
+        ADD_FAILURE() << "no error for a scene without controllers";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: missing object Game_Manager");
+    }
+    SceneObject& lonely = empty.create("Game_Manager");
+    try {
+        main_scene_controllers(empty);
+        ADD_FAILURE() << "no error for an object without its controller";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: Game_Manager has no nr::Game_Manager");
+    }
+    try {
+        need(lonely, "Panel/OK_Btn");
+        ADD_FAILURE() << "no error for a missing child";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: missing object Game_Manager/Panel/OK_Btn");
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "content/map_file.hpp"
+#include "game/data/saved_keys.hpp"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 #include <map>
 #include <string>
@@ -31,16 +35,24 @@ struct Difficulty {
 };
 
 TEST(MapFile, ShippedMapsLoadAndGetHarderByDifficulty) {
-    const std::array<std::string_view, 9> expected{"Easy0",   "Easy1", "Easy2", "Normal0", "Normal1",
-                                                   "Normal2", "Hard0", "Hard1", "Hard2"};
-    ASSERT_EQ(nr::map_names(), expected);
+    const std::vector<std::string> expected{"Easy0",   "Easy1", "Easy2", "Normal0", "Normal1",
+                                            "Normal2", "Hard0", "Hard1", "Hard2"};
+    const std::vector<std::string> listed = nr::read_map_list(map_path("Easy0").parent_path());
+    ASSERT_EQ(listed.size(), expected.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i], expected[i] + ".json");
 
     std::map<std::string, Difficulty> by_difficulty;
-    for (std::string_view name : nr::map_names()) {
+    for (std::size_t m = 0; m < expected.size(); ++m) {
+        const std::string_view name = expected[m];
         SCOPED_TRACE(std::string(name));
         MapData map;
         ASSERT_NO_THROW(map = nr::load_map_file(map_path(name)));
         EXPECT_EQ(map.name, name);
+        // Each names its difficulty and offers the next locked kind, ten levels further each map.
+        EXPECT_EQ(map.difficulty, name.substr(0, name.size() - 1));
+        ASSERT_TRUE(map.unlock.offers());
+        EXPECT_EQ(nr::row_of(map.unlock.kind).unlock_key, nr::keys::unlock[m]);
+        EXPECT_EQ(map.unlock.level, 10 * static_cast<int>(m + 1));
         EXPECT_EQ(map.road.front().name, "S");
         EXPECT_EQ(map.road.back().name, "BB");
         EXPECT_GE(map.places.size(), 12u);
@@ -214,6 +226,114 @@ TEST(MapFile, MissingFileIsAMapFileError) {
         const std::string what = e.what();
         EXPECT_EQ(what.rfind("NoSuchMap.json: file: cannot open ", 0), 0u) << what;
     }
+}
+
+// The difficulty and the unlock: both may be left out (no title colour, no kind offered).
+TEST(MapFile, ReadsTheDifficultyAndTheUnlock) {
+    const MapData plain = nr::parse_map(doc(), "T0.json");
+    EXPECT_EQ(plain.difficulty, "");
+    EXPECT_FALSE(plain.unlock.offers());
+
+    const std::string both = doc().insert(1, R"("difficulty": "Hard", "unlock": {"kind": "laser", "level": 40}, )");
+    const MapData map = nr::parse_map(both, "T0.json");
+    EXPECT_EQ(map.difficulty, "Hard");
+    ASSERT_TRUE(map.unlock.offers());
+    EXPECT_EQ(map.unlock.kind, nr::TowerKind::Laser);
+    EXPECT_EQ(map.unlock.level, 40);
+
+    EXPECT_FALSE(nr::parse_map(doc().insert(1, R"("unlock": null, )"), "T0.json").unlock.offers());
+
+    struct BadCase {
+        const char* label;
+        const char* member;
+        const char* field;
+        const char* reason;
+    };
+    const BadCase cases[] = {
+        {"unknown difficulty", R"("difficulty": "Medium", )", "difficulty", "expected \"Easy\", \"Normal\" or \"Hard\""},
+        {"difficulty not text", R"("difficulty": 2, )", "difficulty", "expected a string"},
+        {"unlock not an object", R"("unlock": "snow", )", "unlock", "expected an object or null"},
+        {"unknown kind", R"("unlock": {"kind": "ice", "level": 10}, )", "unlock.kind", "no tower kind has the key \"ice\""},
+        {"kind open from the start", R"("unlock": {"kind": "wood", "level": 10}, )", "unlock.kind",
+         "open from the start"},
+        {"no level", R"("unlock": {"kind": "snow"}, )", "unlock.level", "missing"},
+        {"level not whole", R"("unlock": {"kind": "snow", "level": 10.5}, )", "unlock.level", "expected a whole number"},
+        {"level never reached", R"("unlock": {"kind": "snow", "level": 1}, )", "unlock.level",
+         "expected a level from 2 to 1000000"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            nr::parse_map(doc().insert(1, c.member), "T0.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const MapFileError& e) {
+            const std::string what = e.what();
+            const std::string head = std::string("T0.json: ") + c.field + ": ";
+            EXPECT_EQ(what.substr(0, head.size()), head) << what;
+            EXPECT_NE(what.find(c.reason, head.size()), std::string::npos) << what;
+        }
+    }
+}
+
+// The list of maps: plain .json names in the maps folder, each once, in play order.
+TEST(MapFile, MapListNamesPlainFilesOnce) {
+    // Its own folder: other test processes (and other checkouts) may run at the same time.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("nr_map_list_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& text) { std::ofstream(dir / "maps.json") << text; };
+
+    write(R"({"maps": ["B.json", "A.json"]})");
+    EXPECT_EQ(nr::read_map_list(dir), (std::vector<std::string>{"B.json", "A.json"}));
+
+    struct BadCase {
+        const char* label;
+        const char* text;
+        const char* field;
+        const char* reason;
+    };
+    const BadCase cases[] = {
+        {"not JSON", "{maps", "json", "not a JSON document"},
+        {"no list", R"({"files": []})", "maps", "missing"},
+        {"empty list", R"({"maps": []})", "maps", "at least one map file"},
+        {"a number", R"({"maps": ["A.json", 3]})", "maps[1]", "expected a file name, got number"},
+        {"a folder up", R"({"maps": ["../A.json"]})", "maps[0]", "expected the name of a .json file"},
+        {"a sub-folder", R"({"maps": ["sub/A.json"]})", "maps[0]", "expected the name of a .json file"},
+        {"hidden file", R"({"maps": [".json"]})", "maps[0]", "expected the name of a .json file"},
+        {"not .json", R"({"maps": ["A.txt"]})", "maps[0]", "expected the name of a .json file"},
+        {"listed twice", R"({"maps": ["A.json", "A.json"]})", "maps[1]", "\"A.json\" is listed twice"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        write(c.text);
+        try {
+            nr::read_map_list(dir);
+            ADD_FAILURE() << "accepted";
+        } catch (const MapFileError& e) {
+            const std::string what = e.what();
+            const std::string head = std::string("maps.json: ") + c.field + ": ";
+            EXPECT_EQ(what.substr(0, head.size()), head) << what;
+            EXPECT_NE(what.find(c.reason, head.size()), std::string::npos) << what;
+        }
+    }
+
+    // A listed map that is missing stops the load with that file's name.
+    write(R"({"maps": ["Gone.json"]})");
+    try {
+        nr::load_maps(dir);
+        ADD_FAILURE() << "loaded a missing map";
+    } catch (const MapFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Gone.json: file: cannot open ", 0), 0u) << e.what();
+    }
+    std::filesystem::remove(dir / "maps.json");
+    try {
+        nr::read_map_list(dir);
+        ADD_FAILURE() << "read a missing list";
+    } catch (const MapFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("maps.json: file: cannot open ", 0), 0u) << e.what();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "content/next_wave_preview.hpp"
 #include "content/speed_and_pause.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/units/monster.hpp"
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
@@ -81,7 +82,7 @@ TEST_F(MatchView, TheSelectionFrameFollowsThePlaceThenItsTower) {
     press("Easy0_Tower/#2");
     EXPECT_EQ(frame.scene_position(), one("Easy0_Tower/#2").scene_position());
     press("Tower_UI/Wood Tower");
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     ASSERT_NE(im->current_Place.get(), nullptr);
     EXPECT_EQ(im->current_Place->name(), "Wood Tower") << "the new tower is the selection";
     EXPECT_EQ(frame.scene_position(), one("Easy0_Tower/#2").scene_position());
@@ -111,7 +112,7 @@ TEST_F(MatchView, PauseStopsTheWaveButNotThePanels) {
     press("Tower_UI/Wood Tower");
     press("Start_Btn");
     frames(90);
-    Ingame_Manager* im = Ingame_Manager::Instance();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     ASSERT_FALSE(im->Monster_List.empty());
     SceneObject* walker = im->Monster_List.front().get();
     ASSERT_NE(walker, nullptr);
@@ -179,7 +180,7 @@ TEST(MatchSpeed, AWaveAtFourTimesPlaysLikeOneAtOnce) {
         }
         press("Start_Btn");
         for (int i = 0; i < (fast ? 600 : 2400); ++i) r.frame(frame_time);
-        Ingame_Manager* im = Ingame_Manager::Instance();
+        Ingame_Manager* im = &main_scene_controllers(sc).ingame_manager;
         return std::tuple{im->Money, im->Life, im->Current_Level, sc.time()};
     };
     const auto slow = play(false);
@@ -216,6 +217,123 @@ TEST_F(MatchView, EveryButtonIsAtLeast110CanvasUnitsASide) {
         return true;
     });
     EXPECT_GT(buttons, 250) << "the places of the nine maps are buttons too";
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs that ask the player something stop the match until answered, without the paused
+// banner: monsters stand, no monster is sent, even with Auto at x4.
+class ModalHold : public MatchView, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ModalHold, TheDialogHoldsTheMatchStill) {
+    const std::string dialog = GetParam();
+    start_match();
+    press("Auto_Btn");
+    press("Speed_Btn");
+    press("Speed_Btn");
+    press("Start_Btn");
+    frames(40);
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
+    ASSERT_FALSE(im->Monster_List.empty());
+    SceneObject* walker = im->Monster_List.front().get();
+    ASSERT_NE(walker, nullptr);
+    one(dialog).set_active(true);
+    frames(1);
+    const Vec3 at = walker->scene_position();
+    const int sent = im->monster_Count;
+    const double time = scene.time();
+    frames(240);
+    EXPECT_TRUE(runner.paused());
+    EXPECT_FALSE(one("Paused_Banner").active_in_hierarchy()) << "not the player's pause";
+    EXPECT_EQ(walker->scene_position(), at);
+    EXPECT_EQ(im->monster_Count, sent);
+    EXPECT_EQ(scene.time(), time) << "game time stands still";
+    one(dialog).set_active(false);
+    frames(2);
+    EXPECT_FALSE(runner.paused());
+    EXPECT_NE(walker->scene_position(), at) << "walking on once the dialog is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ModalHold,
+                         ::testing::Values("Dialogs/Sell_Tower_UI", "Dialogs/UnRock_Tower_UI", "Dialogs/Fail_Game_UI"));
+
+// The unlock offer at level 10 with Auto on: the next wave waits for the answer.
+TEST_F(MatchView, TheUnlockOfferStopsAutoUntilAnswered) {
+    settings.set_int("current_level", 9);
+    start_match();
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
+    im->Current_Level = 9;  // the stored level is read at the game start; set the match's own too
+    press("Auto_Btn");
+    press("Speed_Btn");
+    press("Speed_Btn");
+    press("Start_Btn");
+    // Clear the wave at once: every monster of it given back.
+    for (int i = 0; i < 2000 && !one("Dialogs/UnRock_Tower_UI").active_in_hierarchy(); ++i) {
+        for (ObjectRef m : std::vector<ObjectRef>(im->Monster_List))
+            if (SceneObject* o = m.get()) o->get_component<Monster>()->Death();
+        frames(1);
+    }
+    ASSERT_TRUE(one("Dialogs/UnRock_Tower_UI").active_in_hierarchy());
+    EXPECT_EQ(im->Current_Level, 10);
+    const int life = im->Life;
+    frames(600);  // 40 s of game time at x4, were it running
+    EXPECT_EQ(im->Life, life);
+    EXPECT_TRUE(im->Monster_List.empty()) << "the next wave is not sent";
+    press("UnRock_Btn");
+    frames(60);
+    EXPECT_FALSE(im->Monster_List.empty()) << "Auto's wave goes on after the answer";
+}
+
+}  // namespace
+
+namespace {
+
+// What cannot be paid for looks it: an open kind beyond the money is dimmed with a red price,
+// and a refused press shakes that price, which then comes to rest where it was.
+TEST_F(MatchView, KindsBeyondTheMoneyAreDimmedAndARefusalShakesThePrice) {
+    start_match();
+    SceneObject& stone = one("Tower_UI/Stone Tower");
+    SceneObject& wood = one("Tower_UI/Wood Tower");
+    Label& stone_price = *stone.find("Price")->get_component<Label>();
+    Image& stone_icon = *stone.find("Icon")->get_component<Image>();
+    Label& wood_price = *wood.find("Price")->get_component<Label>();
+    press("Easy0_Tower/#1");
+    frames(1);
+    const Color gold = wood_price.color;
+    EXPECT_EQ(stone_price.color, gold) << "400 pays for a stone tower (350)";
+    press("Tower_UI/Wood Tower");  // 300 left
+    press("Easy0_Tower/#2");
+    EXPECT_NE(stone_price.color, gold) << "the stone price is red now";
+    EXPECT_LT(stone_icon.color.r, 200) << "and its icon dimmed";
+    EXPECT_EQ(wood_price.color, gold) << "a wood tower is still affordable";
+    EXPECT_TRUE(stone.get_component<Button>()->interactable) << "a press still gets its answer";
+    EXPECT_EQ(one("Tower_UI/Snow Tower").find("Price")->get_component<Label>()->color, gold)
+        << "a locked kind keeps its own look";
+
+    const Vec3 home = stone_price.object().local_position();
+    ASSERT_TRUE(scene.press(stone));
+    bool moved = false;
+    for (int i = 0; i < 12; ++i) {
+        frames(1);
+        moved = moved || !(stone_price.object().local_position() == home);
+    }
+    EXPECT_TRUE(moved) << "the refused price shakes";
+    frames(30);
+    EXPECT_EQ(stone_price.object().local_position(), home) << "and comes to rest";
+    EXPECT_EQ(main_scene_controllers(scene).ingame_manager.Money, 300) << "nothing was bought";
+}
+
+// An "X" place shows its panel without a Buy button; a place for sale shows one.
+TEST_F(MatchView, AnXPlaceShowsNoBuyButton) {
+    start_match();
+    press("Easy0_Tower/#18");
+    ASSERT_TRUE(one("Bottom_Bar/UnRock_UI").active_in_hierarchy());
+    EXPECT_EQ(text("UnRock_UI/place_Price_Text"), "X");
+    EXPECT_FALSE(one("UnRock_UI/Buy_Btn").active_in_hierarchy());
+    press("Easy0_Tower/#0");
+    EXPECT_TRUE(one("UnRock_UI/Buy_Btn").active_in_hierarchy());
 }
 
 }  // namespace

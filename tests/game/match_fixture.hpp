@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "game/data/language.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/shell/exit.hpp"
@@ -37,6 +39,15 @@ public:
 
 /// The road of map 0, in child order: "S", a piece, "B", a piece, "B", "H", "B", "BB". Long, so
 /// that a level-1 monster walks it for more than a minute.
+/// What the nine shipped maps offer: map k the k-th locked kind, at level 10 (k + 1).
+inline std::vector<MapUnlock> shipped_map_unlocks() {
+    std::vector<MapUnlock> out;
+    for (std::size_t i = 0; i < tower_kind_count; ++i)
+        if (!tower_kinds[i].open_from_start)
+            out.push_back(MapUnlock{kind_at(i), 10 * static_cast<int>(out.size() + 1)});
+    return out;
+}
+
 struct RoadChild {
     const char* name;
     Vec3 at;
@@ -136,7 +147,7 @@ struct MatchScene {
     SceneObject& shot(std::string_view kind, Vec3 at) {
         SceneObject& s = scene.create(std::string(kind));
         auto& t = s.add_component<CircleTrigger>();
-        t.layer = Layer::Shot;
+        t.layer = trigger_layer::shot;
         t.radius = 10.0f;
         s.set_local_position(at);
         return s;
@@ -174,8 +185,8 @@ private:
         demoney_look = res.load_picture("Image/Monster/DeMoney");
 
         PhysicsWorld& physics = scene.physics();
-        physics.set_layers_meet(Layer::Monster, Layer::Shot, true);
-        physics.set_layers_meet(Layer::Monster, Layer::RoadEnd, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::road_end, true);
 
         // Screens and dialogs. They start apart; Exit's Initialize centres them.
         menu = &panel(nullptr, "Menu");
@@ -246,7 +257,7 @@ private:
             for (SceneObject* c : road.children()) {
                 if (c->name() != "BB") continue;
                 auto& t = c->add_component<CircleTrigger>();
-                t.layer = Layer::RoadEnd;
+                t.layer = trigger_layer::road_end;
                 t.radius = 20.0f;
             }
             SceneObject& parent = scene.create(place_parent_names[i], ingame);
@@ -270,7 +281,7 @@ private:
         mt.Money_Image = money_look;
         mt.DeMoney_Image = demoney_look;
         auto& body = monster_template->add_component<CircleTrigger>();
-        body.layer = Layer::Monster;
+        body.layer = trigger_layer::monster;
         body.radius = 40.0f;
         label(*monster_template, "Name");  // child 0
         scene.create("HP", monster_template).add_component<Slider>();
@@ -281,7 +292,7 @@ private:
                                             "Random_Shot", "Half_Shot",      "Money_Shot"};
             SceneObject& s = scene.create(kinds[i]);
             auto& t = s.add_component<CircleTrigger>();
-            t.layer = Layer::Shot;
+            t.layer = trigger_layer::shot;
             t.radius = 10.0f;
             s.set_active(false);
             shot_templates[i] = &s;
@@ -291,11 +302,7 @@ private:
         holder = &scene.create("Holder", pool_object);
         pool = &pool_object->add_component<Object_Pooling>();
         pool->Monster = monster_template;
-        ObjectRef* shot_fields[11] = {&pool->Wood_Shot,   &pool->Stone_Shot,     &pool->Snow_Shot,
-                                      &pool->Water_Shot,  &pool->Fire_Shot,      &pool->Laser_Shot,
-                                      &pool->Bomb_Shot,   &pool->Lightning_Shot, &pool->Random_Shot,
-                                      &pool->Half_Shot,   &pool->Money_Shot};
-        for (std::size_t i = 0; i < 11; ++i) *shot_fields[i] = shot_templates[i];
+        for (std::size_t i = 0; i < 11; ++i) pool->Shot_Templates[i] = shot_templates[i];
         pool->OP_Parents = holder;
 
         // Controllers.
@@ -316,16 +323,11 @@ private:
         im = &managers.add_component<Ingame_Manager>();
         im->Ingame = ingame;
         im->Menu = menu;
-        ObjectRef* road_fields[9] = {&im->Easy0_Road,   &im->Easy1_Road, &im->Easy2_Road,
-                                     &im->Normal0_Road, &im->Normal1_Road, &im->Normal2_Road,
-                                     &im->Hard0_Road,   &im->Hard1_Road, &im->Hard2_Road};
-        ObjectRef* place_fields[9] = {&im->Easy0_Tower,   &im->Easy1_Tower, &im->Easy2_Tower,
-                                      &im->Normal0_Tower, &im->Normal1_Tower, &im->Normal2_Tower,
-                                      &im->Hard0_Tower,   &im->Hard1_Tower, &im->Hard2_Tower};
         for (std::size_t i = 0; i < 9; ++i) {
-            *road_fields[i] = roads[i];
-            *place_fields[i] = places[i];
+            im->Road_Parents_List.push_back(roads[i]);
+            im->Tower_Place_Parents_List.push_back(places[i]);
         }
+        im->Map_Unlocks = shipped_map_unlocks();
         im->Start_Btn = start_btn;
         im->Go_Menu_Btn = go_menu_btn;
         im->Auto_Btn = auto_btn;
@@ -358,6 +360,8 @@ private:
         gm->OP_Parents = pool;
         gm->language = lang;
         im->game_manager = gm;
+        exit->game_manager = gm;
+        mt.ingame_manager = im;
 
         // The buttons of the menus, as the scene binds them.
         Game_Manager* g = gm;

@@ -85,17 +85,13 @@ private:
 
     void build_shell() {
         // Templates, inactive; only their colour matters here.
-        ObjectRef* template_fields[11] = {&im->wood_Tower,   &im->stone_Tower,     &im->snow_Tower,
-                                          &im->water_Tower,  &im->fire_Tower,      &im->laser_Tower,
-                                          &im->bomb_Tower,   &im->lightning_Tower, &im->random_Tower,
-                                          &im->half_Tower,   &im->money_Tower};
         SceneObject& templates = scene.create("Tower_Templates");
         templates.set_active(false);
         for (std::size_t i = 0; i < 11; ++i) {
             SceneObject& t = scene.create(std::string(keys::tower_names[i]), &templates);
             t.add_component<Image>().color = kind_colour(i);
             tower_templates[i] = &t;
-            *template_fields[i] = &t;
+            im->Tower_Templates[i] = &t;
         }
 
         // Tower-building buttons: kinds 2..10 locked, each with an overlay as child 3.
@@ -143,16 +139,11 @@ private:
         SceneObject& managers = *scene.find("Managers");
         am = &managers.add_component<Active_Manager>();
         am->Select_Map_Parents = map_parents;
-        ObjectRef* tower_fields[9] = {&am->Snow_Btn,      &am->Water_Btn,  &am->Fire_Btn,
-                                      &am->Laser_Btn,     &am->Bomb_Btn,   &am->Lightning_Btn,
-                                      &am->Random_Btn,    &am->Half_Btn,   &am->Money_Btn};
-        ObjectRef* stat_fields[9] = {&am->Snow_Stat_Btn,      &am->Water_Stat_Btn,  &am->Fire_Stat_Btn,
-                                     &am->Laser_Stat_Btn,     &am->Bomb_Stat_Btn,   &am->Lightning_Stat_Btn,
-                                     &am->Random_Stat_Btn,    &am->Half_Stat_Btn,   &am->Money_Stat_Btn};
-        for (std::size_t k = 0; k < 9; ++k) {
-            *tower_fields[k] = tower_buttons[k + 2];
-            *stat_fields[k] = stat_buttons[k + 2];
+        for (std::size_t k = 0; k < 11; ++k) {
+            am->Tower_Btns[k] = tower_buttons[k];
+            am->Stat_Btns[k] = stat_buttons[k];
         }
+        am->Map_Unlocks = im->Map_Unlocks;
         im->Ac_Manager = am;
 
         stat = &managers.add_component<Tower_Stat>();
@@ -163,6 +154,7 @@ private:
         stat->Stat_Point_Text = stat_point_text;
         stat->Upgread_Btn = upgread_btn;
         stat->Tower_Stat_Parents = &parents;
+        stat->ingame_manager = im;
         im->Tower_Stat = stat;
         Tower_Stat* st = stat;
         for (SceneObject* b : stat_buttons) b->get_component<Button>()->on_click([st] { st->Click_Tower_Stat_Btn(); });

@@ -191,7 +191,9 @@ TEST(Bullet, BeamAndStrikeNamesAreNeverReturnedByTheFlight) {
         Flight f({0, -300, 0}, {0, 0, 0});
         SceneObject& monster = f.m.still_monster(49, {0, 0, 0});
         SceneObject& s = f.m.shot(kind, {0, -300, 0});
-        s.add_component<nr::bullet>().enemy = &monster;
+        auto& flight = s.add_component<nr::bullet>();
+        flight.enemy = &monster;
+        flight.pools = f.m.pool;
         const auto pooled = f.m.pooled_shots().size();
         f.m.frames(60, frame);  // it reaches the monster and touches it
         EXPECT_TRUE(s.active_self()) << kind;

@@ -43,7 +43,6 @@ TEST(MatchFlow, FreshInstallStartsAtLevelOneWithLife100AndMoney400) {
     EXPECT_EQ(m.life_text->text, "100");
     EXPECT_EQ(m.money_text->text, "400");
     EXPECT_EQ(m.settings.get_int("life", -1), 100);  // showing the life stores it
-    EXPECT_EQ(nr::Ingame_Manager::Instance(), m.im);
     EXPECT_TRUE(m.scene.find("Managers")->keep_on_scene_load());
 }
 

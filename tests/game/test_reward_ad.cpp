@@ -35,6 +35,7 @@ struct AdScene : MatchScene {
         ad = &scene.create("Reward_Ad").add_component<Reward_Ad>();
         ad->appId = "app-1";
         ad->unitId = "unit-live";
+        ad->game_manager = gm;
         watch_btn = fail_game_ui->find("Watch_Btn");
         auto* b = watch_btn->get_component<nr::Button>();
         b->clear_actions();
@@ -233,6 +234,7 @@ TEST(RewardAd, EachEventWritesItsLogText) {
     ScriptedAds ads;
     s.scene.set_ads(&ads);
     auto& ad = s.scene.create("Reward_Ad").add_component<Reward_Ad>();
+    ad.game_manager = s.gm;
     s.play_new_game();
     ASSERT_EQ(ads.loads, 1);
     ads.h.loaded();

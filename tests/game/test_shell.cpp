@@ -20,7 +20,6 @@ TEST(GameManager, StartUpLaysOutTheScreensAndReadsTheSavedGameFlag) {
         m.settings.set_int("load", load);
         m.play();
         EXPECT_EQ(m.gm->Load, load);
-        EXPECT_EQ(nr::Game_Manager::Instance(), m.gm);
         EXPECT_TRUE(m.menu->active_self());
         EXPECT_FALSE(m.select_map_ui->active_self());
         EXPECT_FALSE(m.ingame->active_self());
@@ -30,21 +29,31 @@ TEST(GameManager, StartUpLaysOutTheScreensAndReadsTheSavedGameFlag) {
     }
 }
 
-TEST(GameManager, OnlyTheFirstControllersAreRegisteredAndTheirEndClearsThem) {
-    {
-        MatchScene m;
-        SceneObject& second = m.scene.create("Second");
-        auto& im2 = second.add_component<nr::Ingame_Manager>();
-        auto& gm2 = second.add_component<nr::Game_Manager>();
-        m.play();
-        EXPECT_EQ(nr::Ingame_Manager::Instance(), m.im);
-        EXPECT_EQ(nr::Game_Manager::Instance(), m.gm);
-        EXPECT_NE(nr::Ingame_Manager::Instance(), &im2);
-        EXPECT_NE(nr::Game_Manager::Instance(), &gm2);
-        EXPECT_FALSE(second.keep_on_scene_load());
-    }
-    EXPECT_EQ(nr::Ingame_Manager::Instance(), nullptr);
-    EXPECT_EQ(nr::Game_Manager::Instance(), nullptr);
+TEST(GameManager, TwoScenesSideBySideKeepTheirOwnMatches) {
+    MatchScene a(1), b(2);
+    a.play_new_game();
+    b.play_new_game();
+    a.im->Click_Start();
+    a.frames(120, 1.0f / 60);  // two seconds: monsters walk in a only
+    EXPECT_TRUE(a.im->attack);
+    EXPECT_FALSE(b.im->attack);
+    EXPECT_FALSE(a.im->Monster_List.empty());
+    EXPECT_TRUE(b.im->Monster_List.empty());
+    for (nr::ObjectRef r : a.im->Monster_List) EXPECT_EQ(&r.get()->scene(), &a.scene);
+
+    // A kill pays the match its monster walks in, and only that one.
+    SceneObject& m = *a.im->Monster_List.front().get();
+    const int money_b = b.im->Money;
+    MatchScene::unit(m).Get_Money();
+    EXPECT_EQ(a.im->Money, 400 + 7);
+    EXPECT_EQ(b.im->Money, money_b);
+    EXPECT_EQ(b.settings.get_int("money", -1), 400);
+
+    // The back key of one scene leaves only its own match screen.
+    b.scene.input().back_pressed = true;
+    b.frames(1, 1.0f / 60);
+    EXPECT_FALSE(b.ingame->active_self());
+    EXPECT_TRUE(a.ingame->active_self());
 }
 
 TEST(GameManager, LoadWithoutASavedGameShowsTheNoticeForOneSecond) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "tower_fixture.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ struct Range {
     SceneObject* tower = nullptr;
     explicit Range(int kind) {
         m.play_new_game();
-        m.scene.physics().set_layers_meet(nr::Layer::Monster, nr::Layer::Shot, false);
+        m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
         tower = m.build(kind, open_place);
         m.im->attack = true;
     }

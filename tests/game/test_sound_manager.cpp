@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
+
+#include "game/data/sound_effects.hpp"
 #include "game/shell/sound_manager.hpp"
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
@@ -104,6 +108,52 @@ TEST(SoundManager, PlaysoundRestartsAnySourceAtFullVolume) {
     EXPECT_EQ(s.audio.clip(), "Sound/other.wav");
     EXPECT_EQ(s.audio.volume(), 1.0f);
     EXPECT_EQ(s.audio.starts, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// One switch for all sound: off silences the effects with the music, on brings both back.
+TEST(SoundManager, TheButtonSilencesTheEffectsWithTheMusic) {
+    SoundScene s;
+    register_sound_effects(s.scene.sounds());
+    s.runner.frame(1.0f / 60);
+    play_sfx(s.scene, Sfx::Hit);
+    EXPECT_EQ(s.scene.sounds().starts(static_cast<int>(Sfx::Hit)), 1u);
+    s.scene.press(*s.btn);
+    EXPECT_TRUE(s.scene.sounds().muted());
+    EXPECT_EQ(s.sound->musicplayer->volume(), 0.0f);
+    for (int i = 0; i < 10; ++i) {
+        s.runner.frame(1.0f / 60);
+        play_sfx(s.scene, Sfx::Hit);
+    }
+    EXPECT_EQ(s.scene.sounds().starts(static_cast<int>(Sfx::Hit)), 1u) << "no effect while off";
+    s.scene.press(*s.btn);
+    EXPECT_FALSE(s.scene.sounds().muted());
+    play_sfx(s.scene, Sfx::Hit);
+    EXPECT_EQ(s.scene.sounds().starts(static_cast<int>(Sfx::Hit)), 2u);
+}
+
+// Every effect has its clip among the generated assets, and the names are what scripts use.
+TEST(SoundEffects, EveryEffectIsRegisteredInOrderWithItsClip) {
+    MemorySettings settings;
+    Scene scene{settings};
+    register_sound_effects(scene.sounds());
+    ASSERT_EQ(scene.sounds().size(), static_cast<int>(Sfx::Count));
+    for (int i = 0; i < static_cast<int>(Sfx::Count); ++i) {
+        EXPECT_EQ(scene.sounds().name(i), sfx_names[static_cast<std::size_t>(i)]);
+        const auto clip = std::filesystem::path(NR_ASSETS_DIR) / "Sound" / "sfx" / (scene.sounds().name(i) + ".wav");
+        EXPECT_TRUE(std::filesystem::exists(clip)) << clip;
+        EXPECT_GT(std::filesystem::file_size(clip), 1000u) << clip;
+    }
+    register_sound_effects(scene.sounds());
+    EXPECT_EQ(scene.sounds().size(), static_cast<int>(Sfx::Count)) << "registering again changes nothing";
+    // A board that already numbered another effect first cannot take them in order.
+    MemorySettings other_settings;
+    Scene other{other_settings};
+    other.sounds().add("intro", "Sound/intro.wav");
+    EXPECT_THROW(register_sound_effects(other.sounds()), std::logic_error);
 }
 
 }  // namespace

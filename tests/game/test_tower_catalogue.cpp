@@ -21,9 +21,7 @@ struct Entry {
 
 void expect_catalogue(const MatchScene& m, const Entry (&want)[11]) {
     ASSERT_EQ(m.im->Tower_List.size(), 11u);
-    nr::ObjectRef templates[11] = {m.im->wood_Tower,     m.im->stone_Tower, m.im->snow_Tower, m.im->water_Tower,
-                                   m.im->fire_Tower,     m.im->laser_Tower, m.im->bomb_Tower, m.im->lightning_Tower,
-                                   m.im->random_Tower,   m.im->half_Tower,  m.im->money_Tower};
+    const auto& templates = m.im->Tower_Templates;
     for (std::size_t i = 0; i < 11; ++i) {
         const nr::Tower_Information& t = m.im->Tower_List[i];
         SCOPED_TRACE(want[i].name);
@@ -38,13 +36,10 @@ void expect_catalogue(const MatchScene& m, const Entry (&want)[11]) {
 
 // Tower templates the scene would give; the catalogue only refers to them.
 void give_templates(MatchScene& m) {
-    nr::ObjectRef* fields[11] = {&m.im->wood_Tower,   &m.im->stone_Tower, &m.im->snow_Tower,     &m.im->water_Tower,
-                                 &m.im->fire_Tower,   &m.im->laser_Tower, &m.im->bomb_Tower,     &m.im->lightning_Tower,
-                                 &m.im->random_Tower, &m.im->half_Tower,  &m.im->money_Tower};
     for (std::size_t i = 0; i < 11; ++i) {
         nr::SceneObject& t = m.scene.create("Tower" + std::to_string(i));
         t.set_active(false);
-        *fields[i] = &t;
+        m.im->Tower_Templates[i] = &t;
     }
 }
 

@@ -1,6 +1,7 @@
 // Removing a tower (a sale, or the clearing of a restored match) must not lose a shot: its shots
 // in flight, its beam and its strikes go back to their pools first. Every shot of the run is
 // always either parked in exactly one pool or out in play.
+#include "content/trigger_layers.hpp"
 #include "game/towers/tower_removal.hpp"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST(TowerRemoval, SellingATowerSendsItsShotsInFlightBackFirst) {
     for (int kind : {wood, snow, fire}) {
         Fight f;
         // Shots that do not end on contact, so several are out when the tower goes.
-        f.m.scene.physics().set_layers_meet(nr::Layer::Monster, nr::Layer::Shot, kind != wood);
+        f.m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, kind != wood);
         SceneObject* tower = f.m.build(kind, open_place);
         f.m.still_monster(49, f.at(open_place, 100));
         f.m.still_monster(49, f.at(open_place, -100));
@@ -137,7 +138,7 @@ TEST(TowerRemoval, ASoldTowerFiresOrLaysNothingInTheRestOfItsFrame) {
         // the same run again (same seed) sells the tower just before that frame.
         auto run = [&](int sell_before) {
             Fight f(5);
-            f.m.scene.physics().set_layers_meet(nr::Layer::Monster, nr::Layer::Shot, false);
+            f.m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
             SceneObject* tower = f.m.build(r.kind, open_place);
             f.m.still_monster(49, f.at(open_place));
             int puts = 0;
@@ -170,7 +171,7 @@ TEST(TowerRemoval, ASoldTowerFiresOrLaysNothingInTheRestOfItsFrame) {
 
 TEST(TowerRemoval, ARestoreSendsEveryShotBeamAndStrikeBackBeforeItClearsThePlaces) {
     Fight f;
-    f.m.scene.physics().set_layers_meet(nr::Layer::Monster, nr::Layer::Shot, false);
+    f.m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
     f.m.build(wood, 0);
     f.m.build(snow, 1);
     f.m.build(fire, open_place);
@@ -195,7 +196,7 @@ TEST(TowerRemoval, ARestoreSendsEveryShotBeamAndStrikeBackBeforeItClearsThePlace
 
 TEST(TowerRemoval, ReturnTowerShotsLeavesTheTowerStandingAndEmpty) {
     Fight f;
-    f.m.scene.physics().set_layers_meet(nr::Layer::Monster, nr::Layer::Shot, false);
+    f.m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
     SceneObject* tower = f.m.build(wood, open_place);
     f.m.still_monster(49, f.at(open_place));
     f.m.frames(60, 0.02f);

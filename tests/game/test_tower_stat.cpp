@@ -117,7 +117,7 @@ TEST(TowerStat, OneUpgradeOfEachKindStoresItsStepAndShowsTheNewValue) {
         EXPECT_EQ(s.stat_name->text, keys::tower_names[r.kind]);
         EXPECT_EQ(s.settings.get_int(keys::upgrade_count(keys::tower_names[r.kind]), -1), 1);
         EXPECT_EQ(s.settings.get_int("stat_point", -1), points);
-        EXPECT_TRUE(ShellScene::usable(s.upgread_btn)) << "two more upgrades are left";
+        EXPECT_EQ(ShellScene::usable(s.upgread_btn), points > 0) << "two more upgrades are left, while points last";
     }
 }
 
@@ -125,7 +125,8 @@ TEST(TowerStat, UpgradeWithoutPointsChangesNothing) {
     ShellScene s;
     s.play();
     ASSERT_TRUE(s.select_kind(0));
-    ASSERT_TRUE(s.press(s.upgread_btn));
+    EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "no point: the button is disabled";
+    s.stat->Click_Upgread();  // the operation itself still refuses
     EXPECT_EQ(s.stat->Stat_Point, 0);
     EXPECT_EQ(s.settings.get_int("wood_power", -1), -1);
     EXPECT_EQ(s.settings.get_int("Wood Towerupgread", -1), -1);
@@ -204,8 +205,25 @@ TEST(TowerStat, ResetLeavesThePanelUntilTheNextStatButton) {
     EXPECT_FALSE(ShellScene::usable(s.upgread_btn));
     ASSERT_TRUE(s.select_kind(0));
     EXPECT_EQ(s.stat_power->text, "Power : 60");
-    EXPECT_TRUE(ShellScene::usable(s.upgread_btn));
     EXPECT_EQ(s.stat->Stat_Point, 0) << "no kind unlocked: no point to give back";
+    EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "no point to spend";
+}
+
+// The upgrade button answers only when a point can be spent on the chosen kind.
+TEST(TowerStat, TheUpgradeButtonIsDisabledWithoutAStatPoint) {
+    ShellScene s;
+    s.settings.set_int("stat_point", 1);
+    s.play();
+    EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "nothing chosen";
+    ASSERT_TRUE(s.select_kind(0));
+    EXPECT_TRUE(ShellScene::usable(s.upgread_btn));
+    ASSERT_TRUE(s.press(s.upgread_btn));
+    EXPECT_EQ(s.stat->Stat_Point, 0);
+    EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "the last point is spent";
+    // A point granted later (an unlock) enables it again for the kind shown.
+    s.stat->Stat_Point += 1;
+    s.stat->Stat_Save();
+    EXPECT_TRUE(ShellScene::usable(s.upgread_btn));
 }
 
 }  // namespace

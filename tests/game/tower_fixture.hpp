@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/area_tower_kinds.hpp"
@@ -16,6 +17,7 @@
 #include "game/towers/laser_tower.hpp"
 #include "game/towers/lightning_tower.hpp"
 #include "game/towers/single_target_kinds.hpp"
+#include "game/towers/tower_behaviour.hpp"
 #include "game/towers/tower_behaviours.hpp"
 #include "match_fixture.hpp"
 
@@ -144,9 +146,9 @@ private:
         cancel = res.load_picture("Image/Place/Cancel");
         open_look = res.load_picture("Image/Place/Open");
         PhysicsWorld& physics = scene.physics();
-        physics.set_layers_meet(Layer::Monster, Layer::TowerRange, true);
-        physics.set_layers_meet(Layer::Monster, Layer::Beam, true);
-        physics.set_layers_meet(Layer::Monster, Layer::Strike, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::beam, true);
+        physics.set_layers_meet(trigger_layer::monster, trigger_layer::strike, true);
 
         Ingame_Manager* m = im;
         // Places: "X" shows Cancel, open places their own look; all press Click_Place.
@@ -160,24 +162,24 @@ private:
         im->Cancel = cancel;
 
         // Shots: the flying kinds get their flight; beam and strike get their own shapes.
-        for (SceneObject* s : shot_templates) add_shot_behaviour(*s);
+        for (SceneObject* s : shot_templates) {
+            add_shot_behaviour(*s);
+            if (auto* flight = s->get_component<bullet>()) flight->pools = pool;
+        }
         beam_template = &scene.create("Laser_Shot");
         auto& box = beam_template->add_component<BoxTrigger>();
-        box.layer = Layer::Beam;
+        box.layer = trigger_layer::beam;
         box.half_size = {100.0f, 12.0f};
         beam_template->set_active(false);
         pool->Laser_Shot = beam_template;
         strike_template = &scene.create("Lightning_Shot");
         auto& circle = strike_template->add_component<CircleTrigger>();
-        circle.layer = Layer::Strike;
+        circle.layer = trigger_layer::strike;
         circle.radius = 45.0f;
         strike_template->set_active(false);
         pool->Lightning_Shot = strike_template;
 
         // Tower templates: a colour per kind, a range (none for the beam kinds), behaviour, button.
-        ObjectRef* fields[11] = {&im->wood_Tower,   &im->stone_Tower, &im->snow_Tower,      &im->water_Tower,
-                                 &im->fire_Tower,   &im->laser_Tower, &im->bomb_Tower,      &im->lightning_Tower,
-                                 &im->random_Tower, &im->half_Tower,  &im->money_Tower};
         for (std::size_t i = 0; i < 11; ++i) {
             std::string_view name = keys::tower_names[i];
             SceneObject& t = scene.create("tmpl_" + std::string(name));
@@ -185,13 +187,14 @@ private:
             t.add_component<Image>().color = Color{static_cast<std::uint8_t>(20 * i), 100, 200, 255};
             if (i != 5 && i != 7) {
                 auto& range = t.add_component<CircleTrigger>();
-                range.layer = Layer::TowerRange;
+                range.layer = trigger_layer::tower_range;
                 range.radius = tower_range;
             }
             add_tower_behaviour(t, name);
+            t.get_component<TowerBehaviour>()->ingame_manager = im;
             t.set_active(false);
             tower_templates[i] = &t;
-            *fields[i] = &t;
+            im->Tower_Templates[i] = &t;
         }
 
         // The building panel: one button per kind, named by the catalogue.

@@ -81,22 +81,43 @@ TEST(NumberChars, TooSmallABufferIsReported) {
               std::errc::value_too_large);
 }
 
-TEST(NumberChars, ReadingMatchesTheStandardCall) {
-    const std::vector<std::string> inputs = {
-        "0",   "1",     "-1",   "1.5",  "  2",  "+3",   "0x10", "-0x1p3", "1e5",  "1e400", "-1e400", "1e-400",
-        "inf", "-inf",  "nan",  ".5",   "5.",   "1.2.3", "abc", "",       "-",    "1e",    "2.5x",   "infinity",
-        "0.1", "3.14159e+02", "1E3", "-0", "00012"};
-    for (const std::string& in : inputs) {
-        double a = -99.0, b = -99.0;
+const std::vector<std::string> kTexts = {
+    "0",   "1",     "-1",   "1.5",  "  2",  "+3",   "0x10", "-0x1p3", "1e5",  "1e400", "-1e400", "1e-400",
+    "inf", "-inf",  "nan",  ".5",   "5.",   "1.2.3", "abc", "",       "-",    "1e",    "2.5x",   "infinity",
+    "0.1", "3.14159e+02", "1E3", "-0", "00012", "1e39", "-1e39", "1e-40", "1e-50", "3.4028235e+38",
+    "0.6", "16777217", "7.038531e-26"};
+
+template <typename T, typename Ours>
+void reads_as_the_standard_call(Ours ours) {
+    for (const std::string& in : kTexts) {
+        T a = T(-99), b = T(-99);
         const char* first = in.data();
         const char* last = in.data() + in.size();
-        auto ra = nr::detail::fallback_double_from_chars(first, last, a);
+        auto ra = ours(first, last, a);
         auto rb = std::from_chars(first, last, b);
         EXPECT_EQ(ra.ec, rb.ec) << '"' << in << '"';
         EXPECT_EQ(ra.ptr - first, rb.ptr - first) << '"' << in << '"';
         if (rb.ec == std::errc() && !std::isnan(b)) EXPECT_EQ(a, b) << '"' << in << '"';
         if (rb.ec == std::errc() && std::isnan(b)) EXPECT_TRUE(std::isnan(a)) << '"' << in << '"';
-        if (rb.ec != std::errc() && rb.ec != std::errc::result_out_of_range) EXPECT_EQ(a, -99.0) << '"' << in << '"';
+        if (rb.ec != std::errc() && rb.ec != std::errc::result_out_of_range) EXPECT_EQ(a, T(-99)) << '"' << in << '"';
+    }
+}
+
+TEST(NumberChars, ReadingMatchesTheStandardCall) {
+    reads_as_the_standard_call<double>(nr::detail::fallback_double_from_chars);
+    reads_as_the_standard_call<float>(nr::detail::fallback_float_from_chars);
+}
+
+TEST(NumberChars, ShortestFloatTextsReadBackExactly) {
+    std::mt19937 rng(5);
+    for (int i = 0; i < 20000; ++i) {
+        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+        if (!std::isfinite(v)) continue;
+        const std::string text = ours(v);
+        float back = 0.0f;
+        auto r = nr::detail::fallback_float_from_chars(text.data(), text.data() + text.size(), back);
+        ASSERT_EQ(r.ec, std::errc()) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(v)) << text;
     }
 }
 

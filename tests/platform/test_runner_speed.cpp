@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/layer_names.hpp"
 #include "platform/button.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
@@ -14,6 +15,8 @@
 using namespace nr;
 
 namespace {
+
+using nr::test::Layer;
 
 // Records each update's dt, the game time it saw and whether the back key was down.
 class Recorder : public ComponentOf<Recorder> {

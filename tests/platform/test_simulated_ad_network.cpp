@@ -91,3 +91,29 @@ TEST_F(AdNetworkTest, ShowWithoutLoadedVideoDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player watches the video on the clock: at x4 and under a pause it still takes its 5 s.
+TEST_F(AdNetworkTest, TheCountdownRunsOnRealTimeWhateverTheSpeed) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "at x4");
+        runner.set_paused(false);
+        net->load({}, "unit");
+        run(0.6f);
+        ASSERT_TRUE(net->is_loaded());
+        runner.set_speed(4);
+        runner.set_paused(paused);
+        events.clear();
+        net->show();
+        run(4.9f);
+        EXPECT_TRUE(net->showing());
+        EXPECT_EQ(events, (std::vector<std::string>{"opening", "started"})) << "no reward before 5 s";
+        run(0.2f);
+        EXPECT_EQ(events.back(), "rewarded");
+        net->close();
+        runner.set_speed(1);
+    }
+}
+
+}  // namespace

@@ -11,13 +11,13 @@ namespace {
 
 using nr::parse_stored_value;
 using nr::stored_value_text;
-using nr::StoredValue;
+using nr::StoredNumber;
 
 TEST(StoredValueText, WrittenValuesReadBackExactly) {
     const float inf = std::numeric_limits<float>::infinity();
-    for (StoredValue v : {StoredValue{400}, StoredValue{-7}, StoredValue{std::numeric_limits<int>::max()},
-                          StoredValue{std::numeric_limits<int>::min()}, StoredValue{0.6f}, StoredValue{-0.0f},
-                          StoredValue{1e-40f}, StoredValue{3.4028235e38f}, StoredValue{inf}, StoredValue{-inf}}) {
+    for (StoredNumber v : {StoredNumber{400}, StoredNumber{-7}, StoredNumber{std::numeric_limits<int>::max()},
+                          StoredNumber{std::numeric_limits<int>::min()}, StoredNumber{0.6f}, StoredNumber{-0.0f},
+                          StoredNumber{1e-40f}, StoredNumber{3.4028235e38f}, StoredNumber{inf}, StoredNumber{-inf}}) {
         const auto back = parse_stored_value(stored_value_text(v));
         ASSERT_TRUE(back) << stored_value_text(v);
         ASSERT_EQ(back->index(), v.index()) << stored_value_text(v);
@@ -37,7 +37,7 @@ TEST(StoredValueText, TamperedTextsAreClampedOrRefused) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* text;
-        std::optional<StoredValue> want;
+        std::optional<StoredNumber> want;
     };
     const Case cases[] = {
         {"int:2147483648", max},         {"int:-2147483649", min},     {"int:99999999999999999999999", max},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/layer_names.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/runner.hpp"
@@ -18,6 +19,8 @@ using namespace nr;
 using nr::test::Probe;
 
 namespace {
+
+using nr::test::Layer;
 
 using Log = std::vector<std::string>;
 
@@ -69,7 +72,7 @@ struct Stage {
         return p;
     }
     // A probed object with a circle trigger.
-    SceneObject& circle(const std::string& name, Vec2 at, float r, Layer layer, SceneObject* parent = nullptr) {
+    SceneObject& circle(const std::string& name, Vec2 at, float r, LayerBits layer, SceneObject* parent = nullptr) {
         SceneObject& o = object(name, at, parent);
         auto& c = o.add_component<CircleTrigger>();
         c.radius = r;
@@ -324,13 +327,13 @@ TEST_F(TriggerTest, ReuseGivesAFreshEnter) {
 TEST(TriggerLayers, MatrixDecidesWhoMeets) {
     struct Case {
         const char* name;
-        std::vector<std::pair<Layer, Layer>> meet;
-        std::vector<std::pair<Layer, Layer>> unmeet;
-        Layer a, b;
+        std::vector<std::pair<LayerBits, LayerBits>> meet;
+        std::vector<std::pair<LayerBits, LayerBits>> unmeet;
+        LayerBits a, b;
         bool same_object;
         bool pair;
     };
-    using L = Layer;
+    using L = nr::test::Layer;
     const std::vector<Case> cases = {
         {"nothing meets by default", {}, {}, L::Default, L::Default, false, false},
         {"monster meets shot", {{L::Monster, L::Shot}}, {}, L::Monster, L::Shot, false, true},
@@ -369,6 +372,34 @@ TEST(TriggerLayers, MatrixDecidesWhoMeets) {
     }
 }
 
+TEST(TriggerLayers, AMaskSetsEveryLayerALayerMeetsAndAnythingButOneBitIsNoLayer) {
+    MemorySettings settings;
+    Scene scene(settings);
+    PhysicsWorld& w = scene.physics();
+    w.set_layers_meet(Layer::Monster, Layer::Beam, true);
+    w.set_layer_mask(Layer::Monster, Layer::Shot | Layer::RoadEnd);
+    EXPECT_TRUE(w.layers_meet(Layer::Monster, Layer::Shot));
+    EXPECT_TRUE(w.layers_meet(Layer::RoadEnd, Layer::Monster)) << "meeting is both ways";
+    EXPECT_FALSE(w.layers_meet(Layer::Monster, Layer::Beam)) << "left out of the mask: no longer meets";
+    EXPECT_FALSE(w.layers_meet(Layer::Shot, Layer::RoadEnd));
+
+    // Two bits, or none, is no layer: it meets nothing, and a mask for it changes nothing.
+    const LayerBits two = Layer::Monster | Layer::Beam;
+    w.set_layer_mask(two, 0xFF);
+    EXPECT_FALSE(w.layers_meet(Layer::Beam, Layer::Shot));
+    EXPECT_FALSE(w.layers_meet(two, Layer::Shot));
+    EXPECT_FALSE(w.layers_meet(0, Layer::Shot));
+    scene.begin_play();
+    Log log;
+    SceneObject& a = scene.create("A");
+    a.add_component<CircleTrigger>().layer = two;
+    a.add_component<Probe>().log = &log;
+    scene.create("B").add_component<CircleTrigger>().layer = Layer::Shot;
+    w.step();
+    EXPECT_EQ(w.pair_count(), 0u);
+    EXPECT_TRUE(contacts_only(log).empty());
+}
+
 TEST_F(TriggerTest, ChangingTheMatrixEndsPairs) {
     circle("M", {0, 0}, 30, Layer::Monster);
     circle("S", {0, 0}, 10, Layer::Shot);
@@ -389,7 +420,7 @@ struct Shape {
 Shape circle_at(Vec2 at, float r) { return {false, at, 0, r, {}, {}}; }
 Shape box_at(Vec2 at, Vec2 half, float rot = 0) { return {true, at, rot, 0, half, {}}; }
 
-Trigger& place(Scene& scene, const std::string& name, const Shape& s, Layer layer) {
+Trigger& place(Scene& scene, const std::string& name, const Shape& s, LayerBits layer) {
     SceneObject& o = scene.create(name);
     o.set_local_position({s.at.x, s.at.y, 0});
     o.set_local_rotation(s.rotation);
@@ -641,7 +672,7 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         PhysicsWorld& w = st.scene.physics();
         w.set_layers_meet(Layer::Beam, Layer::Beam, true);
         w.set_cell_size(c.cell);
-        const Layer layers[] = {Layer::Monster, Layer::Shot, Layer::TowerRange, Layer::Beam, Layer::Strike};
+        const LayerBits layers[] = {Layer::Monster, Layer::Shot, Layer::TowerRange, Layer::Beam, Layer::Strike};
         std::mt19937 rng(7);
         auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
         std::vector<Trigger*> all;

@@ -83,51 +83,50 @@ check_store() {
   fi
 }
 
-# The moments span twice what five waves take on this machine and build (a sanitizer build
-# is many times slower), so the kills reach well into played matches everywhere.
-start=$(date +%s%N)
-"$bin" --headless --autoplay 5 --map 0 --data-dir "$work/pace" >/dev/null 2>&1 || fail "the autoplay does not run"
-span=$((($(date +%s%N) - start) / 1000000 * 2))
-[ "$span" -ge 300 ] || span=300
-echo "kill moments within $span ms"
-# Bash's own generator, seeded: the same 50 moments every run (for one span).
+# The moments are events, not times, so they mean the same on a fast machine and under a
+# sanitizer: a run is frozen (SIGSTOP) a few milliseconds after its start or after its K-th wave
+# line, then killed. Every map's bot plays more than 20 waves before it gives up, so wave 12 is
+# always reached and the reader has ten waves to keep up. Bash's own generator, seeded: the same
+# 50 moments every run.
+source "$here/watch_lib.bash"
 RANDOM=20261223
-killed=0 ended=0 towers_seen=0 deepest=1
+killed=0 towers_seen=0 deepest=1
 for i in $(seq 1 50); do
   if [ $((i % 5)) -eq 1 ]; then
-    ms=$((5 + RANDOM % 75))  # inside start-up and the new game's reset
+    wave=0 ms=$((2 + RANDOM % 60))  # inside start-up and the new game's reset
   else
-    ms=$((10 + RANDOM % span))
+    wave=$((1 + RANDOM % 12)) ms=$((RANDOM % 6))
   fi
   map=$((i % 6))
-  "$bin" --headless --autoplay 100000 --map "$map" --seed "$i" --data-dir "$data" >"$work/run.out" 2>&1 &
-  pid=$!
-  sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null  # no "Killed" line from the shell
-  rc=$?
-  if [ "$rc" -eq 137 ]; then
-    killed=$((killed + 1))
-  elif [ "$rc" -eq 0 ]; then
-    ended=$((ended + 1))
+  moment="kill $i (wave $wave + $ms ms, map $map)"
+  watch_start "$work/run.out" "$bin" --headless --autoplay 100000 --map "$map" --seed "$i" --data-dir "$data"
+  if [ "$wave" -eq 0 ]; then
+    # A start-up moment: $ms after the start, or the first wave's end if that comes sooner.
+    watch_for '^wave 1 ' "0.$(printf '%03d' "$ms")"
+    [ $? -ne 1 ] || { watch_end 10; cat "$work/run.out"; fail "$moment: the run ended (exit $WATCH_RC) before its moment"; }
   else
-    cat "$work/run.out"; fail "kill $i: the autoplay exited $rc before the kill"
+    watch_until "^wave $wave " 120 "$moment"
+    [ "$ms" -eq 0 ] || sleep "0.$(printf '%03d' "$ms")"
   fi
+  watch_freeze "$moment"
+  kill -KILL "$WATCH_PID" || fail "$moment: cannot kill the frozen run"
+  watch_end 30
+  [ "$WATCH_RC" -eq 137 ] || { cat "$work/run.out"; fail "$moment: the killed run exited $WATCH_RC, not by SIGKILL"; }
+  killed=$((killed + 1))
   # The first kills may come before the store exists.
   if [ ! -f "$data/settings.db" ]; then
-    [ "$i" -le 5 ] || fail "kill $i at $ms ms: still no settings.db"
+    [ "$i" -le 5 ] || fail "$moment: still no settings.db"
     continue
   fi
-  check_store "$data" "kill $i at $ms ms on map $map"
+  check_store "$data" "$moment"
   db=$data/settings.db
   n=$(sqlite3 "$db" "SELECT count(*) FROM settings WHERE type = 'int' AND value <> 100 AND key GLOB '[0-9]*Tower'" 2>/dev/null)
   towers_seen=$((towers_seen + ${n:-0}))
   level=$(key current_level)
   [ "${level:-1}" -gt "$deepest" ] && deepest=$level
-  echo "kill $i at $ms ms on map $map (exit $rc): sound, level ${level:-none}, ${n:-0} towers, resumed"
+  echo "$moment: sound, level ${level:-none}, ${n:-0} towers, resumed"
 done
-echo "ok: $killed runs killed, $ended ended by themselves; stores seen up to level $deepest, $towers_seen towers in all"
-[ "$killed" -ge 40 ] || fail "only $killed of 50 runs were killed: the moments came too late"
+echo "ok: $killed runs killed; stores seen up to level $deepest, $towers_seen towers in all"
 [ "$deepest" -ge 5 ] || fail "no kill came after level 5: the runs were too short to test a played match"
 [ "$towers_seen" -gt 0 ] || fail "no store held a tower: the kills tested empty matches only"
 
@@ -139,21 +138,18 @@ clean_close() {
 
 # SIGTERM: the loop stops, the store is flushed and closed, exit 0, and everything is there.
 term=$work/term
-# Small frames, so the run outlasts the pause: the bot alone finishes a whole game in well under a second.
-"$bin" --headless --autoplay 100000 --map 1 --seed 7 --frame-time 0.002 --data-dir "$term" >"$work/term.out" 2>&1 &
-pid=$!
-pause=$((span > 700 ? span : 700))
-sleep "$(printf '%d.%03d' $((pause / 1000)) $((pause % 1000)))"
-kill -TERM "$pid"
-wait "$pid"
-rc=$?
+watch_start "$work/term.out" "$bin" --headless --autoplay 100000 --map 1 --seed 7 --data-dir "$term"
+watch_until '^wave 3 ' 120 "SIGTERM after wave 3"
+watch_freeze "SIGTERM after wave 3"
+watch_signal TERM "SIGTERM after wave 3"
+watch_end 60
+rc=$WATCH_RC
 [ "$rc" -eq 0 ] || { cat "$work/term.out"; fail "SIGTERM: the autoplay exited $rc"; }
-grep -q "stopped by a signal" "$work/term.out" || fail "SIGTERM: the game did not say it was stopped"
+grep -q "stopped by a signal" "$work/term.out" || { cat "$work/term.out"; fail "SIGTERM: the game did not say it was stopped"; }
 clean_close "$term" "SIGTERM"
 check_store "$term" "SIGTERM"
 db=$term/settings.db
 last=$(grep -o '^wave [0-9]*' "$work/term.out" | tail -1 | cut -d' ' -f2)
-[ -n "$last" ] || fail "SIGTERM: no wave finished in $pause ms"
 [ "$(key current_level)" -gt "$last" ] || fail "SIGTERM: wave $last finished but the stored level is $(key current_level)"
 echo "ok: SIGTERM after wave $last saved level $(key current_level) and closed the store"
 
@@ -166,13 +162,19 @@ set -u
 bin=$1 dir=$2 how=$3 closer=$4 out=$5
 "$bin" --autoplay 100000 --map 0 --seed 11 --data-dir "$dir" >"$out" 2>&1 &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nine Roads$' | head -1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nine Roads$' | head -1)
 [ -n "$wid" ] || { echo "no window named Nine Roads"; kill -KILL $pid; exit 3; }
-sleep 1.5
+# The moment: the bot has built its second tower (a played match is in the store).
+for _ in $(seq 600); do
+  [ "$(grep -c '^build ' "$out")" -ge 2 ] && break
+  kill -0 $pid 2>/dev/null || { echo "the game ended before the bot built two towers"; cat "$out"; exit 3; }
+  sleep 0.1
+done
+[ "$(grep -c '^build ' "$out")" -ge 2 ] || { echo "the bot built no two towers within 60 s"; kill -KILL $pid; exit 3; }
 if [ "$how" = close ]; then "$closer" "$wid" || { kill -KILL $pid; exit 3; }
 else xdotool windowclose "$wid"; fi
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then echo "still running 10 s after the close"; kill -KILL $pid; exit 3; fi
+for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "still running 30 s after the close"; kill -KILL $pid; exit 3; fi
 wait $pid
 CLOSE
 # One X server for both window cases, started here (not by xvfb-run) so it always ends with the test.

@@ -12,7 +12,7 @@ data=$work/data
 e2e_start "$data"
 e2e_click Canvas/Menu/New_Game_Btn
 e2e_click Canvas/Select_Map_UI/Map_Parents/Map0
-e2e_click Canvas/Select_Map_UI/Game_Start_Btn 0.6
+e2e_click Canvas/Select_Map_UI/Game_Start_Btn
 e2e_capture "$work/start.png"
 
 place=Canvas/Ingame/Easy0_Tower/#1
@@ -24,7 +24,7 @@ echo "open place $open_look, wood tower picture $wood_look"
 
 # An open place opens the building panel; the wood tower goes on it.
 e2e_click $place
-e2e_click "Canvas/Ingame/Bottom_Bar/Tower_UI/Wood Tower" 0.6
+e2e_click "Canvas/Ingame/Bottom_Bar/Tower_UI/Wood Tower"
 e2e_capture "$work/built.png"
 built_look=$(e2e_mean "$work/built.png" "$(e2e_box $place 0.5)")
 echo "the place after building: $built_look"
@@ -36,7 +36,7 @@ changed=$(e2e_changed "$work/start.png" "$work/built.png" "$money")
 locked=Canvas/Ingame/Easy0_Tower/#0
 e2e_click $locked
 e2e_capture "$work/buy_panel.png"
-e2e_click Canvas/Ingame/Bottom_Bar/UnRock_UI/Buy_Btn 0.6
+e2e_click Canvas/Ingame/Bottom_Bar/UnRock_UI/Buy_Btn
 e2e_capture "$work/bought.png"
 changed=$(e2e_changed "$work/buy_panel.png" "$work/bought.png" "$(e2e_box $locked)")
 [ "$changed" -gt 50 ] || e2e_fail "the bought place looks as it did locked ($changed pixels changed)"
@@ -44,7 +44,7 @@ changed=$(e2e_changed "$work/buy_panel.png" "$work/bought.png" "$(e2e_box $locke
 # The tower itself opens its panel; sell it through the dialog.
 e2e_click $place
 e2e_click Canvas/Ingame/Bottom_Bar/Tower_Information_UI/Sell_Btn
-e2e_click Canvas/Ingame/Dialogs/Sell_Tower_UI/Panel/Sell_OK_Btn 0.6
+e2e_click Canvas/Ingame/Dialogs/Sell_Tower_UI/Panel/Sell_OK_Btn
 e2e_capture "$work/sold.png"
 sold_look=$(e2e_mean "$work/sold.png" "$(e2e_box $place 0.5)")
 echo "the place after selling: $sold_look"

@@ -35,12 +35,15 @@ e2e_start() {
   : >"$work/layout.txt"
   "$bin" --data-dir "$data" --print-layout "$@" >"$work/layout.txt" 2>"$work/stderr.txt" &
   E2E_PID=$!
-  E2E_WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nine Roads$' | head -1)
+  E2E_WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nine Roads$' | head -1)
   [ -n "$E2E_WID" ] || e2e_fail "no window named Nine Roads"
-  for _ in $(seq 100); do grep -q '^layout done' "$work/layout.txt" && break; sleep 0.1; done
-  grep -q '^layout done' "$work/layout.txt" || e2e_fail "the game printed no layout"
+  for _ in $(seq 600); do
+    grep -q '^layout done' "$work/layout.txt" && break
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended before it printed its layout"
+    sleep 0.1
+  done
+  grep -q '^layout done' "$work/layout.txt" || e2e_fail "the game printed no layout within 60 s"
   xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || true
-  sleep 0.3
 }
 
 # "X Y W H" of the object at PATH (exactly as printed: Canvas/Menu/New_Game_Btn).
@@ -52,18 +55,48 @@ e2e_where() {
   echo "$line"
 }
 
-# Clicks the centre of the object at PATH, then lets $2 seconds pass (default 0.4).
-e2e_click() {
-  local x y w h
-  read -r x y w h <<<"$(e2e_where "$1")"
-  xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1
-  sleep "${2:-0.4}"
+# How many frames with player input the game has shown so far.
+e2e_inputs_shown() { grep -c '^input shown' "$work/layout.txt"; }
+
+# Waits until the game has shown more than $1 frames with input: the press or key sent after
+# counting is on screen. $2 names it in the failure.
+e2e_wait_shown() {
+  for _ in $(seq 300); do
+    [ "$(e2e_inputs_shown)" -gt "$1" ] && return 0
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended before it showed $2"
+    sleep 0.1
+  done
+  e2e_fail "the game did not show $2 within 30 s"
 }
 
-# Presses a key (xdotool name: Escape, p) in the window, then lets $2 seconds pass.
+# Clicks the centre of the object at PATH and waits until the frame that took the click is shown.
+e2e_click() {
+  local x y w h before
+  read -r x y w h <<<"$(e2e_where "$1")"
+  before=$(e2e_inputs_shown)
+  xdotool mousemove --window "$E2E_WID" "$x" "$y" click 1 || e2e_fail "cannot click $1"
+  e2e_wait_shown "$before" "the click on $1"
+}
+
+# Presses a key (xdotool name: Escape, p) in the window and waits until its frame is shown.
 e2e_key() {
+  local before
+  before=$(e2e_inputs_shown)
   timeout 5 xdotool key --window "$E2E_WID" "$1" || e2e_fail "cannot press $1"
-  sleep "${2:-0.4}"
+  e2e_wait_shown "$before" "the key $1"
+}
+
+# Captures the window into FILE until `CHECK... FILE` holds, up to 30 s; then fails with WHAT.
+# For what follows a click by more than one frame (a screen opening, a timer running out).
+e2e_capture_until() {
+  local file=$1 what=$2
+  shift 2
+  for _ in $(seq 150); do
+    e2e_capture "$file"
+    "$@" "$file" && return 0
+    sleep 0.2
+  done
+  e2e_fail "$what"
 }
 
 # Writes what the window shows to $1 (PNG, window pixels).
@@ -111,13 +144,53 @@ e2e_wait_exit() {
   E2E_PID=
 }
 
-# Stops the game with SIGTERM (it saves and exits 0).
+# Stops the game with SIGTERM (it saves and exits 0): frozen first, so the signal finds it.
 e2e_stop() {
   [ -n "${E2E_PID:-}" ] || return 0
-  kill -TERM "$E2E_PID" 2>/dev/null
-  wait "$E2E_PID" 2>/dev/null
+  kill -STOP "$E2E_PID" 2>/dev/null || e2e_fail "the game ended before it was stopped"
+  kill -TERM "$E2E_PID" && kill -CONT "$E2E_PID" || e2e_fail "cannot send SIGTERM to the game"
+  wait "$E2E_PID"
+  local rc=$?
   E2E_PID=
+  [ "$rc" = 0 ] || { cat "$work/stderr.txt" >&2; e2e_fail "the game exited $rc after SIGTERM"; }
 }
 
 # The stored integer KEY of data folder $1.
 e2e_stored() { sqlite3 "$1/settings.db" "SELECT value FROM settings WHERE key = '$2'"; }
+
+# A fresh store in data folder $1 holding the integer keys given as KEY=VALUE pairs.
+e2e_seed() {
+  local data=$1 sql="CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float')), value NOT NULL);"
+  shift
+  mkdir -p -- "$data"
+  for kv in "$@"; do sql+="INSERT INTO settings VALUES ('${kv%%=*}', 'int', ${kv#*=});"; done
+  sqlite3 "$data/settings.db" "$sql" || e2e_fail "cannot seed the store in $data"
+}
+
+# Waits up to $3 seconds (default 20) until file $2 holds a line matching the extended regex $1;
+# $4 names what was awaited in the failure.
+e2e_wait_line() {
+  local limit=$(( ${3:-20} * 20 ))
+  for _ in $(seq "$limit"); do
+    grep -Eq -- "$1" "$2" && return 0
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended while waiting for ${4:-$1}"
+    sleep 0.05
+  done
+  e2e_fail "no ${4:-$1} within ${3:-20} s"
+}
+
+# Lines of $1 (the game's output) matching the extended regex $2.
+e2e_count_lines() { grep -Ec -- "$2" "$1"; }
+
+# Waits until the stored integer KEY of data folder $1 satisfies the awk test $3 on v ("v >= 10"),
+# up to $4 seconds (default 30).
+e2e_wait_stored() {
+  local v
+  for _ in $(seq $(( ${4:-30} * 10 ))); do
+    v=$(e2e_stored "$1" "$2" 2>/dev/null)
+    [ -n "$v" ] && awk -v v="$v" "BEGIN { exit !($3) }" && return 0
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the game ended while waiting for $2 ($3)"
+    sleep 0.1
+  done
+  e2e_fail "the stored $2 never met $3 within ${4:-30} s (last $v)"
+}

@@ -12,17 +12,16 @@ data=$work/data
 e2e_start "$data"
 e2e_click Canvas/Menu/New_Game_Btn
 e2e_click Canvas/Select_Map_UI/Map_Parents/Map0
-e2e_click Canvas/Select_Map_UI/Game_Start_Btn 0.6
+e2e_click Canvas/Select_Map_UI/Game_Start_Btn
 e2e_click Canvas/Ingame/Easy0_Tower/#1
-e2e_click "Canvas/Ingame/Bottom_Bar/Tower_UI/Wood Tower" 0.6
+e2e_click "Canvas/Ingame/Bottom_Bar/Tower_UI/Wood Tower"
 e2e_capture "$work/before_wave.png"
 money=$(e2e_box Canvas/Ingame/Top_Bar/Money_Text)
 slot=$(e2e_box Canvas/Ingame/Top_Bar/Start_Btn)
 
-e2e_click Canvas/Ingame/Top_Bar/Start_Btn 0.5
-e2e_capture "$work/wave.png"
-[ "$(e2e_changed "$work/before_wave.png" "$work/wave.png" "$slot")" -gt 200 ] ||
-  e2e_fail "the start button did not give way to the enemy count"
+e2e_click Canvas/Ingame/Top_Bar/Start_Btn
+count_shown() { [ "$(e2e_changed "$work/before_wave.png" "$1" "$slot")" -gt 200 ]; }
+e2e_capture_until "$work/wave.png" "the start button did not give way to the enemy count" count_shown
 # Wood shots kill the first monsters of level 1 near the start: the pay shows in the label.
 killed=
 for i in $(seq 40); do
@@ -36,9 +35,9 @@ echo "the money label changed after a kill (check $killed)"
 # P: the map stands still (monsters, shots, health bars, the pay), the banner says so.
 map=$(e2e_box Canvas/Ingame/Easy0_Road/#0)  # the top road piece, where the monsters walk in
 count=$(e2e_box Canvas/Ingame/Top_Bar/Current_Monster_Text)
-e2e_key p 0.5
+e2e_key p
 e2e_capture "$work/paused1.png"
-sleep 1.5
+sleep 1.5  # how long the map must stand still: a length of time, not an event
 e2e_capture "$work/paused2.png"
 for box in "$map" "$money" "$count"; do
   still=$(e2e_changed "$work/paused1.png" "$work/paused2.png" "$box")
@@ -47,7 +46,7 @@ done
 [ "$(e2e_changed "$work/kill.png" "$work/paused1.png" "$(e2e_box Canvas/Ingame/Dialogs/Paused_Banner/Title)")" -gt 200 ] ||
   e2e_fail "no PAUSED banner"
 # P again: monsters walk in and die again, so the money or the enemy count moves on.
-e2e_key p 0.2
+e2e_key p
 resumed=
 for i in $(seq 20); do
   e2e_capture "$work/resumed.png"

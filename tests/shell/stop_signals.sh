@@ -7,41 +7,38 @@ bin=$1 work=$2
 rm -rf -- "$work" && mkdir -p -- "$work"
 data=$work/data
 
-# stop SIGNAL WANT_RC ARGS...: starts the binary, sends SIGNAL after a moment, checks it ends with WANT_RC.
+fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/watch_lib.bash"
+
+# stop SIGNAL WANT_RC EVENT ARGS...: starts the binary, waits for a line matching EVENT (empty:
+# until it handles the stop signals), freezes it, sends SIGNAL, and checks it ends with WANT_RC
+# and says it was stopped.
 stop() {
-  local sig=$1 want=$2
-  shift 2
-  "$bin" --demo "$@" >"$work/out" 2>&1 &
-  local pid=$!
-  sleep 1
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL: '$*' ended before the signal"; cat "$work/out"; exit 1
+  local sig=$1 want=$2 event=$3
+  shift 3
+  local what="SIG$sig to '$*'"
+  watch_start "$work/out" "$bin" --demo "$@"
+  if [ -n "$event" ]; then
+    watch_until "$event" 60 "$what"
+  else
+    watch_catches TERM INT || { watch_end 10; cat "$work/out"; fail "$what: the game never took over the stop signals"; }
   fi
-  kill -s "$sig" "$pid"
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"; echo "FAIL: '$*' still ran 5 s after SIG$sig"; exit 1
-  fi
-  wait "$pid"
-  local rc=$?
-  if [ "$rc" -ne "$want" ]; then
-    echo "FAIL: '$*' exited $rc after SIG$sig, wanted $want"; cat "$work/out"; exit 1
-  fi
-  if ! grep -q "stopped by a signal" "$work/out"; then
-    echo "FAIL: '$*' did not say it was stopped"; cat "$work/out"; exit 1
-  fi
-  echo "ok: SIG$sig ended '$*' with $rc"
+  watch_freeze "$what"
+  watch_signal "$sig" "$what"
+  watch_end 30
+  [ "$WATCH_RC" -ne 137 ] || { cat "$work/out"; fail "$what: still ran 30 s after the signal"; }
+  [ "$WATCH_RC" -eq "$want" ] || { cat "$work/out"; fail "$what: exited $WATCH_RC, wanted $want"; }
+  grep -q "stopped by a signal" "$work/out" || { cat "$work/out"; fail "$what: the game did not say it was stopped"; }
+  echo "ok: SIG$sig ended '$*' with $WATCH_RC"
 }
 
-stop TERM 0 --headless --memory-store --frames 2000000000
-stop INT 0 --headless --memory-store --frames 2000000000
+stop TERM 0 "" --headless --memory-store --frames 2000000000
+stop INT 0 "" --headless --memory-store --frames 2000000000
 
-printf 'press Count_Btn\nframes 2000000000\n' >"$work/long.txt"
-stop TERM 1 --headless --data-dir "$data" --script "$work/long.txt"
-grep -q "interrupted during frames" "$work/out" || { echo "FAIL: no 'interrupted' line"; cat "$work/out"; exit 1; }
+# The moment: the script's last step has begun, so the frame of the press has been committed.
+printf 'press Count_Btn\nframes 1\nframes 2000000000\n' >"$work/long.txt"
+stop TERM 1 '^> frames 2000000000' --headless --data-dir "$data" --script "$work/long.txt"
+grep -q "interrupted during frames" "$work/out" || { cat "$work/out"; fail "no 'interrupted' line"; }
 
 printf 'expect-key demo_presses 1\n' >"$work/check.txt"
 "$bin" --demo --headless --data-dir "$data" --script "$work/check.txt" || { echo "FAIL: the press before the signal was lost"; exit 1; }

@@ -59,18 +59,30 @@ fi
 clicked=$work/clicked
 cat >"$work/click.sh" <<'CLICK'
 set -u
-bin=$1 data=$2
-"$bin" --demo --data-dir "$data" --frames 3000 &
+bin=$1 data=$2 out=$3
+"$bin" --demo --data-dir "$data" --print-layout >"$out" 2>&1 &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nine Roads$' | head -1)
-if [ -z "$wid" ]; then echo "FAIL: no window named Nine Roads"; kill -KILL $pid; exit 1; fi
-sleep 0.5
-xdotool mousemove --window "$wid" 270 580 click 1
-sleep 0.5
-kill -TERM $pid
+end() { echo "FAIL: $*"; cat "$out"; kill -KILL $pid 2>/dev/null; exit 1; }
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nine Roads$' | head -1)
+[ -n "$wid" ] || end "no window named Nine Roads"
+# The first frame is on screen once the layout is printed; the click counts once it is stored.
+for _ in $(seq 600); do grep -q '^layout done' "$out" && break; kill -0 $pid 2>/dev/null || end "the game ended"; sleep 0.1; done
+grep -q '^layout done' "$out" || end "no layout printed within 60 s"
+xdotool mousemove --window "$wid" 270 580 click 1 || end "xdotool cannot click"
+stored=
+for _ in $(seq 600); do
+  stored=$(sqlite3 "$data/settings.db" "SELECT value FROM settings WHERE key = 'demo_presses'" 2>/dev/null)
+  [ -n "$stored" ] && break
+  kill -0 $pid 2>/dev/null || end "the game ended"
+  sleep 0.1
+done
+[ -n "$stored" ] || end "the click was not stored within 60 s"
+kill -STOP $pid || end "the game ended before SIGTERM"
+kill -TERM $pid || end "cannot send SIGTERM"
+kill -CONT $pid || end "cannot continue the game"
 wait $pid
 CLICK
-if ! "${xvfb[@]}" bash "$work/click.sh" "$bin" "$clicked"; then
+if ! "${xvfb[@]}" bash "$work/click.sh" "$bin" "$clicked" "$work/click.out"; then
   echo "FAIL: the windowed game did not run and stop cleanly"; exit 1
 fi
 stored=$(sqlite3 "$clicked/settings.db" "SELECT value FROM settings WHERE key = 'demo_presses'")

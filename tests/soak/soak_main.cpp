@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/trigger_layers.hpp"
 #include "content/assets.hpp"
 #include "content/autoplay_bot.hpp"
 #include "content/main_scene.hpp"
@@ -42,7 +43,7 @@ constexpr double kStuckSeconds = 1800.0;
 bool is_shot(const SceneObject& o) {
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<const Trigger*>(c.get()))
-            if (t->layer == Layer::Shot || t->layer == Layer::Beam || t->layer == Layer::Strike) return true;
+            if (t->layer == trigger_layer::shot || t->layer == trigger_layer::beam || t->layer == trigger_layer::strike) return true;
     return false;
 }
 
@@ -74,9 +75,9 @@ struct PoolIndex {
 // Counts every monster and shot of the scene; returns the faults found, one a line.
 std::string census(Scene& scene) {
     std::ostringstream faults;
-    Ingame_Manager* im = Ingame_Manager::Instance();
-    Object_Pooling* pools = im ? im->OP_Parents : nullptr;
-    if (!im || !pools) return "no match controller or pools\n";
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
+    Object_Pooling* pools = im->OP_Parents;
+    if (!pools) return "no pools\n";
 
     PoolIndex pooled;
     pooled.add(pools->Monster_OP, "Monster");
@@ -192,7 +193,7 @@ int soak_map(int map, int waves, std::uint32_t seed) {
                 ++checks;
                 if (std::string f = census(scene); !f.empty()) {
                     std::cerr << "soak: map " << map << ", game " << games << ", after wave " << played + seen
-                              << " (level " << Ingame_Manager::Instance()->Current_Level << "):\n" << f;
+                              << " (level " << main_scene_controllers(scene).ingame_manager.Current_Level << "):\n" << f;
                     return 1;
                 }
             }

@@ -2,22 +2,16 @@
 // Start, a wood tower built, a wave sent, the page reloaded, Load Game resumes with the tower and
 // the money; then the Korean texts and the back key. Screenshots go to docs/web-*.png.
 //
-// Usage: node web/test/web_test.mjs <build-web dir> <screenshot dir> [--bench FILE]
+// Usage: node web/test/web_test.mjs <build-web dir> <screenshot dir>
 // Serves the build on 127.0.0.1 (a free port) with a server of its own and stops it at the end.
 // Every wait is for something the page shows or stores, bounded by a generous timeout.
-import { createServer } from "node:http";
-import { readFile, writeFile, mkdtemp, rm } from "node:fs/promises";
-import { existsSync } from "node:fs";
-import { tmpdir } from "node:os";
 import path from "node:path";
-import { execFileSync } from "node:child_process";
-import { chromium } from "playwright-core";
+import { mkdir } from "node:fs/promises";
+import { serve, launch } from "./browser.mjs";
 
 const [buildDir, shotDir] = process.argv.slice(2);
-const benchAt = process.argv.indexOf("--bench");
-const benchFile = benchAt > 0 ? process.argv[benchAt + 1] : null;
 if (!buildDir || !shotDir) {
-  console.error("usage: web_test.mjs <build-web dir> <screenshot dir> [--bench FILE]");
+  console.error("usage: web_test.mjs <build-web dir> <screenshot dir>");
   process.exit(2);
 }
 const TIMEOUT = 60_000;
@@ -26,51 +20,10 @@ function fail(message) {
   throw new Error(message);
 }
 
-// --- the server ----------------------------------------------------------------------------
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".png": "image/png" };
-let served = 0;
-const server = createServer(async (req, res) => {
-  const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = path.join(buildDir, name === "/" ? "index.html" : path.normalize(name).replace(/^([/\\])+/, ""));
-  if (!file.startsWith(path.resolve(buildDir)) && !file.startsWith(buildDir)) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(file);
-    served += body.length;
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                         "Cache-Control": "no-store" });
-    res.end(body);
-  } catch {
-    res.writeHead(404).end();
-  }
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const base = `http://127.0.0.1:${server.address().port}/`;
-
-// --- the browser -----------------------------------------------------------------------------
-function findChromium() {
-  if (process.env.CHROMIUM && existsSync(process.env.CHROMIUM)) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try { return execFileSync("which", [name], { encoding: "utf8" }).trim(); } catch { /* next */ }
-  }
-  fail("no chromium on PATH (scripts/setup installs Debian's chromium); or set CHROMIUM");
-}
-const asRoot = process.getuid?.() === 0;
-const profile = await mkdtemp(path.join(tmpdir(), "nineroads-web-"));
-// headless: false so that Playwright adds no headless flag of its own; the new headless mode is
-// asked for here. The sandbox stays on unless we run as root, where Chromium refuses it.
-const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(),
-  headless: false,
-  chromiumSandbox: !asRoot,
-  args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--no-first-run", "--autoplay-policy=no-user-gesture-required"],
-  viewport: { width: 360, height: 640 },
-  deviceScaleFactor: 2,
-  hasTouch: true,
-  isMobile: true,
-  timeout: TIMEOUT,
-});
+await mkdir(shotDir, { recursive: true });
+const server = await serve(buildDir);
+const base = server.url;
+const browser = await launch({ timeout: TIMEOUT });
 
 const problems = [];
 let page;
@@ -134,7 +87,7 @@ async function shot(name) {
 
 const figures = {};
 try {
-  page = browser.pages()[0] || (await browser.newPage());
+  page = browser.context.pages()[0] || (await browser.context.newPage());
   watch(page);
 
   // The menu, from a fresh profile.
@@ -158,6 +111,8 @@ try {
     const m = await stored("money");
     return m !== "int:300" && m;
   });
+  // The rest of the wave is on the road by then.
+  await new Promise((ok) => setTimeout(ok, 1500));
   await shot("wave");
   console.log(`wave: money went from 300 to ${paid.slice(4)}`);
 
@@ -193,7 +148,6 @@ try {
   await page.locator("#play-again").waitFor({ state: "visible", timeout: TIMEOUT });
   await shot("closed");
 
-  if (benchFile) figures.downloadBytes = served;
   if (problems.length) fail(problems.join("\n"));
   console.log(`menu shown ${figures.menuMs} ms after loading`);
   console.log("web test passed");
@@ -204,8 +158,6 @@ try {
   if (page) await page.screenshot({ path: path.join(shotDir, "web-failure.png") }).catch(() => {});
   process.exitCode = 1;
 } finally {
-  await browser.close().catch(() => {});
-  server.close();
-  await rm(profile, { recursive: true, force: true });
+  await browser.close();
+  await server.close();
 }
-if (benchFile) await writeFile(benchFile, JSON.stringify(figures) + "\n");

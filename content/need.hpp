@@ -1,0 +1,51 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "platform/scene_object.hpp"
+
+namespace nr {
+
+class Scene;
+
+/// The scene lacks an object, component or template that content/ wires: a start-up error whose
+/// text names the missing path ("Canvas/Ingame/Top_Bar/Money_Text" has no Label).
+class WiringError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The object at `path` (names joined by '/') under `parent`; throws WiringError naming the
+/// whole path when there is none.
+SceneObject& need(const SceneObject& parent, std::string_view path);
+/// The object at `path` from the scene's roots ("Canvas/Menu"); throws WiringError when missing.
+SceneObject& need(const Scene& scene, std::string_view path);
+
+namespace detail {
+/// Throws the WiringError for an object that lacks a component; `type` is the component's
+/// mangled type name.
+[[noreturn]] void missing_component(const SceneObject& object, const char* type);
+}  // namespace detail
+
+/// Component T of `object`; throws WiringError naming the object's path and the type.
+template <class T>
+T& need(const SceneObject& object) {
+    if (T* c = object.get_component<T>()) return *c;
+    detail::missing_component(object, typeid(T).name());
+}
+
+/// Component T of the object at `path` under `parent`.
+template <class T>
+T& need(const SceneObject& parent, std::string_view path) {
+    return need<T>(need(parent, path));
+}
+
+/// Component T of the object at `path` from the scene's roots.
+template <class T>
+T& need(const Scene& scene, std::string_view path) {
+    return need<T>(need(scene, path));
+}
+
+}  // namespace nr

@@ -1,0 +1,17 @@
+#include "content/place_offer_look.hpp"
+
+#include "game/data/balance.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "platform/scene_object.hpp"
+
+namespace nr {
+
+void PlaceOfferLook::update(float /*dt*/) {
+    SceneObject* b = buy.get();
+    if (!b || !ingame) return;
+    const SceneObject* place = ingame->current_Place.get();
+    const bool for_sale = place && balance::place_price(place->name()) > 0;
+    if (b->active_self() != for_sale) b->set_active(for_sale);
+}
+
+}  // namespace nr
