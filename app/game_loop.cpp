@@ -118,7 +118,6 @@ int GameLoop::finish(int code) {
         if (final_screenshot_.has_parent_path()) std::filesystem::create_directories(final_screenshot_.parent_path(), ec);
         if (!backend_.save_screenshot(scene_, final_screenshot_) && code == 0) code = 1;
     }
-    scene_.settings().flush();
     if (dump_store_)
         for (const StoredValue& v : scene_.settings().entries()) {
             if (const int* i = std::get_if<int>(&v.value))
@@ -127,6 +126,14 @@ int GameLoop::finish(int code) {
                 std::cout << "store float " << replay_quote(v.key) << ' ' << replay_float(std::get<float>(v.value)) << '\n';
         }
     std::cout << std::flush;
+    Settings& settings = scene_.settings();
+    const bool saved = settings.flush_final();
+    if (!saved) {
+        // The player must hear that progress is gone; the exit code tells a script the same.
+        std::cerr << "nineroads: " << (stop_signalled() ? "stopped by a signal; " : "") << settings.unsaved()
+                  << " unsaved change(s) lost: " << settings.save_problem() << '\n';
+        return 3;
+    }
     if (stop_signalled()) std::cerr << "nineroads: stopped by a signal, settings saved\n";
     return code;
 }

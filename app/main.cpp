@@ -14,14 +14,18 @@
 #include "app/paths.hpp"
 #include "app/replay_folder.hpp"
 #include "app/signals.hpp"
+#include "app/store_choice.hpp"
 #include "content/autoplay_bot.hpp"
 #include "content/demo_scene.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
 #include "content/shell_extras.hpp"
 #include "content/speed_and_pause.hpp"
+<<<<<<< HEAD
 #include "platform/host.hpp"
 #include "platform/memory_settings.hpp"
+=======
+>>>>>>> main
 #include "platform/replay_file.hpp"
 #include "platform/replay_player.hpp"
 #include "platform/replay_recorder.hpp"
@@ -89,6 +93,12 @@ int run(nr::AppOptions opts) {
         }
     }
 
+    // The store first: a second instance on the same folder stops before it opens a window.
+    nr::StoreChoice store = nr::choose_store(opts, !opts.headless, replay ? replay->store : std::vector<nr::StoredValue>{});
+    if (store.exit_code) return *store.exit_code;
+    nr::Settings* settings = store.settings.get();
+    const fs::path& data_dir = store.data_dir;
+
     nr::SdlBackend::Options backend_options;
     backend_options.headless = opts.headless;
     backend_options.title = "Nine Roads";
@@ -101,6 +111,7 @@ int run(nr::AppOptions opts) {
         return 2;
     }
 
+<<<<<<< HEAD
     // With the memory store and no --data-dir nothing is written to the per-user folder; relative
     // screenshots then go to the current folder.
     fs::path data_dir = opts.data_dir;
@@ -126,6 +137,8 @@ int run(nr::AppOptions opts) {
     }
     if (data_dir.empty()) data_dir = fs::current_path();
 
+=======
+>>>>>>> main
     nr::install_stop_signals();
 
     // On the heap, not on this function's stack: in a browser the frames run after this call

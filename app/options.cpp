@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <ostream>
 
 namespace nr {
@@ -24,7 +25,9 @@ constexpr const char* kScriptHelp = R"(Scenario scripts (--script), one step a l
 PATH is object names joined by '/', matched at the end of the full path; #N is child N.
 Put a PATH with spaces in double quotes for expect-text ("Tower_UI/Wood Tower").
 A failed step exits 1; the game quitting during a script exits 0.
-Exit codes: 0 done, 1 a scenario step failed, 2 bad flags, no display, or no settings store.)";
+Exit codes: 0 done, 1 a scenario step failed or a screenshot could not be written, 2 bad flags,
+no display, no writable settings store, or another instance on the data folder, 3 changes that
+could not be saved were lost.)";
 
 // CLI11's own range check prints the double limits in full; this one says it plainly.
 const CLI::Validator kNotNegative(
@@ -33,6 +36,23 @@ const CLI::Validator kNotNegative(
         return std::string();
     },
     "0 or more", "not negative");
+
+// CLI11's range check lets NaN through (every comparison with it is false).
+const CLI::Validator kFinite(
+    [](std::string& value) -> std::string {
+        double d = 0;
+        if (CLI::detail::lexical_cast(value, d) && !std::isfinite(d)) return "must be a finite number, not " + value;
+        return std::string();
+    },
+    "finite", "finite");
+
+// An empty --data-dir would quietly mean the per-user folder, the one place a test must not touch.
+const CLI::Validator kNotEmpty(
+    [](std::string& value) -> std::string {
+        if (value.empty()) return "must name a folder (leave the flag out for the per-user folder)";
+        return std::string();
+    },
+    "not empty", "not empty");
 
 }  // namespace
 
@@ -46,8 +66,10 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->type_name("N")
         ->check(kNotNegative);
     app.add_option("--seed", o.seed, "Seed of the random numbers (0 to 4294967295)")->type_name("N")->capture_default_str();
-    app.add_option("--data-dir", o.data_dir, "Folder of the saved settings (default: the per-user data folder)")
-        ->type_name("DIR");
+    app.add_option("--data-dir", o.data_dir,
+                   "Folder of the saved settings (default: the per-user data folder; in memory for --autoplay and --script)")
+        ->type_name("DIR")
+        ->check(kNotEmpty);
     app.add_option("--script", o.script, "Run the scenario script FILE and exit with its result")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
@@ -57,6 +79,7 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
     app.add_option("--frame-time", o.frame_time, "Seconds per frame in headless and scripted runs")
         ->type_name("S")
         ->capture_default_str()
+        ->check(kFinite)
         ->check(CLI::Range(0.0001, 1.0));
     app.add_flag("--memory-store", o.memory_store, "Keep settings in memory only (nothing is saved)");
     app.add_option("--lang", o.lang, "Language instead of the system's")->type_name("LANG")->check(CLI::IsMember({"en", "ko"}));

@@ -52,11 +52,11 @@ public:
         inner_.set_float(key, value);
     }
     // The frame's end: the busiest recorded frame so far is kept.
-    void flush() override {
+    bool flush() override {
         if (recording && frame_.size() > busiest.size()) busiest = frame_;
         frame_.clear();
         ++frames;
-        inner_.flush();
+        return inner_.flush();
     }
 
     bool recording = false;

@@ -2,10 +2,12 @@
 
 #include "content/map_file.hpp"
 #include "content/need.hpp"
+#include "content/save_warning.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
 #include "content/trigger_layers.hpp"
+#include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
@@ -22,6 +24,15 @@ namespace nr {
 namespace {
 
 void set_layer_matrix(PhysicsWorld& physics) { physics.set_layer_mask(trigger_layer::monster, trigger_layer::monster_meets); }
+
+// Room in the trigger engine for every shape the match can have at once, so that no frame of
+// play grows its buffers: the monster and shot pools, a tower with its range on every place, the
+// road's ends; and pairs for every monster meeting a tenth of the rest.
+void reserve_triggers(PhysicsWorld& physics) {
+    std::size_t triggers = Object_Pooling::monster_copies + 2 * std::size_t(keys::max_places) + 64;
+    for (const TowerKindRow& kind : tower_kinds) triggers += static_cast<std::size_t>(kind.pool_copies);
+    physics.reserve(triggers, Object_Pooling::monster_copies * (triggers / 10 + 1));
+}
 
 void wire_controllers(SceneParts& p) {
     Game_Manager& gm = *p.game_manager;
@@ -74,6 +85,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     parts.maps = load_maps(assets.dir / "maps");
 
     set_layer_matrix(scene.physics());
+    reserve_triggers(scene.physics());
 
     // The controllers come first: their components run before the screens' own helpers.
     SceneObject& gm_object = scene.create("Game_Manager");
@@ -102,6 +114,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     build_match_screen(parts);
     build_exit_notice(parts);
     set_draw_layer(*canvas.find("Exit_Back"), layer::top);
+    build_save_warning(canvas);
 
     wire_controllers(parts);
     add_shell_extras(scene);

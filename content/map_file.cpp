@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "platform/number_chars.hpp"
 
@@ -346,8 +347,9 @@ private:
     }
 
     void read_places(const Json& places, MapData& map) const {
-        if (places.empty() || places.size() > 100)
-            fail("places", "expected 1 to 100 places, got " + std::to_string(places.size()));
+        const auto most = static_cast<std::size_t>(keys::max_places);
+        if (places.empty() || places.size() > most)
+            fail("places", "expected 1 to " + std::to_string(most) + " places, got " + std::to_string(places.size()));
         std::vector<Rect> squares;
         for (std::size_t i = 0; i < places.size(); ++i) {
             const std::string field = place_field(i);

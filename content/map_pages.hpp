@@ -15,8 +15,8 @@ class MapPages : public ComponentOf<MapPages> {
 public:
     /// Every map card in map-number order.
     std::vector<ObjectRef> cards;
-    /// Cards one page shows.
-    int per_page = 9;
+    /// Cards one page shows (set by the screen).
+    int per_page = 1;
     /// The frame behind the chosen card; hidden while the chosen card is on another page.
     ObjectRef highlight;
     /// "2 / 3" (none when there is only one page).

@@ -1,4 +1,4 @@
-// The map-selection screen: map cards three by three (a page of nine at a time), start and back.
+// The map-selection screen: map cards three by three, a page at a time, start and back.
 #include <string>
 
 #include "content/locked_look.hpp"
@@ -17,8 +17,9 @@ namespace {
 
 constexpr Vec2 card_size{330.0f, 440.0f};
 constexpr float card_pitch_x = 350.0f, card_pitch_y = 470.0f;
-// More maps than this turn into pages.
-constexpr int maps_per_page = 9;
+// Cards three by three; more maps than a page holds turn into pages.
+constexpr int card_columns = 3, card_rows = 3;
+constexpr int maps_per_page = card_columns * card_rows;
 // The label colour that Click_Map gives the cards not chosen.
 constexpr Color unchosen_text{35, 32, 32, 255};
 
@@ -43,7 +44,8 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     const MapData& data = p.maps[static_cast<std::size_t>(map)];
     // Three by three on a page, a row for each difficulty in the shipped maps.
     const int slot = map % maps_per_page;
-    const Vec2 pos{static_cast<float>(slot % 3 - 1) * card_pitch_x, static_cast<float>(1 - slot / 3) * card_pitch_y};
+    const Vec2 pos{static_cast<float>(slot % card_columns - 1) * card_pitch_x,
+                   static_cast<float>(1 - slot / card_columns) * card_pitch_y};
     SceneObject& card = make_image(parents, "Map" + std::to_string(map), "Image/UI/Panel", card_size, pos);
     Button& button = card.add_component<Button>();
     button.interactable = map == 0;

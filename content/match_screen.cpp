@@ -13,6 +13,7 @@
 #include "content/kind_grid.hpp"
 #include "content/ui_kit.hpp"
 #include "content/unlock_offer_look.hpp"
+#include "game/data/balance.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/range_ring.hpp"
@@ -49,12 +50,12 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
     make_image(bar, "Edge", "", {1080.0f, 4.0f}, {0.0f, -80.0f}, bar_edge);
 
     make_image(bar, "Coin", "Image/UI/Coin", {48.0f, 48.0f}, {-502.0f, 36.0f});
-    SceneObject& money = make_label(bar, "Money_Text", "400", {186.0f, 60.0f}, {-381.0f, 36.0f},
+    SceneObject& money = make_label(bar, "Money_Text", std::to_string(balance::starting_money), {186.0f, 60.0f}, {-381.0f, 36.0f},
                                     {.size = 40.0f, .color = palette::gold, .align = TextAlign::Left});
     im->Money_Text = label_of(money);
     money.add_component<NumberFit>().largest = 40.0f;
     make_image(bar, "Heart", "Image/UI/Heart", {46.0f, 46.0f}, {-502.0f, -36.0f});
-    im->Life_Text = label_of(make_label(bar, "Life_Text", "100", {186.0f, 60.0f}, {-381.0f, -36.0f},
+    im->Life_Text = label_of(make_label(bar, "Life_Text", std::to_string(balance::starting_life), {186.0f, 60.0f}, {-381.0f, -36.0f},
                                         {.size = 40.0f, .align = TextAlign::Left}));
     im->Current_Level_Text = label_of(make_label(bar, "Current_Level_Text", "Lv 1", {136.0f, 70.0f},
                                                  {-218.0f, 0.0f}, {.size = 46.0f, .color = palette::gold}));
@@ -151,7 +152,7 @@ void build_buy_panel(SceneParts& p, SceneObject& bottom) {
     make_label(ui, "Title", "Buy this place to build on it", {560.0f, 56.0f}, {-30.0f, 110.0f},
                {.size = 40.0f, .align = TextAlign::Left});
     make_image(ui, "Coin", "Image/UI/Coin", {64.0f, 64.0f}, {-280.0f, 10.0f});
-    im->place_Price_Text = label_of(make_label(ui, "place_Price_Text", "100", {300.0f, 84.0f}, {-80.0f, 10.0f},
+    im->place_Price_Text = label_of(make_label(ui, "place_Price_Text", std::to_string(balance::rock_place_price), {300.0f, 84.0f}, {-80.0f, 10.0f},
                                                {.size = 66.0f, .color = palette::gold, .align = TextAlign::Left}));
     SceneObject& buy = make_button(ui, "Buy_Btn", "BUY", "Image/UI/Button", {300.0f, 140.0f}, {360.0f, 20.0f}, 56.0f);
     button_of(buy).on_click([im] { im->Buy_Place(); });

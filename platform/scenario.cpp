@@ -401,25 +401,28 @@ ScenarioRunner::Outcome ScenarioRunner::press(const ScenarioStep& step) {
 
 ScenarioRunner::Outcome ScenarioRunner::expect_key(const ScenarioStep& step) const {
     Settings& s = scene_.settings();
+    // What the file holds after the frame's commit, not the cache: a script cannot pass while
+    // saves fail.
     s.flush();
-    // The store has no "has key": a read that gives back two different defaults found nothing.
-    const int i1 = s.get_int(step.key, INT_MIN), i2 = s.get_int(step.key, INT_MAX);
-    const bool has_int = i1 == i2;
-    const float f1 = s.get_float(step.key, 1.0f), f2 = s.get_float(step.key, 2.0f);
-    const bool has_float = f1 == f2 || (std::isnan(f1) && std::isnan(f2));
+    const ReadBack stored = s.read_stored(step.key);
+    const std::string problem = s.save_problem();
+    const std::string why = problem.empty() ? "" : " (saving fails: " + problem + ")";
+    const int* as_int = std::get_if<int>(&stored);
+    const float* as_float = std::get_if<float>(&stored);
     if (const int* want = std::get_if<int>(&step.value)) {
-        if (has_int) {
-            if (i1 == *want) return {};
-            return {false, "expected " + std::to_string(*want) + ", got " + std::to_string(i1)};
+        if (as_int) {
+            if (*as_int == *want) return {};
+            return {false, "expected " + std::to_string(*want) + ", got " + std::to_string(*as_int) + why};
         }
-        if (has_float) return {false, "expected the int " + std::to_string(*want) + ", got the float " + format_number(f1)};
-        return {false, "expected " + std::to_string(*want) + ", but the key is not stored"};
+        if (as_float) return {false, "expected the int " + std::to_string(*want) + ", got the float " + format_number(*as_float) + why};
+        return {false, "expected " + std::to_string(*want) + ", but the key is not stored" + why};
     }
     const double want = std::get<double>(step.value);
-    if (!has_float) {
-        if (has_int) return {false, "expected the float " + format_number(want) + ", got the int " + std::to_string(i1)};
-        return {false, "expected " + format_number(want) + ", but the key is not stored"};
+    if (!as_float) {
+        if (as_int) return {false, "expected the float " + format_number(want) + ", got the int " + std::to_string(*as_int) + why};
+        return {false, "expected " + format_number(want) + ", but the key is not stored" + why};
     }
+    const float f1 = *as_float;
     bool ok;
     if (std::isnan(want)) {
         ok = std::isnan(f1);
@@ -431,7 +434,7 @@ ScenarioRunner::Outcome ScenarioRunner::expect_key(const ScenarioStep& step) con
         ok = std::isfinite(f1) && std::abs(static_cast<double>(f1) - want) <= tolerance;
     }
     if (ok) return {};
-    return {false, "expected " + format_number(want) + ", got " + format_number(f1)};
+    return {false, "expected " + format_number(want) + ", got " + format_number(f1) + why};
 }
 
 ScenarioRunner::Outcome ScenarioRunner::expect_text(const ScenarioStep& step) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,6 +16,9 @@ struct StoredValue {
     friend bool operator==(const StoredValue&, const StoredValue&) = default;
 };
 
+/// What the store itself holds under a key: nothing, an int or a float.
+using ReadBack = std::variant<std::monostate, int, float>;
+
 /// Persistent key -> int/float store the game writes at every change.
 /// Reads of an absent key, or of a key stored with the other type, yield the default.
 class Settings {
@@ -28,8 +32,20 @@ public:
     virtual float get_float(std::string_view key, float def = 0.0f) const = 0;
     /// Stores a float under `key` (replacing an integer stored there).
     virtual void set_float(std::string_view key, float value) = 0;
-    /// Makes every write so far permanent; the frame loop calls it once per frame.
-    virtual void flush() {}
+
+    // [SECTION] Making writes permanent
+    /// Makes every write so far permanent; the frame loop calls it once per frame, so it never
+    /// waits. True when nothing is left unsaved.
+    virtual bool flush() { return true; }
+    /// The last flush, at quit or on a stop signal: may wait a moment for a lock held elsewhere.
+    /// True when nothing is left unsaved.
+    virtual bool flush_final() { return flush(); }
+    /// Keys written but not yet permanent.
+    virtual std::size_t unsaved() const { return 0; }
+    /// Why writes cannot be made permanent right now (for the player); empty while saving works.
+    virtual std::string save_problem() const { return {}; }
+    /// What the permanent store holds under `key`, read back from it (not from a cache).
+    virtual ReadBack read_stored(std::string_view key) const;
     /// Every key with its value as the game sees it now (unflushed writes included), sorted by key.
     virtual std::vector<StoredValue> entries() const = 0;
 };

@@ -2,9 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -29,8 +36,11 @@ constexpr const char* kCreateTable =
 constexpr int kBatch = 50;
 // SQLite stores a NaN real as NULL, which the NOT NULL column refuses.
 constexpr std::string_view kNanText = "NaN";
-// A second game instance may hold the write lock for a moment; a frame should not wait longer.
-constexpr int kBusyTimeoutMs = 250;
+// Opening and the last flush may wait this long for a lock another program (a backup, the
+// sqlite3 shell) holds; a frame's flush never waits.
+constexpr int kBusyTimeoutMs = 2000;
+// While commits fail, a new try comes at most this often.
+constexpr double kRetrySeconds = 1.0;
 
 // INSERT ... ON CONFLICT(key) DO UPDATE for `rows` rows of (key, type, value) parameters.
 std::string upsert_sql(int rows) {
@@ -141,6 +151,20 @@ void check_header(const std::string& path) {
     if (head != kMagic) throw Broken{"not an SQLite database"};
 }
 
+// SQLite opens a file it may not write read-only without a word, and some faults (a directory
+// where the -shm file goes, a full disk) show only when a page is written. So a store is only
+// taken once a real commit went through: the schema version rewritten with its own value.
+void check_writable(sqlite3* db, const std::string& path) {
+    auto refuse = [&](const std::string& reason) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw std::runtime_error("settings: cannot write " + path + ": " + reason);
+    };
+    if (sqlite3_db_readonly(db, "main") == 1) refuse("the file is read-only for this user");
+    const auto version = query_text(db, "PRAGMA user_version", path).value_or("0");
+    const std::string sql = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(std::stoll(version)) + "; COMMIT";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) refuse(sqlite3_errmsg(db));
+}
+
 // Opens and checks the file; on success returns the open connection and fills `rows`.
 template <class Map>
 Db open_checked(const std::string& path, Map& rows) {
@@ -224,6 +248,7 @@ Db open_checked(const std::string& path, Map& rows) {
     }
     if (step != SQLITE_DONE) fail_sql(db.get(), step, "reading the settings", path);
 
+    check_writable(db.get(), path);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return db;
 }
@@ -257,18 +282,52 @@ std::string move_aside(const std::string& path) {
 
 }  // namespace
 
-SqliteSettings::SqliteSettings(const std::string& dir) {
+namespace {
+
+// Takes the folder's lock, or throws: StoreInUse when another process holds it.
+int lock_folder(const std::string& dir) {
+    const std::string file = (fs::path(dir) / "settings.lock").string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("settings: cannot write " + file + ": " + std::strerror(errno));
+    int rc;
+    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) throw StoreInUse(dir);
+        throw std::runtime_error("settings: cannot lock " + file + ": " + std::strerror(err));
+    }
+    return fd;
+}
+
+double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+SqliteSettings::SqliteSettings(const std::string& dir) : now_(steady_seconds) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) throw std::runtime_error("settings: cannot create the data directory " + dir + ": " + ec.message());
     if (!fs::is_directory(dir, ec)) throw std::runtime_error("settings: the data directory " + dir + " is not a directory");
     path_ = (fs::path(dir) / "settings.db").string();
-    open_store();
+    lock_fd_ = lock_folder(dir);
+    try {
+        open_store();
+    } catch (...) {
+        close_db();
+        ::close(lock_fd_);
+        throw;
+    }
 }
 
 SqliteSettings::~SqliteSettings() {
+    // The app's own last flush came before; this one only catches owners that made none.
     flush();
     close_db();
+    if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
 void SqliteSettings::open_store() {
@@ -288,13 +347,16 @@ void SqliteSettings::open_store() {
     }
     upsert_ = prepare(db.get(), upsert_sql(1).c_str(), path_).release();
     upsert_batch_ = prepare(db.get(), upsert_sql(kBatch).c_str(), path_).release();
+    read_ = prepare(db.get(), "SELECT type, value FROM settings WHERE key = ?", path_).release();
+    sqlite3_busy_timeout(db.get(), 0);
     db_ = db.release();
 }
 
 void SqliteSettings::close_db() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(upsert_batch_);
-    upsert_ = upsert_batch_ = nullptr;
+    sqlite3_finalize(read_);
+    upsert_ = upsert_batch_ = read_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -331,12 +393,48 @@ void SqliteSettings::write(std::string_view key, Value value) {
     }
 }
 
-void SqliteSettings::flush() {
-    if (dirty_.empty() || !db_) return;
-    std::string error;
+bool SqliteSettings::flush() {
+    if (dirty_.empty()) return true;
+    if (failing_ && now_() < next_try_) return false;
+    return commit(0);
+}
+
+bool SqliteSettings::flush_final() {
+    if (dirty_.empty()) return true;
+    return commit(kBusyTimeoutMs);
+}
+
+ReadBack SqliteSettings::read_stored(std::string_view key) const {
+    if (!read_) return std::monostate{};
+    sqlite3_reset(read_);
+    sqlite3_bind_text(read_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    ReadBack found;
+    if (sqlite3_step(read_) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(read_, 0));
+        const std::string type = t ? t : "";
+        const int vt = sqlite3_column_type(read_, 1);
+        if (type == "int" && vt == SQLITE_INTEGER) {
+            found = clamp_int(sqlite3_column_int64(read_, 1));
+        } else if (type == "float" && (vt == SQLITE_FLOAT || vt == SQLITE_INTEGER)) {
+            found = to_float(sqlite3_column_double(read_, 1));
+        } else if (type == "float" && vt == SQLITE_TEXT &&
+                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(read_, 1))) == kNanText) {
+            found = std::numeric_limits<float>::quiet_NaN();
+        }
+    }
+    sqlite3_reset(read_);
+    return found;
+}
+
+bool SqliteSettings::commit(int busy_ms) {
+    if (!db_) return false;
+    std::string error, reason;
     auto exec = [&](const char* sql) {
         const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK && error.empty()) error = std::string(sql) + ": " + sqlite3_errmsg(db_);
+        if (rc != SQLITE_OK && error.empty()) {
+            reason = sqlite3_errmsg(db_);
+            error = std::string(sql) + ": " + reason;
+        }
         return rc == SQLITE_OK;
     };
     // Binds dirty_[first .. first + rows) to `stmt` and runs it; false on a database error.
@@ -360,11 +458,15 @@ void SqliteSettings::flush() {
             }
         }
         const bool done = sqlite3_step(stmt) == SQLITE_DONE;
-        if (!done) error = "writing: " + std::string(sqlite3_errmsg(db_));
+        if (!done) {
+            reason = sqlite3_errmsg(db_);
+            error = "writing: " + reason;
+        }
         sqlite3_reset(stmt);
         return done;
     };
 
+    sqlite3_busy_timeout(db_, busy_ms);
     if (exec("BEGIN IMMEDIATE")) {
         std::size_t i = 0;
         bool ok = true;
@@ -373,19 +475,24 @@ void SqliteSettings::flush() {
         if (ok) exec("COMMIT");
         if (!error.empty() && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    sqlite3_busy_timeout(db_, 0);
 
     if (!error.empty()) {
         if (!failing_)
             std::cerr << "settings: cannot save " << dirty_.size() << " change(s) to " << path_ << " (" << error
                       << "); will retry\n";
         failing_ = true;
-        return;
+        problem_ = reason;
+        next_try_ = now_() + kRetrySeconds;
+        return false;
     }
     if (failing_) std::cerr << "settings: saving to " << path_ << " works again\n";
     failing_ = false;
+    problem_.clear();
     ++commits_;
     for (auto* node : dirty_) node->second.dirty = false;
     dirty_.clear();
+    return true;
 }
 
 std::vector<StoredValue> SqliteSettings::entries() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,14 +27,23 @@ namespace nr {
 /// Integers out of 32-bit range are clamped; NaN and infinities are kept as they are (NaN is
 /// stored as the text 'NaN', since SQLite turns a NaN real into NULL).
 ///
-/// The constructor throws std::runtime_error when the directory cannot be created or the
-/// database cannot be opened at all (missing rights, locked, a directory in its place).
+/// One process at a time: the store holds an exclusive lock (flock) on `dir/settings.lock` from
+/// before it reads the file until it is closed, so the check for a broken file and the move
+/// aside never race another instance.
+///
+/// The constructor throws StoreInUse when another process holds the folder, and
+/// std::runtime_error when the directory cannot be created or the database cannot be opened or
+/// written (missing rights, read-only file, a directory in its place, a full disk).
+///
+/// A commit that fails (disk full, locked by another program) leaves the keys pending; `flush()`
+/// then tries again at most once a second and never waits for a lock, so frames keep their pace.
 /// Not thread-safe: use it from the frame thread only.
 class SqliteSettings : public Settings {
 public:
-    /// Opens (creating if needed) `dir/settings.db`; creates `dir` when missing. Throws std::runtime_error.
+    /// Opens (creating if needed) `dir/settings.db`; creates `dir` when missing. Throws StoreInUse
+    /// or std::runtime_error.
     explicit SqliteSettings(const std::string& dir);
-    /// Flushes pending writes, then closes the database.
+    /// Flushes pending writes (without waiting), then closes the database and frees the folder.
     ~SqliteSettings() override;
     SqliteSettings(const SqliteSettings&) = delete;
     SqliteSettings& operator=(const SqliteSettings&) = delete;
@@ -46,9 +56,18 @@ public:
     float get_float(std::string_view key, float def = 0.0f) const override;
     /// Stores a float in the cache; written to disk at the next flush.
     void set_float(std::string_view key, float value) override;
-    /// Commits every pending write in one transaction; does nothing when none is pending.
-    /// On a database error the writes stay pending (retried next flush) and stderr says why.
-    void flush() override;
+    /// Commits every pending write in one transaction, without waiting for a lock. On a database
+    /// error the writes stay pending, stderr says why (once), and the next try comes a second
+    /// later at the earliest. True when nothing is pending.
+    bool flush() override;
+    /// Commits now, whenever the last try was, waiting up to two seconds for a lock.
+    bool flush_final() override;
+    /// Number of keys waiting for a commit.
+    std::size_t unsaved() const override { return dirty_.size(); }
+    /// The reason the last commit failed, empty after one succeeded.
+    std::string save_problem() const override { return problem_; }
+    /// Reads `key` from the database file (what the last commit left there).
+    ReadBack read_stored(std::string_view key) const override;
     /// Every cached key, sorted (what the file holds once pending writes are flushed).
     std::vector<StoredValue> entries() const override;
 
@@ -58,6 +77,8 @@ public:
     int commits() const { return commits_; }
     /// Number of keys waiting for the next flush.
     std::size_t pending() const { return dirty_.size(); }
+    /// Replaces the clock (seconds, steady) that spaces the retries; for tests.
+    void set_clock(std::function<double()> now) { now_ = std::move(now); }
 
 private:
     using Value = std::variant<int, float>;
@@ -75,16 +96,34 @@ private:
 
     void open_store();
     void write(std::string_view key, Value value);
+    bool commit(int busy_ms);
     void close_db();
 
     std::string path_;
+    int lock_fd_ = -1;  // flock on settings.lock, held while the store is open
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;        // one row
     sqlite3_stmt* upsert_batch_ = nullptr;  // kBatch rows: far less work per row than one at a time
     Cache cache_;
     std::vector<Cache::value_type*> dirty_;  // map nodes do not move, so pointers stay valid
+    sqlite3_stmt* read_ = nullptr;          // one key, for read_stored
     int commits_ = 0;
     bool failing_ = false;  // last flush failed; report once per failure run
+    std::string problem_;   // why the last commit failed
+    double next_try_ = 0;   // while failing: no commit before this time
+    std::function<double()> now_;
+};
+
+/// Another process has the data folder open; `dir()` names it.
+class StoreInUse : public std::runtime_error {
+public:
+    explicit StoreInUse(std::string dir)
+        : std::runtime_error("the data folder " + dir + " is in use by another process"), dir_(std::move(dir)) {}
+    /// The data folder.
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
 };
 
 }  // namespace nr

@@ -26,7 +26,7 @@ public:
     Label* Stat_Point_Text = nullptr;
     /// The upgrade button (bound to Click_Upgread).
     ObjectRef Upgread_Btn;
-    /// Parent of the eleven stat buttons: child i is catalogue index i, named by its Name.
+    /// Parent of the stat buttons, one a kind: child i is catalogue index i, named by its Name.
     ObjectRef Tower_Stat_Parents;
     /// The match controller whose catalogue the upgrades rebuild.
     Ingame_Manager* ingame_manager = nullptr;

@@ -32,8 +32,10 @@ constexpr std::string_view snow_shot = row_of(TowerKind::Snow).shot;
 constexpr std::string_view random_shot = row_of(TowerKind::Random).shot;
 constexpr std::string_view half_shot = row_of(TowerKind::Half).shot;
 constexpr std::string_view money_shot = row_of(TowerKind::Money).shot;
-// A random shot draws one of ten effects; a half shot halves the road on one draw in ten.
+// A random shot draws one of ten effects (the ones not named here do nothing); a half shot halves
+// the road on one draw in ten.
 constexpr int random_effects = 10;
+enum RandomEffect : int { become_level_one = 0, crawl = 1, become_money = 7, become_robber = 8, fall_dead = 9 };
 constexpr int half_draws = 10, half_hit = 7;
 
 }  // namespace
@@ -178,29 +180,29 @@ void Monster::on_trigger_stay(Trigger& other) {
 void Monster::Random_Shot_Effect(int r) {
     Ingame_Manager* im = ingame_manager;
     switch (r) {
-        case 0:
+        case become_level_one:
             // Looks and walks like a level-1 monster; the name, and so the pay, stays its own.
             if (image_ && im) image_->picture = im->Monster_Picture(1);
             if (HP) {
-                HP->set_max_value(100.0f);
-                HP->set_value(100.0f);
+                HP->set_max_value(balance::monster_health(1));
+                HP->set_value(balance::monster_health(1));
             }
             speed = 500.0f;
             break;
-        case 1:
+        case crawl:
             speed = 10.0f;
             break;
-        case 7:
+        case become_money:
             if (image_) image_->picture = Money_Image;
             speed = 50.0f;
             money = true;
             break;
-        case 8:
+        case become_robber:
             if (image_) image_->picture = DeMoney_Image;
             speed = 50.0f;
             demoney = true;
             break;
-        case 9:
+        case fall_dead:
             Damage(1000000.0f);
             break;
         default:

@@ -58,7 +58,7 @@ public:
     void Death();
     /// Payment for a kill.
     void Get_Money();
-    /// Effect r (0..9) of a random shot, after its extra Random_Money.
+    /// Effect r (one of ten, from 0) of a random shot, after its extra Random_Money.
     void Random_Shot_Effect(int r);
 
 private:

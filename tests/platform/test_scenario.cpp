@@ -202,7 +202,10 @@ public:
 // Counts flushes, to see that expect-key reads what was made permanent.
 class CountingSettings : public nr::MemorySettings {
 public:
-    void flush() override { ++flushes; }
+    bool flush() override {
+        ++flushes;
+        return true;
+    }
     int flushes = 0;
 };
 

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -555,31 +556,120 @@ TEST(SqliteSettings, ThrowsWhenTheStoreCannotBeOpened) {
     EXPECT_TRUE(broken_files(tmp.path() / "dir_case").empty());
 }
 
-TEST(SqliteSettings, FailedFlushKeepsWritesForTheNextFlush) {
+TEST(SqliteSettings, FailedFlushKeepsWritesAndRetriesOnceASecond) {
     TempDir tmp;
     nr::SqliteSettings s(tmp.str());
+    double now = 100.0;
+    s.set_clock([&now] { return now; });
     s.set_int("stat_point", 1);
-    s.flush();
+    ASSERT_TRUE(s.flush());
+    EXPECT_TRUE(s.save_problem().empty());
     RawDb other(tmp.db());
     other.exec("BEGIN IMMEDIATE");  // another writer holds the lock
     s.set_int("stat_point", 2);
+    s.set_float("speed", 4.0f);
     StderrCapture capture;
-    s.flush();
-    s.flush();
+    EXPECT_FALSE(s.flush()) << "a held lock is a failed commit at once, not a wait";
+    EXPECT_NE(s.save_problem().find("locked"), std::string::npos) << s.save_problem();
+    // The lock is gone, but a second has not passed: no new try yet.
+    other.exec("COMMIT");
+    now += 0.5;
+    EXPECT_FALSE(s.flush());
     const std::string err = capture.take();
     EXPECT_EQ(s.commits(), 1);
-    EXPECT_EQ(s.pending(), 1u);
+    EXPECT_EQ(s.unsaved(), 2u);
     EXPECT_EQ(s.get_int("stat_point"), 2);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one report per failure run:\n" << err;
     EXPECT_NE(err.find(tmp.db().string()), std::string::npos) << err;
+    EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = ?1", "stat_point"), "1");
 
-    other.exec("COMMIT");
+    now += 0.5;
     {
         StderrCapture recovered;
-        s.flush();
+        EXPECT_TRUE(s.flush());
         EXPECT_NE(recovered.take().find("works again"), std::string::npos);
     }
     EXPECT_EQ(s.commits(), 2);
-    EXPECT_EQ(s.pending(), 0u);
+    EXPECT_EQ(s.unsaved(), 0u);
+    EXPECT_TRUE(s.save_problem().empty());
     EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = ?1", "stat_point"), "2");
+    EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = ?1", "speed"), "4.0");
+}
+
+TEST(SqliteSettings, FinalFlushTriesAtOnceWhateverTheLastTry) {
+    TempDir tmp;
+    nr::SqliteSettings s(tmp.str());
+    s.set_clock([] { return 5.0; });  // the clock stands still: flush() would never try again
+    {
+        RawDb other(tmp.db());
+        other.exec("BEGIN IMMEDIATE");
+        s.set_int("life", 89);
+        StderrCapture capture;
+        EXPECT_FALSE(s.flush());
+        other.exec("COMMIT");
+        EXPECT_FALSE(s.flush());
+    }
+    StderrCapture capture;
+    EXPECT_TRUE(s.flush_final());
+    EXPECT_NE(capture.take().find("works again"), std::string::npos);
+    EXPECT_EQ(RawDb(tmp.db()).text("SELECT value FROM settings WHERE key = ?1", "life"), "89");
+}
+
+TEST(SqliteSettings, ReadStoredSeesTheFileNotTheCache) {
+    TempDir tmp;
+    nr::SqliteSettings s(tmp.str());
+    s.set_int("money", 400);
+    s.set_float("volume", 0.5f);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(s.read_stored("money"))) << "not committed yet";
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(std::get<int>(s.read_stored("money")), 400);
+    EXPECT_EQ(std::get<float>(s.read_stored("volume")), 0.5f);
+    s.set_float("volume", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(s.flush());
+    EXPECT_TRUE(std::isnan(std::get<float>(s.read_stored("volume"))));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(s.read_stored("never written")));
+}
+
+TEST(SqliteSettings, OneStoreAtATimePerFolder) {
+    TempDir tmp;
+    {
+        nr::SqliteSettings first(tmp.str());
+        first.set_int("load", 1);
+        first.flush();
+        // A foreign file appears meanwhile: a second opener must not judge or move anything.
+        const auto before = std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator());
+        try {
+            nr::SqliteSettings second(tmp.str());
+            ADD_FAILURE() << "a second store opened on a folder in use";
+        } catch (const nr::StoreInUse& e) {
+            EXPECT_EQ(e.dir(), tmp.str());
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), before);
+        EXPECT_TRUE(broken_files(tmp.path()).empty());
+        EXPECT_EQ(first.get_int("load"), 1);
+    }
+    nr::SqliteSettings again(tmp.str());  // the lock went with the first store
+    EXPECT_EQ(again.get_int("load"), 1);
+}
+
+TEST(SqliteSettings, AStoreThatCannotBeWrittenIsAnErrorAtOpen) {
+    TempDir tmp;
+    {
+        nr::SqliteSettings s(tmp.str());
+        s.set_int("money", 400);
+    }
+    // SQLite's shared-memory file cannot be made: the store would open and then fail every write.
+    fs::create_directory(tmp.path() / "settings.db-shm");
+    StderrCapture capture;
+    try {
+        nr::SqliteSettings s(tmp.str());
+        ADD_FAILURE() << "opened a store it cannot write";
+    } catch (const nr::StoreInUse&) {
+        ADD_FAILURE() << "not a second instance";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(tmp.db().string()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(broken_files(tmp.path()).empty()) << "a fault of the folder is not a broken store";
+    fs::remove(tmp.path() / "settings.db-shm");
+    EXPECT_EQ(nr::SqliteSettings(tmp.str()).get_int("money"), 400);
 }

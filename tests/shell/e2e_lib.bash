@@ -82,7 +82,12 @@ e2e_click() {
 e2e_key() {
   local before
   before=$(e2e_inputs_shown)
-  timeout 5 xdotool key --window "$E2E_WID" "$1" || e2e_fail "cannot press $1"
+  if ! timeout 5 xdotool key --window "$E2E_WID" "$1" 2>"$work/.xdotool.err"; then
+    # A key that quits the game can close the window between the key's press and its release.
+    [ "$(e2e_inputs_shown)" -gt "$before" ] && return 0
+    cat "$work/.xdotool.err" >&2
+    e2e_fail "cannot press $1"
+  fi
   e2e_wait_shown "$before" "the key $1"
 }
 
