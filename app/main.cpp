@@ -21,11 +21,7 @@
 #include "content/map_file.hpp"
 #include "content/shell_extras.hpp"
 #include "content/speed_and_pause.hpp"
-<<<<<<< HEAD
 #include "platform/host.hpp"
-#include "platform/memory_settings.hpp"
-=======
->>>>>>> main
 #include "platform/replay_file.hpp"
 #include "platform/replay_player.hpp"
 #include "platform/replay_recorder.hpp"
@@ -111,34 +107,6 @@ int run(nr::AppOptions opts) {
         return 2;
     }
 
-<<<<<<< HEAD
-    // With the memory store and no --data-dir nothing is written to the per-user folder; relative
-    // screenshots then go to the current folder.
-    fs::path data_dir = opts.data_dir;
-    std::unique_ptr<nr::Settings> settings;
-    try {
-        if (data_dir.empty() && !opts.memory_store) data_dir = nr::default_data_dir();
-        if (opts.memory_store) {
-            auto memory = std::make_unique<nr::MemorySettings>();
-            if (replay)
-                for (const nr::StoredValue& v : replay->store) {
-                    if (const int* i = std::get_if<int>(&v.value))
-                        memory->set_int(v.key, *i);
-                    else
-                        memory->set_float(v.key, std::get<float>(v.value));
-                }
-            settings = std::move(memory);
-        }
-        else
-            settings = nr::host::open_player_store(data_dir.string());
-    } catch (const std::runtime_error& e) {
-        std::cerr << "nineroads: cannot open the settings store: " << e.what() << '\n';
-        return 2;
-    }
-    if (data_dir.empty()) data_dir = fs::current_path();
-
-=======
->>>>>>> main
     nr::install_stop_signals();
 
     // On the heap, not on this function's stack: in a browser the frames run after this call

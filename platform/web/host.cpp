@@ -37,7 +37,7 @@ EMSCRIPTEN_KEEPALIVE void nr_web_back() { g_back = true; }
 
 /// The page is being hidden or closed: everything written so far goes into storage now. Returns 0
 /// when the browser refused it.
-EMSCRIPTEN_KEEPALIVE int nr_web_flush() { return g_store ? (g_store->flush_pending() ? 1 : 0) : 1; }
+EMSCRIPTEN_KEEPALIVE int nr_web_flush() { return g_store ? (g_store->flush() ? 1 : 0) : 1; }
 }
 
 namespace nr::host {

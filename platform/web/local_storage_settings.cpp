@@ -32,8 +32,7 @@ EM_JS(int, nr_storage_set, (const char* key, const char* value), {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
     } catch (e) {
-        console.warn("Nine Roads: the browser refused to store the game: " + e);
-        return 0;
+        return 0;  // reported once by the caller, not on every frame
     }
 });
 // clang-format on
@@ -101,6 +100,20 @@ void LocalStorageSettings::write(std::string_view key, StoredNumber value) {
     dirty_.emplace(key);
 }
 
+std::string LocalStorageSettings::save_problem() const {
+    return failing_ ? "the browser refuses to store the game (its storage is full or switched off)" : "";
+}
+
+ReadBack LocalStorageSettings::read_stored(std::string_view key) const {
+    const std::string name = std::string(kPrefix) + std::string(key);
+    char* raw = nr_storage_get(name.c_str());
+    if (!raw) return std::monostate{};
+    const auto value = parse_stored_value(take(raw));
+    if (!value) return std::monostate{};
+    if (const int* i = std::get_if<int>(&*value)) return *i;
+    return std::get<float>(*value);
+}
+
 std::vector<StoredValue> LocalStorageSettings::entries() const {
     std::vector<StoredValue> all;
     all.reserve(cache_.size());
@@ -109,7 +122,7 @@ std::vector<StoredValue> LocalStorageSettings::entries() const {
     return all;
 }
 
-bool LocalStorageSettings::flush_pending() {
+bool LocalStorageSettings::flush() {
     bool ok = true;
     for (auto it = dirty_.begin(); it != dirty_.end();) {
         const std::string name = std::string(kPrefix) + *it;

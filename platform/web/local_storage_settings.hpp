@@ -35,13 +35,16 @@ public:
     /// Stores a float in the cache; written at the next flush.
     void set_float(std::string_view key, float value) override;
     /// Writes the pending keys; false when the browser refused one (it stays pending).
-    bool flush_pending();
-    void flush() override { flush_pending(); }
+    bool flush() override;
+    /// Keys the browser has not taken yet.
+    std::size_t unsaved() const override { return dirty_.size(); }
+    /// Why the browser refuses the writes (for the save warning); empty while saving works.
+    std::string save_problem() const override;
+    /// What the page's storage itself holds under `key`.
+    ReadBack read_stored(std::string_view key) const override;
 
     /// Every key with its value (unflushed writes included), sorted by key.
     std::vector<StoredValue> entries() const override;
-    /// Number of keys waiting for the next flush.
-    std::size_t pending() const { return dirty_.size(); }
 
 private:
     struct KeyHash {

@@ -132,6 +132,24 @@ try {
   await waitStored("money", `int:${resumed + 50}`);
   console.log(`resumed: money ${resumed}, the tower sold for 50`);
 
+  // A full storage (the browser's quota error on every write): the save warning shows, nothing
+  // is lost, and the writes go through once there is room again.
+  await page.evaluate(() => {
+    window.__setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); };
+  });
+  await tap("Canvas/Ingame/Easy0_Tower/#1");
+  await tap("Canvas/Ingame/Bottom_Bar/Tower_UI/Wood Tower");
+  await waitFor("the store's report of the refused write", () =>
+    logLines.some((l) => l.startsWith("settings: the browser refused to store")));
+  await new Promise((ok) => setTimeout(ok, 300));
+  await shot("save-warning");
+  if ((await stored("1Wood Tower")) !== "int:100") fail("a write went through with the storage full");
+  await page.evaluate(() => { Storage.prototype.setItem = window.__setItem; });
+  await waitStored("1Wood Tower", "int:1");
+  await waitStored("money", `int:${resumed + 50 - 100}`);
+  console.log("full storage: warned, kept the writes, stored them once there was room");
+
   // Korean, on a profile with no saved game: the load button's message.
   await page.evaluate(() => window.localStorage.clear());
   await open("&lang=ko");
