@@ -8,8 +8,10 @@ CMAKE_FLAGS ?=
 setup:
 	@scripts/setup
 
+WEB_BUILD ?= build-web
+
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNR_WEB_DIR=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -17,7 +19,8 @@ build: configure
 play: build
 	$(BUILD)/nineroads $(ARGS)
 
-test: build
+# The web build too, for its browser test (web.browser).
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 300
 
 bench: build
@@ -67,7 +70,6 @@ screenshots: build
 
 # The browser build in build-web/ (index.html, .js, .wasm, .data): the game's assets from the
 # native build, the libraries from Debian's sources (built once, cached in ~/.cache/nineroads).
-WEB_BUILD ?= build-web
 web: build
 	@deps=$$(web/build_deps.sh) && \
 	  web/pack_assets.sh $(BUILD)/assets $(WEB_BUILD)/cmake/assets && \
