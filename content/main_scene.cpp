@@ -9,6 +9,7 @@
 #include "content/trigger_layers.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
+#include "game/data/game_text_keys.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -18,6 +19,7 @@
 #include "game/units/object_pooling.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
+#include "platform/text_table.hpp"
 
 namespace nr {
 
@@ -83,6 +85,9 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     parts.runner = runner;
     // Every map is read before anything is built, so a bad file stops start-up at once.
     parts.maps = load_maps(assets.dir / "maps");
+    // The texts next: every label below takes its text from them, in the language shown.
+    scene.texts() = TextTable::load(assets.dir / "text", {"en", "ko"});
+    scene.texts().require(game_text_keys());
 
     set_layer_matrix(scene.physics());
     reserve_triggers(scene.physics());
@@ -118,6 +123,12 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
 
     wire_controllers(parts);
     add_shell_extras(scene);
+    // A label that asked for a key the table lacks would show the key: stop here instead.
+    if (!scene.texts().missing().empty()) {
+        std::string keys;
+        for (const std::string& k : scene.texts().missing()) keys += " \"" + k + "\"";
+        throw TextTableError("the text table has no text for" + keys);
+    }
 }
 
 MainSceneControllers main_scene_controllers(const Scene& scene) {

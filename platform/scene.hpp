@@ -13,6 +13,7 @@
 #include "platform/resources.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/sound_board.hpp"
+#include "platform/text_table.hpp"
 
 namespace nr {
 
@@ -46,8 +47,11 @@ public:
     /// Every object whose full path ends with `suffix` (names joined by '/', "#N" for child N).
     std::vector<SceneObject*> find_all_by_suffix(std::string_view suffix) const;
     /// Calls `fn` for every object, parents before children, children by index (drawing order);
-    /// when `fn` returns false the object's children are skipped.
-    void walk(const std::function<bool(SceneObject&)>& fn) const;
+    /// when `fn` returns false the object's children are skipped. A const scene hands out const
+    /// objects (drawing, hashing, checks); the objects may not be changed through it.
+    void walk(const std::function<bool(const SceneObject&)>& fn) const;
+    /// The same walk with objects that may be changed (not their place in the tree).
+    void walk(const std::function<bool(SceneObject&)>& fn);
 
     /// Runs awake() of everything built so far; until then awake() is deferred (scene loading).
     void begin_play();
@@ -112,6 +116,10 @@ public:
     const Resources& resources() const { return resources_; }
     /// Input of the current frame.
     Input& input() { return input_; }
+    /// Every text shown, in each language (empty until the scene's builder loads it).
+    TextTable& texts() { return texts_; }
+    /// The text table, read-only.
+    const TextTable& texts() const { return texts_; }
     /// Trigger contacts.
     PhysicsWorld& physics() { return *physics_; }
     /// Audio output (a silent one unless a backend set another).
@@ -152,6 +160,8 @@ private:
         std::weak_ptr<int> life;
         std::function<void()> fn;
     };
+    // The walk behind walk() and the lookups.
+    void visit_all(const std::function<bool(SceneObject&)>& fn) const;
     SceneObject& allocate(std::string name);
     void free_object(SceneObject* o);
     SceneObject& copy_tree(const SceneObject& src, SceneObject* parent);
@@ -171,6 +181,7 @@ private:
     Random random_;
     Resources resources_;
     Input input_;
+    TextTable texts_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioOutput> silent_audio_;
     AudioOutput* audio_;
@@ -203,5 +214,13 @@ private:
     bool building_ = false;  // inside instantiate(): awake() waits for the whole copy
     bool quit_requested_ = false;
 };
+
+// In the header: every handle's get() comes through here, many times a frame.
+inline SceneObject* Scene::get(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    if (slot.generation != id.generation || !slot.object) return nullptr;
+    return slot.object.get();
+}
 
 }  // namespace nr
