@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#if !defined(__EMSCRIPTEN__)
 #define NR_FORECAST_THREADS 1
 #include <thread>
 #endif
@@ -24,25 +24,25 @@ ForecastJobs::ForecastJobs(Assets assets, BoardSnapshot board, int runs, int thr
     if (threads <= 0) threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
     threads = std::min(threads, runs);
     for (int t = 0; t < threads; ++t)
-        workers_->threads.emplace_back([this](std::stop_token stop) {
+        workers_->threads.emplace_back([this] {
             // Each worker takes the next copy not yet taken until none is left.
             for (int i = next_.fetch_add(1); i < static_cast<int>(results_.size()); i = next_.fetch_add(1)) {
-                if (stop.stop_requested()) {
+                if (stop_.load(std::memory_order_relaxed)) {
                     left_.fetch_sub(1, std::memory_order_acq_rel);
                     continue;
                 }
-                play(i, stop);
+                play(i);
             }
         });
 #else
     (void)threads;
-    for (int i = 0; i < static_cast<int>(results_.size()); ++i) play(i, {});
+    for (int i = 0; i < static_cast<int>(results_.size()); ++i) play(i);
 #endif
 }
 
 ForecastJobs::~ForecastJobs() {
 #ifdef NR_FORECAST_THREADS
-    for (auto& t : workers_->threads) t.request_stop();
+    stop_.store(true, std::memory_order_relaxed);
     workers_->threads.clear();  // joins
 #endif
 }
@@ -54,12 +54,12 @@ void ForecastJobs::wait() {
 #endif
 }
 
-void ForecastJobs::play(int index, std::stop_token stop) {
+void ForecastJobs::play(int index) {
     const std::optional<std::uint32_t> seed =
         index == 0 ? std::nullopt : std::optional<std::uint32_t>(copy_seed(board_, index));
     ForecastRun run;
     try {
-        run = play_copy(assets_, board_, seed, stop);
+        run = play_copy(assets_, board_, seed, &stop_);
     } catch (...) {
         // A copy that cannot be built counts as not finished; the real game plays on.
         run = {};

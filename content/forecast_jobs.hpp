@@ -11,8 +11,8 @@ namespace nr {
 /// The copies of one forecast, played on worker threads (one scene per thread, a copy at a time)
 /// while the frame thread goes on: start(), then look at ready() each frame; the results are
 /// read once it is. Copy 0 keeps the match's random state, the others take fresh seeds.
-/// The only place of the game that starts threads: a build without them (the web build without
-/// pthreads) plays the copies inside start() instead.
+/// The only place of the game that starts threads: the web build (no std::jthread in its
+/// library) plays the copies inside the constructor instead.
 /// Dropping it asks the copies still playing to stop and waits for them.
 class ForecastJobs {
 public:
@@ -34,13 +34,14 @@ public:
 
 private:
     struct Workers;
-    void play(int index, std::stop_token stop);
+    void play(int index);
 
     Assets assets_;
     BoardSnapshot board_;
     std::vector<ForecastRun> results_;
     std::atomic<int> next_{0};
     std::atomic<int> left_;
+    std::atomic<bool> stop_{false};
     std::unique_ptr<Workers> workers_;
 };
 

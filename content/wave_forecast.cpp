@@ -92,7 +92,7 @@ ForecastRun WaveWatch::result(int life_before) const {
 }
 
 ForecastRun play_copy(const Assets& assets, const BoardSnapshot& board, std::optional<std::uint32_t> seed,
-                      std::stop_token stop) {
+                      const std::atomic<bool>* stop) {
     const DebugLogMute quiet;
     MemorySettings store;
     for (const StoredValue& v : board.store) {
@@ -117,7 +117,7 @@ ForecastRun play_copy(const Assets& assets, const BoardSnapshot& board, std::opt
     if (!start || !scene->press(*start)) return {};
     WaveWatch watch(*scene);
     const double until = scene->time() + kWaveSecondsLimit;
-    while (!watch.over() && scene->time() < until && !stop.stop_requested()) {
+    while (!watch.over() && scene->time() < until && !(stop && stop->load(std::memory_order_relaxed))) {
         runner.frame(board.frame_time);
         watch.after_frame();
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <stop_token>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -58,10 +58,10 @@ BoardSnapshot snapshot_board(const Scene& scene, const Runner* runner, float fra
 /// Plays the next wave on a copy of `board`, the player doing nothing: a scene of its own built
 /// from `assets` on an in-memory copy of the store, silent, never drawn, entered through its Load
 /// button. With no `seed` it keeps the match's own random state, else it starts from `seed`.
-/// Stops early (finished false) when `stop` is requested. Safe on any thread: the copy shares
-/// nothing with other scenes.
+/// Stops early (finished false) once `stop` (when given) turns true. Safe on any thread: the copy
+/// shares nothing with other scenes.
 ForecastRun play_copy(const Assets& assets, const BoardSnapshot& board, std::optional<std::uint32_t> seed,
-                      std::stop_token stop = {});
+                      const std::atomic<bool>* stop = nullptr);
 
 /// The seed of copy `index` (1 and up; copy 0 keeps the match's random state): fresh for every
 /// copy, yet the same for the same board, so a forecast can be checked.
