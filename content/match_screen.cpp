@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/affordability_look.hpp"
+#include "content/build_range_preview.hpp"
+#include "content/fight_effects_layer.hpp"
 #include "content/keep_on_top.hpp"
 #include "content/place_offer_look.hpp"
 #include "content/next_wave_preview.hpp"
@@ -14,6 +16,7 @@
 #include "content/ui_kit.hpp"
 #include "game/data/kind_texts.hpp"
 #include "content/unlock_offer_look.hpp"
+#include "content/wave_banner.hpp"
 #include "game/data/balance.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -242,6 +245,17 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     paused.set_active(false);
     if (p.speed_and_pause) p.speed_and_pause->paused_banner = paused.ref();
 
+    // A cleared wave: a short banner high over the map, out of the way of the places' panel.
+    SceneObject& cleared = make_toast(layer, "Wave_Banner", {640.0f, 190.0f}, {0.0f, 520.0f});
+    make_text(cleared, "Title", "wave.cleared", {600.0f, 90.0f}, {0.0f, 32.0f},
+              {.size = 64.0f, .color = palette::gold, .outline = true});
+    SceneObject& next_level = make_label(cleared, "Level", "", {600.0f, 56.0f}, {0.0f, -48.0f}, {.size = 42.0f});
+    auto& banner = cleared.add_component<WaveBanner>();
+    banner.level_text = label_of(next_level);
+    cleared.set_active(false);
+    WaveBanner* b = &banner;
+    im->on_wave_cleared = [b](int level) { b->show(level); };
+
     SceneObject& toast = make_toast(layer, "Null_Place_Text", {920.0f, 130.0f}, {0.0f, 140.0f});
     auto& toast_text = toast.add_component<Label>();
     toast_text.font_size = 40.0f;
@@ -320,14 +334,29 @@ void build_match_screen(SceneParts& p) {
     auto& mark = selection.add_component<SelectionMark>();
     mark.ingame = p.ingame_manager;
     mark.frame = frame.ref();
+    // Hits, kills and the castle: over the monsters, under the bars and dialogs.
+    SceneObject& effects = make_node(ingame, "Fight_Effects");
+    set_draw_layer(effects, layer::shots);
+    p.ingame_manager->fight_effects = &effects.add_component<FightEffectsLayer>();
     // Over the map and its towers, under the bars and dialogs.
     SceneObject& ring = make_node(ingame, "Range_Ring");
     auto& range_ring = ring.add_component<Range_Ring>();
     ring.set_active(false);
     p.ingame_manager->range_ring = &range_ring;
     build_top_bar(p, ingame);
+    effects.get_component<FightEffectsLayer>()->life_text = p.ingame_manager->Life_Text;
     build_bottom(p, ingame);
     range_ring.panel = p.ingame_manager->Tower_Information_UI;
+    // The ring of the kind held down in the building panel, around the chosen place.
+    SceneObject& preview_ring = make_node(ingame, "Build_Range_Ring");
+    auto& preview = preview_ring.add_component<Range_Ring>();
+    preview_ring.set_active(false);
+    preview.panel = p.ingame_manager->Tower_UI;
+    SceneObject& previewer = make_node(ingame, "Build_Range_Preview");
+    auto& pv = previewer.add_component<BuildRangePreview>();
+    pv.ingame = p.ingame_manager;
+    pv.ring = &preview;
+    for (std::size_t i = 0; i < tower_kind_count; ++i) pv.buttons.push_back(p.tower_buttons[i]->ref());
     build_dialogs(p, ingame);
     ingame.set_active(false);
 }
