@@ -2,6 +2,7 @@
 // menu), the bottom panels (building, buying, information) and the dialogs over the map.
 #include <string>
 
+#include "content/need.hpp"
 #include "content/affordability_look.hpp"
 #include "content/build_range_preview.hpp"
 #include "content/fight_effects_layer.hpp"
@@ -38,9 +39,7 @@ Label* label_of(SceneObject& o) { return o.get_component<Label>(); }
 
 ObjectRef hide_on_click(SceneObject& button, SceneObject& target) {
     ObjectRef t = target.ref();
-    button_of(button).on_click([t] {
-        if (SceneObject* o = t.get()) o->set_active(false);
-    });
+    button_of(button).on_click([t] { set_active(t, false); });
     return t;
 }
 
@@ -104,8 +103,8 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
     auto& sp = clock.add_component<SpeedAndPause>();
     sp.runner = p.runner;
     sp.match = p.ingame;
-    sp.speed_text = speed.find("Text")->get_component<Label>();
-    sp.pause_text = pause.find("Text")->get_component<Label>();
+    sp.speed_text = &need<Label>(speed, "Text");
+    sp.pause_text = &need<Label>(pause, "Text");
     SpeedAndPause* c = &sp;
     button_of(speed).on_click([c] { c->Click_Speed(); });
     button_of(pause).on_click([c] { c->Click_Pause(); });
@@ -141,7 +140,7 @@ void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
         Picture pic = p.scene.resources().load_picture(k.picture);
         btn.on_click([tower_image, pic](SceneObject&) { tower_image->picture = pic; });
         p.tower_buttons[i] = &b;
-        afford.entries.push_back({b.ref(), b.find("Icon")->get_component<Image>(), label_of(price), i,
+        afford.entries.push_back({b.ref(), &need<Image>(b, "Icon"), label_of(price), i,
                                   price.local_position()});
     }
     im->Tower_UI = ui.ref();
@@ -215,10 +214,9 @@ void build_bottom(SceneParts& p, SceneObject& ingame) {
     // A tower pressed on the map shows its own picture in the information panel.
     Ingame_Manager& im = *p.ingame_manager;
     for (ObjectRef t : im.Tower_Templates)
-        if (SceneObject* o = t.get())
-            o->get_component<Button>()->on_click([tower_image](SceneObject& self) {
-                if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
-            });
+        need<Button>(need(t, "Ingame_Manager::Tower_Templates")).on_click([tower_image](SceneObject& self) {
+            if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
+        });
 }
 
 // A dialog over the map: a dim backdrop and a panel centred over the map area.
@@ -280,11 +278,9 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     im->Sell_Tower_UI = sell.ref();
     im->Sell_Tower_Image = sell_img;
     // The sell button opens the dialog; the dialog shows the same picture as the panel.
-    if (SceneObject* shown = im->Tower_Image.get()) {
-        Image* from = shown->get_component<Image>();
-        if (SceneObject* sb = p.ingame->find("Bottom_Bar/Tower_Information_UI/Sell_Btn"))
-            button_of(*sb).on_click([from, sell_img] { sell_img->picture = from->picture; });
-    }
+    Image* from = &need<Image>(need(im->Tower_Image, "Ingame_Manager::Tower_Image"));
+    button_of(need(*p.ingame, "Bottom_Bar/Tower_Information_UI/Sell_Btn"))
+        .on_click([from, sell_img] { sell_img->picture = from->picture; });
 
     SceneObject& unlock = make_dialog(layer, "UnRock_Tower_UI", {860.0f, 780.0f}, panel);
     make_text(*panel, "Title", "unlock.title", {780.0f, 100.0f}, {0.0f, 300.0f},
