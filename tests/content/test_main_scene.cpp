@@ -21,6 +21,7 @@
 #include "content/autoplay_bot.hpp"
 #include "content/map_file.hpp"
 #include "content/need.hpp"
+#include "content/ui_kit.hpp"
 #include "game/data/language.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/active_manager.hpp"
@@ -409,11 +410,15 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
     EXPECT_GT(beam->half_size.x, beam->half_size.y);
 
     Ingame_Manager& m = im();
-    for (ObjectRef t : m.Tower_Templates) {
+    for (const ObjectRef& t : m.Tower_Templates) {
         SceneObject& tower = *t.get();
         SCOPED_TRACE(tower.name());
         EXPECT_EQ(tower.parent(), &templates);
-        EXPECT_EQ(tower.child_count(), 0);
+        // No shot under a template; a single-target kind carries its aim, the pointer it turns.
+        const auto kind = kind_at(static_cast<std::size_t>(&t - m.Tower_Templates.data()));
+        const bool aims = row_of(kind).behaviour == KindBehaviour::SingleTarget;
+        EXPECT_EQ(tower.child_count(), aims ? 1 : 0);
+        if (aims) EXPECT_NE(tower.find("Aim/Barrel"), nullptr);
         EXPECT_NE(tower.get_component<Image>(), nullptr);
         EXPECT_NE(tower.get_component<Button>(), nullptr);
         bool beam_kind = t == m.Tower_Templates[index_of(TowerKind::Laser)] ||
@@ -817,6 +822,19 @@ TEST(Wiring, AMissingPartIsAStartUpErrorThatNamesItsPath) {
         ADD_FAILURE() << "no error for a missing child";
     } catch (const WiringError& e) {
         EXPECT_STREQ(e.what(), "scene wiring: missing object Game_Manager/Panel/OK_Btn");
+    }
+    // The builders' own helpers check too: a button that is not one, a field left empty.
+    try {
+        button_of(lonely);
+        ADD_FAILURE() << "no error for an object without a button";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: Game_Manager has no nr::Button");
+    }
+    try {
+        need(ObjectRef(), "Ingame_Manager::Tower_Image");
+        ADD_FAILURE() << "no error for a field not wired";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: Ingame_Manager::Tower_Image is not wired");
     }
 }
 
