@@ -30,9 +30,11 @@ asan:
 	@cmake --build build-asan -j$(JOBS)
 	cd build-asan && ctest --output-on-failure -j$(JOBS) --timeout 600
 
-# Runs every benchmark briefly and writes bench/results.md: each figure against its goal.
+# Runs every benchmark pinned to one core, 5 repetitions, with the Godot and Box2D anchors in the
+# same run and callgrind's instruction counts, and writes bench/results.md: each figure against its goal.
 bench-report: configure
-	@python3 tools/bench_report.py --build $(BUILD) --out bench/results.md
+	@scripts/bench-setup
+	@python3 tools/bench_report.py --build $(BUILD) --out bench/results.md $(REPORT_ARGS)
 
 # libFuzzer on the map loader and the scenario parser, 60 s each (clang build in build-fuzz/).
 fuzz: setup

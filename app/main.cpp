@@ -29,6 +29,7 @@
 #include "platform/scene.hpp"
 #include "platform/simulated_ad_network.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/text_table.hpp"
 
 namespace {
 
@@ -119,6 +120,9 @@ int run(nr::AppOptions opts) {
             nr::build_main_scene(scene, nr::Assets{backend_options.assets}, &runner);
         } catch (const nr::MapFileError& e) {
             std::cerr << "nineroads: bad map file: " << e.what() << '\n';
+            return 2;
+        } catch (const nr::TextTableError& e) {
+            std::cerr << "nineroads: bad text table: " << e.what() << '\n';
             return 2;
         }
         const int map_count = static_cast<int>(nr::read_map_list(backend_options.assets / "maps").size());

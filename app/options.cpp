@@ -22,6 +22,7 @@ constexpr const char* kScriptHelp = R"(Scenario scripts (--script), one step a l
   screenshot FILE               write a PNG of the canvas (relative to --data-dir)
   print-position PATH           print "position PATH X Y", the window point of the object's centre
   expect-fit                    every label shown fits its rect, every button shown is 110 x 110 or more
+  expect-translated             no label shown still in English while another language is shown
 PATH is object names joined by '/', matched at the end of the full path; #N is child N.
 Put a PATH with spaces in double quotes for expect-text ("Tower_UI/Wood Tower").
 A failed step exits 1; the game quitting during a script exits 0.

@@ -1,6 +1,5 @@
-// Headless autoplay speed at level 50 (goal: at least 2,000 times real time on one core): the
-// autoplay bot of `nineroads --autoplay` plays the whole level-50 wave, from its start to the
-// level-51 start, on map 0 with every place bought and a tower on each (a match well under way),
+// Headless autoplay speed at level 50 and at level 150: the autoplay bot of `nineroads
+// --autoplay` plays the whole wave, from its start to the next level's start, on map 0 with every place bought and a tower on each (a match well under way),
 // in fixed 1/60 s frames as the headless binary runs them. Reported: game seconds per wall
 // second. One variant with the settings store on disk, as the binary plays by default, one with
 // the store in memory (--memory-store).
@@ -24,14 +23,13 @@ namespace {
 using namespace nr;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLevel = 50;
 
 // The bot's wave lines go nowhere.
 struct NullBuffer : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
-void autoplay_wave(benchmark::State& state, bool on_disk) {
+void autoplay_wave(benchmark::State& state, bool on_disk, int level) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("nr_bench_autoplay_" + std::to_string(::getpid()));
     NullBuffer null_buffer;
@@ -48,13 +46,13 @@ void autoplay_wave(benchmark::State& state, bool on_disk) {
         Runner runner(*scene);
         build_main_scene(*scene, Assets{NR_ASSETS_DIR});
         auto bot = make_autoplay_bot(*scene, 0, 1000, null_out);
-        bench::start_bot_match(*scene, runner, *bot, kLevel, 2000, kFrame);
+        bench::start_bot_match(*scene, runner, *bot, level, 2000, kFrame);
         Ingame_Manager& im = main_scene_controllers(*scene).ingame_manager;
         const double game_start = scene->time();
         state.ResumeTiming();
 
         const auto wall_start = std::chrono::steady_clock::now();
-        while (im.Current_Level <= kLevel && !bot->done()) {
+        while (im.Current_Level <= level && !bot->done()) {
             bot->before_frame();
             runner.frame(kFrame);
             ++frames;
@@ -63,7 +61,7 @@ void autoplay_wave(benchmark::State& state, bool on_disk) {
 
         state.PauseTiming();
         game_seconds += scene->time() - game_start;
-        if (im.Current_Level != kLevel + 1) state.SkipWithError("the bot did not finish the level-50 wave");
+        if (im.Current_Level != level + 1) state.SkipWithError("the bot did not finish the wave");
         bot.reset();
         scene.reset();
         settings.reset();
@@ -75,11 +73,17 @@ void autoplay_wave(benchmark::State& state, bool on_disk) {
     state.counters["frames_per_wave"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 
-void BM_AutoplaySpeed(benchmark::State& state) { autoplay_wave(state, true); }
+void BM_AutoplaySpeed(benchmark::State& state) { autoplay_wave(state, true, 50); }
 
-void BM_AutoplaySpeedMemoryStore(benchmark::State& state) { autoplay_wave(state, false); }
+void BM_AutoplaySpeedMemoryStore(benchmark::State& state) { autoplay_wave(state, false, 50); }
+
+void BM_AutoplaySpeedLevel150(benchmark::State& state) { autoplay_wave(state, true, 150); }
+
+void BM_AutoplaySpeedLevel150MemoryStore(benchmark::State& state) { autoplay_wave(state, false, 150); }
 
 }  // namespace
 
 BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoplaySpeedMemoryStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplaySpeedLevel150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplaySpeedLevel150MemoryStore)->Unit(benchmark::kMillisecond);

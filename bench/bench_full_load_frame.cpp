@@ -5,9 +5,14 @@
 // filled with 100 monsters spread along it. Every 50 frames (one second of game time) the wave is
 // started anew outside the timing, so the road stays full.
 //
-// Pools drawn down: as with physics, and at each new start every shot still in a flying kind's
-// pool is fired from a tower of its kind, so some 1,200 shots fly (they come back as they hit);
-// the wave is started anew every 10 frames to keep them out.
+// Pools drawn down: as with physics, and before every frame (outside the timing) the road is
+// topped up to 100 monsters and every shot back in a flying kind's pool is fired again from a
+// tower of its kind, so the flying kinds' pools stay empty; the wave is started anew every 10
+// frames. The counters on_road and shots_out say what the frames really carried.
+//
+// The Godot workload: the load of the Godot anchor on our engine (bench/godot_workload.hpp):
+// 100 monsters, 100 towers, 1,400 shots homing on their targets, shapes parented as in the game,
+// frames of 1/60 s with physics steps of 0.02 s.
 //
 // With physics: frames of 0.02 s, so every frame holds one physics step with its trigger calls
 // (where the towers fire), the dearest frame at 60 fps. Without physics: the same scene on a
@@ -17,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.hpp"
+#include "bench/godot_workload.hpp"
+#include "bench/instruction_count.hpp"
 #include "bench/match_bench.hpp"
 #include "platform/memory_settings.hpp"
 
@@ -71,11 +78,19 @@ void full_load_frames(benchmark::State& state, Variant variant) {
             if (!with_physics) stepping.frame(kFrame);
             since_rearm = 0;
             state.ResumeTiming();
+        } else if (variant == Variant::PoolsDrawnDown) {
+            state.PauseTiming();
+            bench::top_up_road(im, kOnRoad);
+            bench::draw_pools_dry(scene, im);
+            state.ResumeTiming();
         }
         on_road += static_cast<long long>(im.Monster_List.size());
         shots += bench::shots_out(pools);
         const long long before = bench::allocations.load(std::memory_order_relaxed);
-        runner.frame(kFrame);
+        {
+            bench::Counted counted;
+            runner.frame(kFrame);
+        }
         allocs += bench::allocations.load(std::memory_order_relaxed) - before;
         steps += runner.steps_last_frame();
         pairs += static_cast<long long>(scene.physics().pair_count());
@@ -98,8 +113,39 @@ void BM_FullLoadFrameWithoutPhysics(benchmark::State& state) { full_load_frames(
 
 void BM_FullLoadFramePoolsDrawnDown(benchmark::State& state) { full_load_frames(state, Variant::PoolsDrawnDown); }
 
+void BM_FullLoadFrameGodotWorkload(benchmark::State& state) {
+    const long long before_setup = bench::allocations.load(std::memory_order_relaxed);
+    bench::godot::Workload w(100, 100);
+    const long long after_setup = bench::allocations.load(std::memory_order_relaxed);
+    // The anchor's 120 warm-up frames; the first of them are counted for allocations too.
+    for (int i = 0; i < 120; ++i) w.frame();
+    const long long after_warmup = bench::allocations.load(std::memory_order_relaxed);
+    long long frames = 0, steps = 0, pairs = 0;
+    const long long a0 = bench::allocations.load(std::memory_order_relaxed);
+    const long long hits0 = w.hits();
+    for (auto _ : state) {
+        {
+            bench::Counted counted;
+            w.frame();
+        }
+        steps += w.runner.steps_last_frame();
+        pairs += static_cast<long long>(w.scene.physics().pair_count());
+        ++frames;
+    }
+    const auto per_frame = [&](long long n) { return static_cast<double>(n) / static_cast<double>(frames); };
+    state.counters["allocs_per_frame"] = per_frame(bench::allocations.load(std::memory_order_relaxed) - a0);
+    state.counters["allocs_first_120_frames"] = static_cast<double>(after_warmup - after_setup);
+    state.counters["allocs_setup"] = static_cast<double>(after_setup - before_setup);
+    state.counters["steps_per_frame"] = per_frame(steps);
+    state.counters["contact_pairs"] = per_frame(pairs);
+    state.counters["hits_per_step"] = steps ? static_cast<double>(w.hits() - hits0) / static_cast<double>(steps) : 0.0;
+    state.counters["shots_in_flight"] = w.in_flight();
+    state.counters["in_range_per_tower"] = static_cast<double>(w.in_range()) / 100.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_FullLoadFrameGodotWorkload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullLoadFrameWithPhysics)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullLoadFrameWithoutPhysics)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullLoadFramePoolsDrawnDown)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,12 @@
 // monster-range and monster-shot pairs meet. Both engines move the same shapes along the same
 // paths and take the same 0.02 s steps, and both read every contact each step. Each iteration runs
 // a block of steps on one engine, then the same block on the other, so each runs with warm caches.
-// Counters: ours_us and box2d_us per step, box2d_over_ours (goal: at least 10).
+//
+// Each engine moves its shapes the way a game on it would: Box2D's bodies by their velocity (set
+// each step, integrated by its step), ours by setting local positions, with the shapes parented
+// as in the game (monsters under the match screen, ranges on towers under places under the map,
+// shots children of a tower), so our step pays the walk up through the parents.
+// Counters: ours_us and box2d_us per step, box2d_over_ours.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -13,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/instruction_count.hpp"
 #include "content/trigger_layers.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
@@ -76,41 +82,67 @@ public:
     void on_trigger_stay(Trigger&) override { ++hits; }
 };
 
-// Our engine: one scene object with a CircleTrigger per shape.
+// Our engine: one scene object with a CircleTrigger per shape, in a tree as the game's.
 struct Ours {
     MemorySettings settings;
     Scene scene{settings};
     Swarm swarm;
     std::vector<SceneObject*> objects;
+    std::vector<Vec2> origins;  // scene position of each object's parent
     std::vector<HitCounter*> counters;
 
     Ours() {
         PhysicsWorld& world = scene.physics();
         world.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
         world.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
+        SceneObject& canvas = scene.create("Canvas");
+        canvas.set_local_position({3.0f, -5.0f, 0.0f});
+        SceneObject& ingame = scene.create("Ingame", &canvas);
+        ingame.set_local_position({-12.0f, 8.0f, 0.0f});
+        SceneObject& map = scene.create("Map", &ingame);
+        map.set_local_position({6.0f, -20.0f, 0.0f});
+        SceneObject& places = scene.create("Places", &map);
+        const Vec2 at_ingame{3.0f - 12.0f, -5.0f + 8.0f}, at_places{at_ingame.x + 6.0f, at_ingame.y - 20.0f};
+        std::vector<SceneObject*> towers;
         scene.begin_play();
         for (const Mover& m : swarm.movers) {
-            SceneObject& o = scene.create(m.kind == Kind::Range ? "Range" : m.kind == Kind::Monster ? "Monster" : "Shot");
-            o.set_local_position({m.p.x, m.p.y, 0});
+            const char* name = m.kind == Kind::Range ? "Tower" : m.kind == Kind::Monster ? "Monster" : "Shot";
+            SceneObject* parent = &ingame;
+            Vec2 origin = at_ingame;
+            if (m.kind == Kind::Range) {
+                SceneObject& place = scene.create("Place", &places);
+                place.set_local_position({m.p.x - at_places.x, m.p.y - at_places.y, 0.0f});
+                parent = &place;
+                origin = m.p;
+            } else if (m.kind == Kind::Shot) {
+                parent = towers[objects.size() % towers.size()];
+                origin = swarm.movers[objects.size() % towers.size()].p;
+            }
+            SceneObject& o = scene.create(name, parent);
+            o.set_local_position({m.p.x - origin.x, m.p.y - origin.y, 0});
             auto& c = o.add_component<CircleTrigger>();
             c.radius = radius_of(m.kind);
             c.layer = m.kind == Kind::Range ? trigger_layer::tower_range : m.kind == Kind::Monster ? trigger_layer::monster : trigger_layer::shot;
             if (m.kind == Kind::Monster) counters.push_back(&o.add_component<HitCounter>());
+            if (m.kind == Kind::Range) towers.push_back(&o);
             objects.push_back(&o);
+            origins.push_back(origin);
         }
     }
 
     void step() {
+        pairs_before = pairs();
         for (std::size_t i = 0; i < swarm.movers.size(); ++i) {
             Mover& m = swarm.movers[i];
             if (m.kind == Kind::Range) continue;
             Swarm::move(m);
-            objects[i]->set_local_position({m.p.x, m.p.y, 0});
+            objects[i]->set_local_position({m.p.x - origins[i].x, m.p.y - origins[i].y, 0});
         }
         scene.physics().step();
     }
 
     std::size_t pairs() { return scene.physics().pair_count(); }
+    std::size_t pairs_before = 0;  // after the step before the last
     long long hits() const {
         long long n = 0;
         for (auto* c : counters) n += c->hits;
@@ -119,7 +151,8 @@ struct Ours {
 };
 
 // Box2D: sensors only. Contacts need a dynamic body on one side, so monsters are dynamic bodies
-// that never sleep, shots kinematic, ranges static; all are placed with SetTransform each step.
+// that never sleep, shots kinematic, ranges static. Each step sets every moving body's velocity
+// for the step (a bounce turns it, as in the swarm) and Box2D's step moves them.
 struct Box2D : b2ContactListener {
     static constexpr std::uint16_t kRange = 1, kMonster = 2, kShot = 4;
 
@@ -170,8 +203,9 @@ struct Box2D : b2ContactListener {
         for (std::size_t i = 0; i < swarm.movers.size(); ++i) {
             Mover& m = swarm.movers[i];
             if (m.kind == Kind::Range) continue;
+            // The velocity of this step, before the swarm's bounce turns it for the next.
+            bodies[i]->SetLinearVelocity(b2Vec2(m.v.x * kMetres, m.v.y * kMetres));
             Swarm::move(m);
-            bodies[i]->SetTransform(b2Vec2(m.p.x * kMetres, m.p.y * kMetres), 0.0f);
         }
         world.Step(kStep, 8, 3);
         // The stays: walk the contact list as a game reading ongoing contacts would.
@@ -201,9 +235,15 @@ void BM_TriggerStepOursVsBox2D(benchmark::State& state) {
     Clock::duration ours_time{}, box2d_time{};
     for (auto _ : state) {
         auto t0 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) ours->step();
+        for (int i = 0; i < kBlock; ++i) {
+            bench::Counted counted(bench::counting("ours"));
+            ours->step();
+        }
         auto t1 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) box2d->step();
+        for (int i = 0; i < kBlock; ++i) {
+            bench::Counted counted(bench::counting("box2d"));
+            box2d->step();
+        }
         auto t2 = Clock::now();
         ours_time += t1 - t0;
         box2d_time += t2 - t1;
@@ -215,7 +255,9 @@ void BM_TriggerStepOursVsBox2D(benchmark::State& state) {
     const double ours_us = seconds_of(ours_time) / steps * 1e6;
     const double box2d_us = seconds_of(box2d_time) / steps * 1e6;
     // Both worked on the same shapes: their pair counts agree up to shapes that exactly touch.
-    const double ours_pairs = static_cast<double>(ours->pairs());
+    // Box2D finds the touching pairs before it moves the bodies, so after its step they are those
+    // of the positions one step earlier: ours after the step before the last.
+    const double ours_pairs = static_cast<double>(ours->pairs_before);
     const double box2d_pairs = static_cast<double>(box2d->live_pairs);
     if (std::fabs(ours_pairs - box2d_pairs) > 0.01 * ours_pairs + 1)
         state.SkipWithError("the two engines disagree on the number of overlapping pairs");

@@ -2,6 +2,7 @@
 // What the match benchmarks share: the real scene with a stored match, and a road kept full of
 // monsters so that every timed frame carries the same load.
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +105,30 @@ inline void start_bot_match(Scene& scene, Runner& runner, AutoplayBot& bot, int 
     main_scene_controllers(scene).ingame_manager.GameStart();
 }
 
+/// The walk of map 0's monsters: from the start point through every waypoint.
+inline std::vector<Vec3> road_path(const Ingame_Manager& im) {
+    std::vector<Vec3> path;
+    if (!im.Start_Transfrom.empty()) path.push_back(im.Start_Transfrom[0]);
+    path.insert(path.end(), im.BP_Transfrom.begin(), im.BP_Transfrom.end());
+    return path;
+}
+
+/// Puts monster `m` at `fraction` of the road's length, walking on to the end of its segment.
+inline void place_on_road(const Ingame_Manager& im, const std::vector<Vec3>& path, SceneObject& m, float fraction) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < path.size(); ++i) length += distance(path[i - 1], path[i]);
+    float d = fraction * length;
+    std::size_t seg = 1;
+    while (seg + 1 < path.size() && d > distance(path[seg - 1], path[seg])) {
+        d -= distance(path[seg - 1], path[seg]);
+        ++seg;
+    }
+    m.set_local_position(move_towards(path[seg - 1], path[seg], d));
+    // The waypoint it walks to is the end of its segment.
+    if (auto* unit = m.get_component<Monster>())
+        unit->current_BP = static_cast<int>(seg) - (im.Start_Transfrom.empty() ? 0 : 1);
+}
+
 /// Sends monsters of the running wave through the game's own send until `n` are on the road (or
 /// the pool is empty), then spreads them evenly over the first 85% of the road, walking on.
 inline void fill_road(Ingame_Manager& im, int n) {
@@ -112,28 +137,29 @@ inline void fill_road(Ingame_Manager& im, int n) {
         im.Summon_Monster();
         if (im.Monster_List.size() == before) break;
     }
-    // The walk: from the start point through every waypoint.
-    std::vector<Vec3> path;
-    const bool from_start = !im.Start_Transfrom.empty();
-    if (from_start) path.push_back(im.Start_Transfrom[0]);
-    path.insert(path.end(), im.BP_Transfrom.begin(), im.BP_Transfrom.end());
-    float length = 0.0f;
-    for (std::size_t i = 1; i < path.size(); ++i) length += distance(path[i - 1], path[i]);
+    const std::vector<Vec3> path = road_path(im);
     const int count = static_cast<int>(im.Monster_List.size());
-    for (int j = 0; j < count; ++j) {
-        SceneObject* m = im.Monster_List[static_cast<std::size_t>(j)].get();
-        if (!m) continue;
-        float d = 0.85f * length * (static_cast<float>(j) + 0.5f) / static_cast<float>(count);
-        std::size_t seg = 1;
-        while (seg + 1 < path.size() && d > distance(path[seg - 1], path[seg])) {
-            d -= distance(path[seg - 1], path[seg]);
-            ++seg;
-        }
-        const Vec3 a = path[seg - 1], b = path[seg];
-        m->set_local_position(move_towards(a, b, d));
-        // The waypoint it walks to is the end of its segment.
-        if (auto* unit = m->get_component<Monster>()) unit->current_BP = static_cast<int>(seg) - (from_start ? 1 : 0);
+    for (int j = 0; j < count; ++j)
+        if (SceneObject* m = im.Monster_List[static_cast<std::size_t>(j)].get())
+            place_on_road(im, path, *m, 0.85f * (static_cast<float>(j) + 0.5f) / static_cast<float>(count));
+}
+
+/// Sends monsters until `n` are on the road again, the new ones spread over the first 85% of the
+/// road (the others walk on where they are). Returns the number sent.
+inline int top_up_road(Ingame_Manager& im, int n) {
+    const std::size_t first = im.Monster_List.size();
+    while (static_cast<int>(im.Monster_List.size()) < n) {
+        const std::size_t before = im.Monster_List.size();
+        im.Summon_Monster();
+        if (im.Monster_List.size() == before) break;
     }
+    const std::size_t sent = im.Monster_List.size() - first;
+    if (sent == 0) return 0;
+    const std::vector<Vec3> path = road_path(im);
+    for (std::size_t j = first; j < im.Monster_List.size(); ++j)
+        if (SceneObject* m = im.Monster_List[j].get())
+            place_on_road(im, path, *m, 0.85f * std::fmod(0.618034f * static_cast<float>(j + 1), 1.0f));
+    return static_cast<int>(sent);
 }
 
 /// Starts the wave of the current level anew with `n` monsters on the road: the road is cleared

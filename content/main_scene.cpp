@@ -7,7 +7,9 @@
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
 #include "content/trigger_layers.hpp"
+#include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
+#include "game/data/game_text_keys.hpp"
 #include "game/data/language.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -17,12 +19,22 @@
 #include "game/units/object_pooling.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
+#include "platform/text_table.hpp"
 
 namespace nr {
 
 namespace {
 
 void set_layer_matrix(PhysicsWorld& physics) { physics.set_layer_mask(trigger_layer::monster, trigger_layer::monster_meets); }
+
+// Room in the trigger engine for every shape the match can have at once, so that no frame of
+// play grows its buffers: the monster and shot pools, a tower with its range on every place, the
+// road's ends; and pairs for every monster meeting a tenth of the rest.
+void reserve_triggers(PhysicsWorld& physics) {
+    std::size_t triggers = Object_Pooling::monster_copies + 2 * std::size_t(keys::max_places) + 64;
+    for (const TowerKindRow& kind : tower_kinds) triggers += static_cast<std::size_t>(kind.pool_copies);
+    physics.reserve(triggers, Object_Pooling::monster_copies * (triggers / 10 + 1));
+}
 
 void wire_controllers(SceneParts& p) {
     Game_Manager& gm = *p.game_manager;
@@ -73,8 +85,12 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     parts.runner = runner;
     // Every map is read before anything is built, so a bad file stops start-up at once.
     parts.maps = load_maps(assets.dir / "maps");
+    // The texts next: every label below takes its text from them, in the language shown.
+    scene.texts() = TextTable::load(assets.dir / "text", {"en", "ko"});
+    scene.texts().require(game_text_keys());
 
     set_layer_matrix(scene.physics());
+    reserve_triggers(scene.physics());
 
     // The controllers come first: their components run before the screens' own helpers.
     SceneObject& gm_object = scene.create("Game_Manager");
@@ -107,6 +123,12 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
 
     wire_controllers(parts);
     add_shell_extras(scene);
+    // A label that asked for a key the table lacks would show the key: stop here instead.
+    if (!scene.texts().missing().empty()) {
+        std::string keys;
+        for (const std::string& k : scene.texts().missing()) keys += " \"" + k + "\"";
+        throw TextTableError("the text table has no text for" + keys);
+    }
 }
 
 MainSceneControllers main_scene_controllers(const Scene& scene) {

@@ -1,14 +1,17 @@
 // The map-selection screen: map cards three by three, a page at a time, start and back.
+#include <cctype>
 #include <string>
 
 #include "content/locked_look.hpp"
 #include "content/scene_parts.hpp"
 #include "content/map_pages.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/kind_texts.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/shell/game_manager.hpp"
 #include "game/shell/select_map.hpp"
 #include "platform/button.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
@@ -30,14 +33,19 @@ const char* plate_of(const std::string& difficulty) {
     return "Image/UI/Button";
 }
 
-// "Easy 1" ... "Hard 3": the difficulty and the map's place among the maps of that difficulty;
-// a map that names no difficulty is titled by its name.
-std::string title_of(const std::vector<MapData>& maps, std::size_t map) {
+// "Easy 1" ... "Hard 3": the difficulty and the map's place among the maps of that difficulty, in
+// the language shown; a map whose difficulty has no text is titled by its name.
+void show_title(Label& label, const TextTable& texts, const std::vector<MapData>& maps, std::size_t map) {
     const std::string& d = maps[map].difficulty;
-    if (d.empty()) return maps[map].name;
+    std::string key = "maps.";
+    for (char c : d) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (d.empty() || !texts.has(key)) {
+        label.text = maps[map].name;
+        return;
+    }
     int nth = 1;
     for (std::size_t i = 0; i < map; ++i) nth += maps[i].difficulty == d ? 1 : 0;
-    return d + " " + std::to_string(nth);
+    show_text(&label, key, {std::to_string(nth)});
 }
 
 SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef highlight, MapPages* pages) {
@@ -53,7 +61,7 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     // Child 0: the name, on a plate in the difficulty's colour (Click_Map recolours this label).
     SceneObject& name = make_image(card, "Name", plate_of(data.difficulty), {270.0f, 80.0f}, {-18.0f, 172.0f});
     auto& l = name.add_component<Label>();
-    l.text = title_of(p.maps, static_cast<std::size_t>(map));
+    show_title(l, p.scene.texts(), p.maps, static_cast<std::size_t>(map));
     l.font_size = 44.0f;
     l.color = unchosen_text;
     l.outline = true;
@@ -64,8 +72,10 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     build_map_preview(preview, data, {230.0f, 282.0f});
     const bool offers = data.unlock.offers();
     const TowerKindRow* reward = offers ? &row_of(data.unlock.kind) : nullptr;
-    make_label(info, "Goal", offers ? "Lv " + std::to_string(data.unlock.level) + ": " + std::string(reward->caption) : "",
-               {310.0f, 44.0f}, {0.0f, -191.0f}, {.size = 32.0f, .color = palette::gold});
+    SceneObject& goal = make_label(info, "Goal", "", {310.0f, 44.0f}, {0.0f, -191.0f}, {.size = 32.0f, .color = palette::gold});
+    if (offers)
+        show_text(goal.get_component<Label>(), "maps.goal",
+                  {std::to_string(data.unlock.level), text_ref(kind_text_key(reward->name, "caption"))});
 
     // Child 2: the star earned once the map's tower is unlocked; child 3 covers it until then
     // with the tower to be won.
@@ -107,7 +117,7 @@ void build_map_select_screen(SceneParts& p) {
     make_image(ui, "Shade", "", {1080.0f, 1920.0f}, {}, Color{0, 0, 0, 110});
     // Narrower when there are pages, so the page arrows sit beside it.
     const bool paged = static_cast<int>(p.maps.size()) > maps_per_page;
-    make_label(ui, "Title", "CHOOSE A MAP", {paged ? 800.0f : 1000.0f, 100.0f}, {0.0f, 840.0f},
+    make_text(ui, "Title", "maps.title", {paged ? 800.0f : 1000.0f, 100.0f}, {0.0f, 840.0f},
                {.size = 72.0f, .color = palette::gold, .outline = true});
 
     const Vec2 grid_pos{0.0f, 60.0f};
@@ -125,18 +135,18 @@ void build_map_select_screen(SceneParts& p) {
     // The page arrows beside the title, only when the maps need more than one page.
     if (paged) {
         MapPages* pg = &pages;
-        button_of(make_button(ui, "Prev_Page_Btn", "<", "Image/UI/Button_Blue", {110.0f, 110.0f}, {-470.0f, 840.0f}, 56.0f))
+        button_of(make_button(ui, "Prev_Page_Btn", "maps.prev", "Image/UI/Button_Blue", {110.0f, 110.0f}, {-470.0f, 840.0f}, 56.0f))
             .on_click([pg] { pg->Click_Prev_Page(); });
-        button_of(make_button(ui, "Next_Page_Btn", ">", "Image/UI/Button_Blue", {110.0f, 110.0f}, {470.0f, 840.0f}, 56.0f))
+        button_of(make_button(ui, "Next_Page_Btn", "maps.next", "Image/UI/Button_Blue", {110.0f, 110.0f}, {470.0f, 840.0f}, 56.0f))
             .on_click([pg] { pg->Click_Next_Page(); });
         pages.page_text = make_label(ui, "Page_Text", "1 / 1", {240.0f, 40.0f}, {0.0f, 770.0f},
                                      {.size = 30.0f, .color = palette::muted})
                               .get_component<Label>();
     }
     // Does what the back key does here.
-    button_of(make_button(ui, "Back_Btn", "BACK", "Image/UI/Button_Blue", {440.0f, 150.0f}, {-255.0f, -790.0f}, 58.0f))
+    button_of(make_button(ui, "Back_Btn", "button.back", "Image/UI/Button_Blue", {440.0f, 150.0f}, {-255.0f, -790.0f}, 58.0f))
         .on_click([gm] { gm->go_back(); });
-    button_of(make_button(ui, "Game_Start_Btn", "START", "Image/UI/Button", {440.0f, 150.0f}, {255.0f, -790.0f}, 58.0f))
+    button_of(make_button(ui, "Game_Start_Btn", "button.start", "Image/UI/Button", {440.0f, 150.0f}, {255.0f, -790.0f}, 58.0f))
         .on_click([gm] { gm->Game_Start_Btn(); });
     ui.set_active(false);
 }

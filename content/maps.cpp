@@ -6,6 +6,7 @@
 #include "content/trigger_layers.hpp"
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "platform/button.hpp"
 #include "platform/scene.hpp"
@@ -16,6 +17,14 @@ namespace nr {
 namespace {
 
 bool is_point(const std::string& n) { return n == "S" || n == "SS" || n == "B" || n == "BB"; }
+
+// Shots of the kinds that lie on road pieces (the beam and strike towers have no range).
+std::size_t beam_room() {
+    std::size_t n = 0;
+    for (const TowerKindRow& kind : tower_kinds)
+        if (kind.range <= 0.0f) n += static_cast<std::size_t>(kind.pool_copies);
+    return n;
+}
 
 void build_road(SceneObject& road, const MapData& map) {
     // Pieces first and points after them, so corners, the portal and the castle are drawn over
@@ -40,6 +49,8 @@ void build_road(SceneObject& road, const MapData& map) {
             make_image(road, point.name, "Image/Road/Start", {120.0f, 120.0f}, {point.x, point.y});
         }
     }
+    // Beams and strikes lie on the road's children: room for every one the pools hold.
+    for (SceneObject* c : road.children()) c->reserve_children(beam_room());
 }
 
 void build_places(SceneObject& places, const MapData& map, Ingame_Manager* im) {

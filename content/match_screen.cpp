@@ -12,6 +12,7 @@
 #include "content/scene_parts.hpp"
 #include "content/kind_grid.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/kind_texts.hpp"
 #include "content/unlock_offer_look.hpp"
 #include "game/data/balance.hpp"
 #include "game/data/tower_kinds.hpp"
@@ -62,7 +63,7 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
 
     // One slot: the start button between waves, the enemy count while one runs.
     const Vec2 slot{-45.0f, 0.0f};
-    SceneObject& start = make_button(bar, "Start_Btn", "START", "Image/UI/Button", {200.0f, 110.0f}, slot, 44.0f);
+    SceneObject& start = make_button(bar, "Start_Btn", "button.start", "Image/UI/Button", {200.0f, 110.0f}, slot, 44.0f);
     button_of(start).on_click([im] { im->Click_Start(); });
     im->Start_Btn = start.ref();
     SceneObject& attack = make_image(bar, "Attact_Active_UI", "Image/UI/Button_Red", {200.0f, 110.0f}, slot);
@@ -74,9 +75,9 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
     enemies.set_active(false);
     im->Current_Monster_Text = label_of(enemies);
 
-    SceneObject& speed = make_button(bar, "Speed_Btn", "x1", "Image/UI/Button_Blue", {110.0f, 110.0f},
+    SceneObject& speed = make_button(bar, "Speed_Btn", "match.speed", "Image/UI/Button_Blue", {110.0f, 110.0f},
                                      {125.0f, 0.0f}, 44.0f);
-    SceneObject& pause = make_button(bar, "Pause_Btn", "II", "Image/UI/Button_Blue", {110.0f, 110.0f},
+    SceneObject& pause = make_button(bar, "Pause_Btn", "match.pause", "Image/UI/Button_Blue", {110.0f, 110.0f},
                                      {240.0f, 0.0f}, 44.0f);
 
     SceneObject& auto_btn = make_node(bar, "Auto_Btn", {355.0f, 0.0f}, {110.0f, 110.0f});
@@ -88,7 +89,7 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
     im->Auto_OFF = p.scene.resources().load_picture("Image/UI/Auto_OFF");
 
     // Does what the back key does on the match screen: back to the menu between waves.
-    SceneObject& menu_btn = make_button(bar, "Go_Menu_Btn", "MENU", "Image/UI/Button_Blue", {110.0f, 110.0f},
+    SceneObject& menu_btn = make_button(bar, "Go_Menu_Btn", "match.menu", "Image/UI/Button_Blue", {110.0f, 110.0f},
                                         {470.0f, 0.0f}, 26.0f);
     Game_Manager* gm = p.game_manager;
     button_of(menu_btn).on_click([gm] { gm->go_back(); });
@@ -121,8 +122,8 @@ void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
         SceneObject& b = make_button(ui, std::string(k.name), "", "Image/UI/Panel", Vec2{165.0f, 176.0f} * s, cell.pos);
         // Children 0, 1, 2: icon, caption, price; child 3 the lock that unlocking removes.
         make_image(b, "Icon", k.picture, Vec2{88.0f, 88.0f} * s, Vec2{0.0f, 30.0f} * s);
-        make_label(b, "Caption", std::string(k.caption), Vec2{158.0f, 34.0f} * s, Vec2{0.0f, -32.0f} * s,
-                   {.size = 26.0f * s});
+        make_text(b, "Caption", kind_text_key(k.name, "caption"), Vec2{158.0f, 34.0f} * s, Vec2{0.0f, -32.0f} * s,
+                  {.size = 26.0f * s});
         SceneObject& price = make_label(b, "Price", std::to_string(k.price), Vec2{112.0f, 34.0f} * s,
                                         Vec2{20.0f, -64.0f} * s,
                                         {.size = 28.0f * s, .color = palette::gold, .align = TextAlign::Left});
@@ -149,17 +150,17 @@ void build_buy_panel(SceneParts& p, SceneObject& bottom) {
     Ingame_Manager* im = p.ingame_manager;
     SceneObject& ui = make_node(bottom, "UnRock_UI", panels_centre);
     make_image(ui, "Place_Icon", "Image/Place/Rock", {150.0f, 150.0f}, {-410.0f, 20.0f});
-    make_label(ui, "Title", "Buy this place to build on it", {560.0f, 56.0f}, {-30.0f, 110.0f},
+    make_text(ui, "Title", "buy.title", {560.0f, 56.0f}, {-30.0f, 110.0f},
                {.size = 40.0f, .align = TextAlign::Left});
     make_image(ui, "Coin", "Image/UI/Coin", {64.0f, 64.0f}, {-280.0f, 10.0f});
     im->place_Price_Text = label_of(make_label(ui, "place_Price_Text", std::to_string(balance::rock_place_price), {300.0f, 84.0f}, {-80.0f, 10.0f},
                                                {.size = 66.0f, .color = palette::gold, .align = TextAlign::Left}));
-    SceneObject& buy = make_button(ui, "Buy_Btn", "BUY", "Image/UI/Button", {300.0f, 140.0f}, {360.0f, 20.0f}, 56.0f);
+    SceneObject& buy = make_button(ui, "Buy_Btn", "buy.button", "Image/UI/Button", {300.0f, 140.0f}, {360.0f, 20.0f}, 56.0f);
     button_of(buy).on_click([im] { im->Buy_Place(); });
     auto& offer = ui.add_component<PlaceOfferLook>();
     offer.ingame = im;
     offer.buy = buy.ref();
-    make_label(ui, "Hint", "An X place can never be bought.", {1000.0f, 44.0f}, {0.0f, -150.0f},
+    make_text(ui, "Hint", "buy.hint_x", {1000.0f, 44.0f}, {0.0f, -150.0f},
                {.size = 32.0f, .color = palette::muted});
     ui.set_active(false);
     im->UnRock_UI = ui.ref();
@@ -177,13 +178,13 @@ Image* build_info_panel(SceneParts& p, SceneObject& bottom) {
                                               left(48.0f, palette::gold)));
     im->Tower_Power_Text = label_of(make_label(ui, "Tower_Power_Text", "", {560.0f, 52.0f}, {-10.0f, 62.0f}, left(38.0f)));
     im->Tower_Speed_Text = label_of(make_label(ui, "Tower_Speed_Text", "", {560.0f, 52.0f}, {-10.0f, 6.0f}, left(38.0f)));
-    make_label(ui, "Sell_Caption", "Sells for", {170.0f, 52.0f}, {-205.0f, -54.0f}, left(36.0f, palette::muted));
+    make_text(ui, "Sell_Caption", "info.sells_for", {170.0f, 52.0f}, {-205.0f, -54.0f}, left(36.0f, palette::muted));
     make_image(ui, "Coin", "Image/UI/Coin", {46.0f, 46.0f}, {-90.0f, -54.0f});
     im->Tower_Sell_Text = label_of(make_label(ui, "Tower_Sell_Text", "", {240.0f, 52.0f}, {62.0f, -54.0f},
                                               left(40.0f, palette::gold)));
-    SceneObject& sell = make_button(ui, "Sell_Btn", "SELL", "Image/UI/Button_Red", {260.0f, 140.0f}, {380.0f, 30.0f}, 54.0f);
+    SceneObject& sell = make_button(ui, "Sell_Btn", "info.sell", "Image/UI/Button_Red", {260.0f, 140.0f}, {380.0f, 30.0f}, 54.0f);
     button_of(sell).on_click([im] { im->Click_Sell_Btn(); });
-    make_label(ui, "Hint", "Tap a place on the map to build there.", {1000.0f, 44.0f}, {0.0f, -150.0f},
+    make_text(ui, "Hint", "info.hint", {1000.0f, 44.0f}, {0.0f, -150.0f},
                {.size = 32.0f, .color = palette::muted});
     ui.set_active(false);
     im->Tower_Information_UI = ui.ref();
@@ -234,9 +235,9 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
 
     // Over the map and the monsters, under every dialog; presses go through it to the map.
     SceneObject& paused = make_toast(layer, "Paused_Banner", {640.0f, 210.0f}, {0.0f, 140.0f});
-    make_label(paused, "Title", "PAUSED", {600.0f, 110.0f}, {0.0f, 30.0f},
+    make_text(paused, "Title", "pause.title", {600.0f, 110.0f}, {0.0f, 30.0f},
                {.size = 84.0f, .color = palette::gold, .outline = true});
-    make_label(paused, "Hint", "Press P or \xE2\x96\xB6 to play on", {600.0f, 50.0f}, {0.0f, -62.0f},
+    make_text(paused, "Hint", "pause.hint_key", {600.0f, 50.0f}, {0.0f, -62.0f},
                {.size = 34.0f, .color = palette::muted});
     paused.set_active(false);
     if (p.speed_and_pause) p.speed_and_pause->paused_banner = paused.ref();
@@ -251,14 +252,14 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
 
     SceneObject* panel = nullptr;
     SceneObject& sell = make_dialog(layer, "Sell_Tower_UI", {820.0f, 660.0f}, panel);
-    make_label(*panel, "Title", "Sell this tower?", {760.0f, 90.0f}, {0.0f, 230.0f},
+    make_text(*panel, "Title", "sell.title", {760.0f, 90.0f}, {0.0f, 230.0f},
                {.size = 60.0f, .color = palette::gold, .outline = true});
     make_image(*panel, "Frame", "Image/UI/Panel", {210.0f, 210.0f}, {0.0f, 40.0f});
     SceneObject& sell_image = make_image(*panel, "Sell_Tower_Image", "", {170.0f, 170.0f}, {0.0f, 40.0f});
     Image* sell_img = sell_image.get_component<Image>();
-    button_of(make_button(*panel, "Sell_OK_Btn", "SELL", "Image/UI/Button_Red", {330.0f, 140.0f}, {-185.0f, -205.0f}))
+    button_of(make_button(*panel, "Sell_OK_Btn", "sell.ok", "Image/UI/Button_Red", {330.0f, 140.0f}, {-185.0f, -205.0f}))
         .on_click([im] { im->Sell_Tower(); });
-    hide_on_click(make_button(*panel, "Sell_Cancel_Btn", "CANCEL", "Image/UI/Button_Blue", {330.0f, 140.0f},
+    hide_on_click(make_button(*panel, "Sell_Cancel_Btn", "button.cancel", "Image/UI/Button_Blue", {330.0f, 140.0f},
                               {185.0f, -205.0f}),
                   sell);
     sell.set_active(false);
@@ -272,15 +273,15 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     }
 
     SceneObject& unlock = make_dialog(layer, "UnRock_Tower_UI", {860.0f, 780.0f}, panel);
-    make_label(*panel, "Title", "NEW TOWER!", {780.0f, 100.0f}, {0.0f, 300.0f},
+    make_text(*panel, "Title", "unlock.title", {780.0f, 100.0f}, {0.0f, 300.0f},
                {.size = 72.0f, .color = palette::gold, .outline = true});
     make_image(*panel, "Frame", "Image/UI/Panel", {240.0f, 240.0f}, {0.0f, 110.0f});
     SceneObject& offer = make_image(*panel, "unrock_Tower_Image", "", {200.0f, 200.0f}, {0.0f, 110.0f});
     SceneObject& offer_name = make_label(*panel, "Offer_Name", "", {780.0f, 70.0f}, {0.0f, -45.0f},
                                          {.size = 52.0f, .outline = true});
-    make_label(*panel, "Text", "Yours for every game, plus a stat point.", {760.0f, 110.0f},
+    make_text(*panel, "Text", "unlock.text", {760.0f, 110.0f},
                {0.0f, -135.0f}, {.size = 36.0f, .color = palette::muted});
-    button_of(make_button(*panel, "UnRock_Btn", "UNLOCK", "Image/UI/Button", {400.0f, 140.0f}, {0.0f, -285.0f}))
+    button_of(make_button(*panel, "UnRock_Btn", "unlock.button", "Image/UI/Button", {400.0f, 140.0f}, {0.0f, -285.0f}))
         .on_click([im] { im->UnRock_Tower(); });
     auto& look = unlock.add_component<UnlockOfferLook>();
     look.picture = offer.get_component<Image>();
@@ -291,12 +292,12 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     im->unrock_Tower_Image = offer.get_component<Image>();
 
     SceneObject& fail = make_dialog(layer, "Fail_Game_UI", {920.0f, 720.0f}, panel);
-    make_label(*panel, "Title", "DEFEAT", {820.0f, 120.0f}, {0.0f, 250.0f},
+    make_text(*panel, "Title", "defeat.title", {820.0f, 120.0f}, {0.0f, 250.0f},
                {.size = 90.0f, .color = palette::danger, .outline = true});
     p.texts[4] = label_of(make_label(*panel, "Text", "", {820.0f, 180.0f}, {0.0f, 60.0f}, {.size = 46.0f}));
     // The rewarded video comes with the ad service; until then this button does nothing.
-    make_button(*panel, "Watch_Btn", "WATCH AD", "Image/UI/Button_Blue", {380.0f, 140.0f}, {-205.0f, -205.0f}, 48.0f);
-    button_of(make_button(*panel, "No_Btn", "NO", "Image/UI/Button_Red", {380.0f, 140.0f}, {205.0f, -205.0f}))
+    make_button(*panel, "Watch_Btn", "defeat.watch", "Image/UI/Button_Blue", {380.0f, 140.0f}, {-205.0f, -205.0f}, 48.0f);
+    button_of(make_button(*panel, "No_Btn", "defeat.no", "Image/UI/Button_Red", {380.0f, 140.0f}, {205.0f, -205.0f}))
         .on_click([gm] { gm->Click_No_Restart(); });
     fail.set_active(false);
     gm->Fail_Game_UI = fail.ref();

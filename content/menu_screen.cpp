@@ -6,6 +6,7 @@
 #include "content/scene_parts.hpp"
 #include "content/kind_grid.hpp"
 #include "content/ui_kit.hpp"
+#include "game/data/kind_texts.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/progress/tower_stat.hpp"
@@ -31,16 +32,16 @@ void build_warning(SceneParts& p, SceneObject& menu) {
     SceneObject& w = make_node(menu, "Warning");
     make_dim(w);
     SceneObject& panel = make_panel(w, "Panel", {960.0f, 820.0f}, {0.0f, 60.0f});
-    p.texts[1] = make_label(panel, "Title", "Warning", {860.0f, 110.0f}, {0.0f, 300.0f},
+    p.texts[1] = make_text(panel, "Title", "warning.title", {860.0f, 110.0f}, {0.0f, 300.0f},
                             {.size = 72.0f, .color = palette::danger, .outline = true})
                      .get_component<Label>();
     p.texts[2] = make_label(panel, "Text", "", {860.0f, 360.0f}, {0.0f, 50.0f}, {.size = 42.0f})
                      .get_component<Label>();
-    button_of(make_button(panel, "OK_Btn", "OK", "Image/UI/Button_Red", {370.0f, 140.0f}, {-205.0f, -280.0f}))
+    button_of(make_button(panel, "OK_Btn", "button.ok", "Image/UI/Button_Red", {370.0f, 140.0f}, {-205.0f, -280.0f}))
         .on_click([gm] { gm->Warning_OK_Btn(); });
     ObjectRef wr = w.ref();
     // Backs out without touching the saved game.
-    button_of(make_button(panel, "Cancel_Btn", "CANCEL", "Image/UI/Button_Blue", {370.0f, 140.0f},
+    button_of(make_button(panel, "Cancel_Btn", "button.cancel", "Image/UI/Button_Blue", {370.0f, 140.0f},
                           {205.0f, -280.0f}))
         .on_click([wr] {
             if (SceneObject* o = wr.get()) o->set_active(false);
@@ -53,22 +54,30 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
     SceneObject& ui = make_node(menu, "Stat_UI");
     make_dim(ui);
     SceneObject& panel = make_panel(ui, "Panel", {1010.0f, 1580.0f}, {});
-    make_label(panel, "Title", "TOWER STATS", {900.0f, 100.0f}, {0.0f, 690.0f},
+    make_text(panel, "Title", "stats.title", {900.0f, 100.0f}, {0.0f, 690.0f},
                {.size = 70.0f, .color = palette::gold, .outline = true});
-    make_label(panel, "Stat_Point_Text", "Stat Point : 0", {900.0f, 70.0f}, {0.0f, 600.0f}, {.size = 46.0f});
+    make_text(panel, "Stat_Point_Text", "stats.points", {900.0f, 70.0f}, {0.0f, 600.0f}, {.size = 46.0f}, {"0"});
 
     // The selected kind.
     SceneObject& kind = make_node(panel, "Stat_Kind", {0.0f, 0.0f});
     SceneObject& frame = make_image(kind, "Stat_Tower_Frame", "Image/UI/Panel", {210.0f, 210.0f}, {-330.0f, 0.0f});
     SceneObject& image = make_image(frame, "Stat_Tower_Image", "", {170.0f, 170.0f}, {}, Color{255, 255, 255, 0});
-    make_label(kind, "Stat_Name_Text", "Choose a tower", {600.0f, 70.0f}, {110.0f, 65.0f},
+    make_text(kind, "Stat_Name_Text", "stats.choose", {600.0f, 70.0f}, {110.0f, 100.0f},
                {.size = 48.0f, .color = palette::gold, .align = TextAlign::Left});
-    make_label(kind, "Stat_Power_Text", "", {600.0f, 56.0f}, {110.0f, 0.0f}, {.size = 40.0f, .align = TextAlign::Left});
-    make_label(kind, "Stat_Speed_Text", "", {600.0f, 56.0f}, {110.0f, -58.0f},
-               {.size = 40.0f, .align = TextAlign::Left});
+    const TextStyle line{.size = 38.0f, .align = TextAlign::Left};
+    make_label(kind, "Stat_Power_Text", "", {600.0f, 52.0f}, {110.0f, 40.0f}, line);
+    make_label(kind, "Stat_Speed_Text", "", {600.0f, 52.0f}, {110.0f, -12.0f}, line);
+    make_label(kind, "Stat_Used_Text", "", {600.0f, 52.0f}, {110.0f, -64.0f}, line);
+    make_label(kind, "Stat_Next_Text", "", {600.0f, 52.0f}, {110.0f, -116.0f},
+               {.size = 38.0f, .color = palette::gold, .align = TextAlign::Left});
 
     // One stat button a kind, in catalogue order; only the kinds open from the start are usable.
-    SceneObject& parents = make_node(panel, "Tower_Stat_Parents", {0.0f, 380.0f});
+    // A gold frame behind them marks the kind the panel shows.
+    const Vec2 buttons_at{0.0f, 380.0f};
+    SceneObject& highlight = make_image(panel, "Stat_Highlight", "", {170.0f, 195.0f}, buttons_at, palette::gold);
+    highlight.set_active(false);
+    ObjectRef highlight_ref = highlight.ref();
+    SceneObject& parents = make_node(panel, "Tower_Stat_Parents", buttons_at);
     Image* shown = image.get_component<Image>();
     // On its own object: it loads the points at start-up, while its panel is still hidden.
     Tower_Stat* stats = &p.scene.create("Tower_Stat").add_component<Tower_Stat>();
@@ -80,6 +89,8 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
     stats->Tower_Speed_Text = kind.find("Stat_Speed_Text")->get_component<Label>();
     stats->Stat_Point_Text = panel.find("Stat_Point_Text")->get_component<Label>();
     stats->Tower_Stat_Parents = parents.ref();
+    stats->Upgrades_Used_Text = kind.find("Stat_Used_Text")->get_component<Label>();
+    stats->Next_Upgrade_Text = kind.find("Stat_Next_Text")->get_component<Label>();
     for (std::size_t i = 0; i < tower_kind_count; ++i) {
         const TowerKindRow& k = tower_kinds[i];
         // Two rows above the chosen kind; more kinds make longer, smaller rows.
@@ -88,8 +99,8 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
         SceneObject& b = make_button(parents, std::string(k.name), "", "Image/UI/Panel", Vec2{150.0f, 175.0f} * s,
                                      cell.pos);
         make_image(b, "Icon", k.picture, Vec2{96.0f, 96.0f} * s, Vec2{0.0f, 20.0f} * s);
-        make_label(b, "Caption", std::string(k.caption), Vec2{146.0f, 40.0f} * s, Vec2{0.0f, -60.0f} * s,
-                   {.size = 27.0f * s});
+        make_text(b, "Caption", kind_text_key(k.name, "caption"), Vec2{146.0f, 40.0f} * s, Vec2{0.0f, -60.0f} * s,
+                  {.size = 27.0f * s});
         SceneObject& lock = make_image(b, "Lock", "", Vec2{150.0f, 175.0f} * s, {}, Color{8, 10, 20, 160});
         make_image(lock, "Padlock", "Image/Tower/Locked", Vec2{80.0f, 80.0f} * s, Vec2{0.0f, 20.0f} * s);
         b.add_component<LockedLook>().cover = lock.ref();
@@ -99,19 +110,28 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
         Picture pic = p.scene.resources().load_picture(k.picture);
         btn.on_click([stats](SceneObject&) { stats->Click_Tower_Stat_Btn(); });
         btn.on_click([shown, pic](SceneObject&) { shown->picture = pic; });
+        const Vec2 at{buttons_at.x + cell.pos.x, buttons_at.y + cell.pos.y};
+        const Vec2 around = Vec2{170.0f, 195.0f} * s;
+        btn.on_click([highlight_ref, at, around] {
+            if (SceneObject* h = highlight_ref.get()) {
+                h->set_local_position({at.x, at.y, 0.0f});
+                h->set_size(around);
+                h->set_active(true);
+            }
+        });
         p.stat_buttons[i] = &b;
     }
 
-    SceneObject& up = make_button(panel, "Upgread_Btn", "UPGRADE", "Image/UI/Button", {410.0f, 140.0f}, {-220.0f, -230.0f});
+    SceneObject& up = make_button(panel, "Upgread_Btn", "stats.upgrade", "Image/UI/Button", {410.0f, 140.0f}, {-220.0f, -230.0f});
     button_of(up).interactable = false;  // nothing chosen yet
     button_of(up).on_click([stats] { stats->Click_Upgread(); });
     stats->Upgread_Btn = up.ref();
-    button_of(make_button(panel, "Reset_Btn", "RESET", "Image/UI/Button_Red", {410.0f, 140.0f}, {220.0f, -230.0f}))
+    button_of(make_button(panel, "Reset_Btn", "stats.reset", "Image/UI/Button_Red", {410.0f, 140.0f}, {220.0f, -230.0f}))
         .on_click([stats] { stats->Reset_Stat(); });
-    make_label(panel, "Hint", "Every tower you unlock gives a stat point. Each kind takes three upgrades.",
+    make_text(panel, "Hint", "stats.hint",
                {880.0f, 120.0f}, {0.0f, -410.0f}, {.size = 34.0f, .color = palette::muted});
     ObjectRef ui_ref = ui.ref();
-    button_of(make_button(panel, "Close_Btn", "CLOSE", "Image/UI/Button_Blue", {430.0f, 140.0f}, {0.0f, -620.0f}))
+    button_of(make_button(panel, "Close_Btn", "button.close", "Image/UI/Button_Blue", {430.0f, 140.0f}, {0.0f, -620.0f}))
         .on_click([ui_ref] {
             if (SceneObject* o = ui_ref.get()) o->set_active(false);
         });
@@ -126,20 +146,20 @@ void build_menu_screen(SceneParts& p) {
     p.menu = &menu;
     make_image(menu, "Background", "Image/UI/Background", {1080.0f, 1920.0f}, {});
     make_image(menu, "Title", "Image/UI/Title", {900.0f, 300.0f}, {0.0f, 560.0f});
-    make_label(menu, "Tagline", "Hold the road. Build the towers.", {900.0f, 60.0f}, {0.0f, 390.0f},
+    make_text(menu, "Tagline", "menu.tagline", {900.0f, 60.0f}, {0.0f, 390.0f},
                {.size = 40.0f, .color = palette::muted, .outline = true});
 
-    button_of(make_button(menu, "Load_Btn", "LOAD GAME", "Image/UI/Button", {660.0f, 160.0f}, {0.0f, 170.0f}, 60.0f))
+    button_of(make_button(menu, "Load_Btn", "menu.load", "Image/UI/Button", {660.0f, 160.0f}, {0.0f, 170.0f}, 60.0f))
         .on_click([gm] { gm->Load_Game(); });
-    button_of(make_button(menu, "New_Game_Btn", "NEW GAME", "Image/UI/Button_Blue", {660.0f, 160.0f},
+    button_of(make_button(menu, "New_Game_Btn", "menu.new", "Image/UI/Button_Blue", {660.0f, 160.0f},
                           {0.0f, -20.0f}, 60.0f))
         .on_click([gm] { gm->New_Game(); });
-    SceneObject& stat_btn = make_button(menu, "Stat_Btn", "STATS", "Image/UI/Button_Blue", {660.0f, 160.0f},
+    SceneObject& stat_btn = make_button(menu, "Stat_Btn", "menu.stats", "Image/UI/Button_Blue", {660.0f, 160.0f},
                                         {0.0f, -210.0f}, 60.0f);
 
     SceneObject& lan = make_button(menu, "Language_Btn", "", "Image/UI/Button_Blue", {260.0f, 130.0f},
                                    {-330.0f, -790.0f});
-    p.lan_button = make_label(lan, "Lan_Button", "ENG", {230.0f, 110.0f}, {0.0f, 4.0f}, {.size = 52.0f, .outline = true})
+    p.lan_button = make_text(lan, "Lan_Button", "language.button", {230.0f, 110.0f}, {0.0f, 4.0f}, {.size = 52.0f, .outline = true})
                        .get_component<Label>();
     button_of(lan).on_click([gm] { gm->Change_Language(); });
     // Bound by the music switch when it comes.

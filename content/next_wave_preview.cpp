@@ -5,6 +5,7 @@
 #include "game/match/ingame_manager.hpp"
 #include "game/match/wave_table.hpp"
 #include "platform/label.hpp"
+#include "platform/scene.hpp"
 
 namespace nr {
 
@@ -15,18 +16,18 @@ constexpr int top_monster_level = 49;
 
 }  // namespace
 
-std::string next_wave_text(int level) {
+std::string next_wave_text(const TextTable& texts, int level) {
     const MonsterLevelBounds b = monster_level_bounds(level);
     const int lo = std::clamp(b.lo, 1, top_monster_level);
     const int hi = std::clamp(std::max(b.lo, b.hi_exclusive - 1), 1, top_monster_level);
     std::string levels = "Lv" + std::to_string(lo);
     if (hi > lo) levels += "-" + std::to_string(hi);
-    return "Next: " + std::to_string(wave_monster_count(level)) + " x " + levels;
+    return texts.format("match.next", {std::to_string(wave_monster_count(level)), levels});
 }
 
 void NextWavePreview::update(float /*dt*/) {
     if (!ingame || !text) return;
-    std::string want = ingame->attack ? std::string() : next_wave_text(ingame->Current_Level);
+    std::string want = ingame->attack ? std::string() : next_wave_text(scene().texts(), ingame->Current_Level);
     if (text->text != want) text->text = std::move(want);
 }
 

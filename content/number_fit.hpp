@@ -14,7 +14,7 @@ public:
     /// Font size while the number fits.
     float largest = 40.0f;
     /// Width of one digit as a share of the font size (the game's font draws digits alike).
-    float digit_width = 0.62f;
+    float digit_width = 0.66f;
     /// Finds the label on its own object.
     void awake() override;
     /// Sizes the font for the current text.

@@ -68,6 +68,8 @@ void build_towers(SceneParts& p) {
         const TowerKindRow& kind = tower_kinds[i];
         // No children: a place's only child is its tower, and the tower's own children are its shots.
         SceneObject& t = make_image(*p.templates, std::string(kind.template_name), kind.picture, {110.0f, 110.0f}, {});
+        // Its shots come and go under it: room for the whole pool, so no volley allocates.
+        t.reserve_children(static_cast<std::size_t>(kind.pool_copies));
         if (kind.range > 0.0f) {
             auto& range = t.add_component<CircleTrigger>();
             range.layer = trigger_layer::tower_range;

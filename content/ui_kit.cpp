@@ -1,6 +1,9 @@
 #include "content/ui_kit.hpp"
 
+#include <algorithm>
+
 #include "platform/button.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
@@ -42,13 +45,21 @@ SceneObject& make_label(SceneObject& parent, std::string name, std::string text,
     return o;
 }
 
-SceneObject& make_button(SceneObject& parent, std::string name, std::string text, std::string_view picture,
+SceneObject& make_text(SceneObject& parent, std::string name, std::string_view key, Vec2 size, Vec2 pos,
+                       TextStyle style, std::vector<std::string> args) {
+    SceneObject& o = make_label(parent, std::move(name), "", size, pos, style);
+    show_text(o.get_component<Label>(), key, std::move(args));
+    return o;
+}
+
+SceneObject& make_button(SceneObject& parent, std::string name, std::string_view key, std::string_view picture,
                          Vec2 size, Vec2 pos, float font_size) {
     SceneObject& o = make_image(parent, std::move(name), picture, size, pos);
     o.add_component<Button>();
-    if (!text.empty())
-        make_label(o, "Text", std::move(text), {size.x - 24.0f, size.y}, {0.0f, 4.0f},
-                   {.size = font_size, .color = palette::text, .outline = true});
+    if (!key.empty())
+        // A narrow inset on small buttons, so a short word still fits on the smallest phones.
+        make_text(o, "Text", key, {size.x - std::min(24.0f, size.x * 0.1f), size.y}, {0.0f, 4.0f},
+                  {.size = font_size, .color = palette::text, .outline = true});
     return o;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/image.hpp"
 #include "platform/label.hpp"
@@ -51,13 +52,19 @@ struct TextStyle {
     bool outline = false;
 };
 
-/// An object with a Label (the text wraps at the rect's width).
+/// An object with a Label showing `text` as it is (numbers, names the game writes later); the
+/// text wraps at the rect's width.
 SceneObject& make_label(SceneObject& parent, std::string name, std::string text, Vec2 size, Vec2 pos,
                         TextStyle style = {});
 
-/// A pressable control: `picture` stretched over `size` plus a caption child "Text" (none when
-/// `text` is empty). Bind its operations on the returned object's Button.
-SceneObject& make_button(SceneObject& parent, std::string name, std::string text, std::string_view picture,
+/// An object with a Label showing the text table's `key` in the language shown (and following
+/// it), with `args` filled in.
+SceneObject& make_text(SceneObject& parent, std::string name, std::string_view key, Vec2 size, Vec2 pos,
+                       TextStyle style = {}, std::vector<std::string> args = {});
+
+/// A pressable control: `picture` stretched over `size` plus a caption child "Text" showing the
+/// text table's `key` (none when `key` is empty). Bind its operations on the returned object's Button.
+SceneObject& make_button(SceneObject& parent, std::string name, std::string_view key, std::string_view picture,
                          Vec2 size, Vec2 pos, float font_size = 52.0f);
 
 /// The Button of an object made by make_button.

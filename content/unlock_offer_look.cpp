@@ -2,6 +2,8 @@
 
 #include "game/data/stored_reads.hpp"
 #include "game/data/tower_kinds.hpp"
+#include "game/data/kind_texts.hpp"
+#include "platform/local_text.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/scene.hpp"
@@ -17,7 +19,7 @@ void UnlockOfferLook::on_enable() {
     if (!offer.offers()) return;
     const TowerKindRow& kind = row_of(offer.kind);
     if (picture) picture->picture = scene().resources().load_picture(kind.picture);
-    if (name) name->text = std::string(kind.name);
+    show_text(name, kind_text_key(kind.name, "name"));
 }
 
 }  // namespace nr

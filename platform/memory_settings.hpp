@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 
@@ -19,7 +21,14 @@ public:
     std::size_t size() const { return values_.size(); }
 
 private:
-    std::unordered_map<std::string, std::variant<int, float>> values_;
+    // Looked up by string_view without making a string: reads and unchanged writes allocate nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
+    };
+    using Value = std::variant<int, float>;
+    void write(std::string_view key, Value value);
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
 };
 
 }  // namespace nr

@@ -146,10 +146,14 @@ struct PhysicsWorld::Impl {
         changed = true;
     }
 
+    // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
+    std::array<std::uint64_t, kLayers> departed{};
+
     void take_out(Trigger& t) {
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
+        if (int l = layer_index(t.layer); l >= 0) ++departed[static_cast<std::size_t>(l)];
         dirty = true;
         changed = true;
     }
@@ -160,6 +164,22 @@ struct PhysicsWorld::Impl {
             if (c.a == &t || c.b == &t) c.dead = true;
         for (PendingExit& e : exits)
             if (e.a == &t || e.b == &t) e.dropped = true;
+    }
+
+    // Triggers freed without their on_destroy (a scene being torn down) are dropped in one pass
+    // over the contacts, not one pass each: tearing down n triggers stays linear. The pass runs
+    // before anything reads a contact or a freed address can come back as a new trigger.
+    std::vector<const Trigger*> forgotten;
+
+    void drop_forgotten() {
+        if (forgotten.empty()) return;
+        std::sort(forgotten.begin(), forgotten.end());
+        auto gone = [this](const Trigger* t) { return std::binary_search(forgotten.begin(), forgotten.end(), t); };
+        for (Contact& c : contacts)
+            if (gone(c.a) || gone(c.b)) c.dead = true;
+        for (PendingExit& e : exits)
+            if (gone(e.a) || gone(e.b)) e.dropped = true;
+        forgotten.clear();
     }
 
     // Ends the contacts that lost a side to remove(); their exits join the queue.
@@ -588,6 +608,7 @@ bool PhysicsWorld::layers_meet(LayerBits a, LayerBits b) const {
 void PhysicsWorld::step() {
     Impl& w = *impl_;
     if (w.busy) return;
+    w.drop_forgotten();
     w.busy = true;
     // Exits of triggers removed since the last step go first.
     w.purge();
@@ -602,6 +623,7 @@ void PhysicsWorld::step() {
 
 void PhysicsWorld::add(Trigger& t) {
     if (t.physics_slot >= 0) return;
+    impl_->drop_forgotten();  // t may sit where a forgotten trigger was
     impl_->add(t, this);
 }
 
@@ -612,6 +634,7 @@ void PhysicsWorld::remove(Trigger& t) {
 
 void PhysicsWorld::release(Trigger& t) {
     Impl& w = *impl_;
+    w.drop_forgotten();
     remove(t);
     if (w.busy) {
         w.drop(t);
@@ -629,14 +652,47 @@ void PhysicsWorld::release(Trigger& t) {
 void PhysicsWorld::forget(Trigger& t) {
     Impl& w = *impl_;
     if (t.physics_slot >= 0) w.take_out(t);
-    w.drop(t);
+    if (w.busy)
+        w.drop(t);  // a delivery is reading the contacts right now
+    else
+        w.forgotten.push_back(&t);
     t.world_ = nullptr;
 }
 
 std::size_t PhysicsWorld::pair_count() const {
+    impl_->drop_forgotten();
     std::size_t n = 0;
     for (const Contact& c : impl_->contacts)
         if (!c.dead && c.a->epoch == c.ea && c.b->epoch == c.eb) ++n;
+    return n;
+}
+
+void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
+    Impl& w = *impl_;
+    for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
+    w.bodies.reserve(triggers);
+    w.boxes.reserve(triggers);
+    w.ids.reserve(triggers);
+    for (auto& l : w.by_layer) l.reserve(triggers);
+    w.big.reserve(triggers);
+    w.cells.reserve(triggers);
+    w.candidates.reserve(triggers + 1);
+    w.group_start.reserve(triggers + 1);
+    // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.
+    w.bucket_start.reserve(std::size_t(kLayers) * (4 * triggers + 1024) + 4 * triggers + 64 + 1);
+    w.plan.reserve(std::size_t(kLayers) * kLayers);
+    // The search writes past its pairs by up to one grid's worth before it counts them.
+    if (w.found.size() < 2 * (pairs + triggers + 1)) w.found.resize(2 * (pairs + triggers + 1));
+    w.sorted.reserve(pairs);
+    w.contacts.reserve(pairs);
+    w.next_contacts.reserve(pairs);
+    w.exits.reserve(pairs);
+}
+
+std::uint64_t PhysicsWorld::departures(LayerBits layers) const {
+    std::uint64_t n = 0;
+    for (int l = 0; l < kLayers; ++l)
+        if ((layers >> l) & 1u) n += impl_->departed[static_cast<std::size_t>(l)];
     return n;
 }
 

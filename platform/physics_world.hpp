@@ -63,6 +63,14 @@ public:
     void remove(Trigger& t);
     /// Number of overlapping pairs after the last step, less the pairs ended by remove() since.
     std::size_t pair_count() const;
+    /// Makes room for `triggers` registered triggers and `pairs` overlapping pairs, so that steps
+    /// within those numbers allocate nothing, from the first step on. Call it when the scene is built.
+    void reserve(std::size_t triggers, std::size_t pairs);
+    /// Triggers on any of the `layers` (bits) that have left the world (deactivated, destroyed or
+    /// forgotten) since it was made, counted under the layer they had when they left. While it
+    /// stays the same, every trigger of those layers that was in the world is still there: a
+    /// component keeping a list of such objects can skip looking for ones that left.
+    std::uint64_t departures(LayerBits layers) const;
     /// Smallest side of a broad-phase grid cell, in canvas units (default 128); a layer whose shapes
     /// reach further gets cells as wide as its widest reach. Ignored unless positive.
     void set_cell_size(float size);

@@ -31,7 +31,7 @@ std::size_t utf8_length(std::string_view s) {
 }
 
 // The escaped text of at most `max` characters; `cut` tells whether some was left out.
-std::string escaped(std::string_view text, std::size_t max, bool& cut) {
+std::string escaped(std::string_view text, std::size_t max, bool quote_marks, bool& cut) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     std::size_t shown = 0, i = 0;
@@ -41,7 +41,7 @@ std::string escaped(std::string_view text, std::size_t max, bool& cut) {
             out += "\\n";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (c == '\\' || c == '"') {
+        } else if (quote_marks && (c == '\\' || c == '"')) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c >= 0x20 && c < 0x7F) {
@@ -69,14 +69,14 @@ std::string length_note(std::string_view text) { return "... (" + std::to_string
 
 std::string printable(std::string_view text, std::size_t max) {
     bool cut = false;
-    std::string out = escaped(text, max, cut);
+    std::string out = escaped(text, max, false, cut);
     return cut ? out + length_note(text) : out;
 }
 
 std::string quoted(std::string_view text, std::size_t max) {
     bool cut = false;
     // The length note stays outside the quotes, so the quotes hold only the input.
-    std::string out = "\"" + escaped(text, max, cut) + "\"";
+    std::string out = "\"" + escaped(text, max, true, cut) + "\"";
     return cut ? out + length_note(text) : out;
 }
 

@@ -14,7 +14,8 @@ inline constexpr std::size_t kQuotedMax = 200;
 /// input holds.
 std::string quoted(std::string_view text, std::size_t max = kQuotedMax);
 
-/// Like `quoted`, without the quotes: for messages that already frame the text.
+/// Like `quoted`, without the quotes (and leaving quote marks and backslashes as they are): for a
+/// line echoed back, such as a script's step.
 std::string printable(std::string_view text, std::size_t max = kQuotedMax);
 
 }  // namespace nr

@@ -17,6 +17,7 @@
 #include "platform/scene.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
+#include "platform/translation_check.hpp"
 
 namespace nr {
 
@@ -207,6 +208,8 @@ ScenarioStep parse_line(std::string_view raw, int line) {
         step.path = whole_or_quoted(rest, line, "PATH");
     } else if (v == "expect-fit") {
         if (!rest.empty()) throw ScenarioError(line, "expect-fit takes nothing after it");
+    } else if (v == "expect-translated") {
+        if (!rest.empty()) throw ScenarioError(line, "expect-translated takes nothing after it");
     } else if (v == "expect-sound") {
         if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos)
             throw ScenarioError(line, "expect-sound needs one NAME, not " + nr::quoted(rest));
@@ -214,7 +217,7 @@ ScenarioStep parse_line(std::string_view raw, int line) {
     } else {
         throw ScenarioError(line, "unknown step " + nr::quoted(v) +
                                       " (steps: press, frames, seconds, back, expect-key, expect-text, "
-                                      "expect-active, expect-sound, screenshot, print-position, expect-fit)");
+                                      "expect-active, expect-sound, screenshot, print-position, expect-fit, expect-translated)");
     }
     return step;
 }
@@ -298,7 +301,7 @@ int ScenarioRunner::run(const std::vector<ScenarioStep>& steps, std::ostream& ou
     int done = 0;
     out_ = &out;
     for (const ScenarioStep& step : steps) {
-        out << "> " << step.source << '\n' << std::flush;
+        out << "> " << printable(step.source) << '\n' << std::flush;
         Outcome o = run_step(step);
         if (interrupted_) {
             err << "line " << step.line << ": interrupted during " << step.verb << '\n';
@@ -306,7 +309,7 @@ int ScenarioRunner::run(const std::vector<ScenarioStep>& steps, std::ostream& ou
         }
         if (!o.ok) {
             std::string subject = !step.path.empty() ? step.path : !step.key.empty() ? step.key : step.file;
-            err << "line " << step.line << ": " << step.verb << (subject.empty() ? "" : " " + subject) << ": "
+            err << "line " << step.line << ": " << step.verb << (subject.empty() ? "" : " " + printable(subject)) << ": "
                 << o.reason << '\n';
             return 1;
         }
@@ -369,6 +372,7 @@ ScenarioRunner::Outcome ScenarioRunner::run_step(const ScenarioStep& step) {
     if (v == "screenshot") return screenshot(step);
     if (v == "print-position") return print_position(step, out_ ? *out_ : std::cout);
     if (v == "expect-fit") return expect_fit();
+    if (v == "expect-translated") return expect_translated();
     return {false, "unknown step"};
 }
 
@@ -504,6 +508,15 @@ ScenarioRunner::Outcome ScenarioRunner::print_position(const ScenarioStep& step,
     out << "position " << step.path << ' ' << static_cast<long>(std::lround(w.x)) << ' '
         << static_cast<long>(std::lround(w.y)) << '\n';
     return {};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::expect_translated() const {
+    const std::vector<std::string> problems = untranslated_labels(scene_);
+    if (problems.empty()) return {};
+    std::string why = std::to_string(problems.size()) + (problems.size() == 1 ? " label" : " labels") +
+                      " not in the language shown:";
+    for (const std::string& p : problems) why += "\n  " + p;
+    return {false, why};
 }
 
 ScenarioRunner::Outcome ScenarioRunner::expect_fit() const {

@@ -53,6 +53,9 @@ private:
 ///   expect-fit                   every label on screen fits its rect (no word cut across lines,
 ///                                no more lines than the rect holds) and every button on screen
 ///                                is at least 110 x 110 canvas units
+///   expect-translated            while another language than the text table's first is shown,
+///                                no label on screen still shows the first one's text (numbers
+///                                and symbols aside)
 /// PATH is object names joined by '/' ("#N" is child N), matched against the end of full paths.
 /// For press, print-position and expect-active PATH is the whole rest of the line (names may hold spaces); for
 /// expect-text it is the first word, or a double-quoted string ("Tower_UI/Wood Tower"), which
@@ -65,7 +68,7 @@ struct ScenarioStep {
     /// 1-based line in the script.
     int line = 0;
     /// "press", "frames", "seconds", "back", "expect-key", "expect-text", "expect-active",
-    /// "expect-sound", "screenshot", "print-position", "expect-fit".
+    /// "expect-sound", "screenshot", "print-position", "expect-fit", "expect-translated".
     std::string verb;
     /// The object path (press, expect-text, expect-active).
     std::string path;
@@ -152,6 +155,7 @@ private:
     Outcome screenshot(const ScenarioStep& step) const;
     Outcome print_position(const ScenarioStep& step, std::ostream& out) const;
     Outcome expect_fit() const;
+    Outcome expect_translated() const;
 
     Scene& scene_;
     Runner& runner_;

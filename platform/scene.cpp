@@ -86,6 +86,7 @@ SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     o.local_rotation_ = src.local_rotation_;
     o.size_ = src.size_;
     o.keep_on_scene_load_ = src.keep_on_scene_load_;
+    if (src.children_room_) o.reserve_children(src.children_room_);
     for (auto& c : src.components_) o.attach(c->clone());
     for (auto* ch : src.children_) copy_tree(*ch, &o);
     return o;
@@ -98,6 +99,7 @@ SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position) {
     building_ = was_building;
     root.local_position_ = position;
     root.local_rotation_ = 0.0f;
+    root.mark_moved();  // a new subtree is dirty already; kept so the rule holds on its own
     if (!root.active_self_) {
         root.active_self_ = true;
         // Recompute the flags below the root as if it had been active from the start.

@@ -13,6 +13,7 @@
 #include "platform/resources.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/sound_board.hpp"
+#include "platform/text_table.hpp"
 
 namespace nr {
 
@@ -112,6 +113,10 @@ public:
     const Resources& resources() const { return resources_; }
     /// Input of the current frame.
     Input& input() { return input_; }
+    /// Every text shown, in each language (empty until the scene's builder loads it).
+    TextTable& texts() { return texts_; }
+    /// The text table, read-only.
+    const TextTable& texts() const { return texts_; }
     /// Trigger contacts.
     PhysicsWorld& physics() { return *physics_; }
     /// Audio output (a silent one unless a backend set another).
@@ -171,6 +176,7 @@ private:
     Random random_;
     Resources resources_;
     Input input_;
+    TextTable texts_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioOutput> silent_audio_;
     AudioOutput* audio_;

@@ -61,6 +61,7 @@ void SceneObject::set_parent(SceneObject* parent) {
     detach_from_parent();
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(this);
+    mark_moved();
     refresh_active(parent ? parent->active_in_hierarchy_ : true);
 }
 
@@ -103,21 +104,35 @@ std::string SceneObject::full_path() const {
     return p;
 }
 
-Vec3 SceneObject::scene_position() const {
-    if (!parent_) return local_position_;
-    return parent_->scene_position() + rotate(local_position_, parent_->scene_rotation());
+void SceneObject::mark_moved() {
+    // A dirty object's whole subtree is dirty already (it is marked as a whole, and cleaned from
+    // the top down), so the walk stops there.
+    if (transform_dirty_) return;
+    transform_dirty_ = true;
+    for (SceneObject* c : children_) c->mark_moved();
 }
 
-float SceneObject::scene_rotation() const {
-    return parent_ ? parent_->scene_rotation() + local_rotation_ : local_rotation_;
+// Brings the dirty levels above up to date first, then this one: each level adds its local
+// position turned by the rotation above it, the same sums in the same order as computing from the
+// root every time.
+void SceneObject::update_transform() const {
+    if (const SceneObject* p = parent_) {
+        if (p->transform_dirty_) p->update_transform();
+        scene_position_ = p->scene_position_ + rotate(local_position_, p->scene_rotation_);
+        scene_rotation_ = p->scene_rotation_ + local_rotation_;
+    } else {
+        scene_position_ = local_position_;
+        scene_rotation_ = local_rotation_;
+    }
+    transform_dirty_ = false;
 }
 
 void SceneObject::set_scene_position(Vec3 p) {
     if (!parent_) {
-        local_position_ = p;
+        set_local_position(p);
         return;
     }
-    local_position_ = rotate(p - parent_->scene_position(), -parent_->scene_rotation());
+    set_local_position(rotate(p - parent_->scene_position(), -parent_->scene_rotation()));
 }
 
 void SceneObject::destroy() {

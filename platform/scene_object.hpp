@@ -43,6 +43,12 @@ public:
     int sibling_index() const;
     /// The children in order.
     const std::vector<SceneObject*>& children() const { return children_; }
+    /// Makes room for `n` children, so that objects moved under this one (shots under their
+    /// tower) allocate nothing; copies of this object get the same room.
+    void reserve_children(std::size_t n) {
+        children_room_ = n;
+        children_.reserve(n);
+    }
     /// Descendant by a path of names, "Menu/Load_Btn"; "#3" picks child 3. Null when none.
     SceneObject* find(std::string_view path) const;
     /// Names from the root down to this object, joined by '/'.
@@ -51,15 +57,27 @@ public:
     /// Position relative to the parent.
     Vec3 local_position() const { return local_position_; }
     /// Sets the position relative to the parent.
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        mark_moved();
+    }
     /// Rotation relative to the parent, in degrees about the axis out of the screen.
     float local_rotation() const { return local_rotation_; }
     /// Sets the local rotation in degrees.
-    void set_local_rotation(float degrees) { local_rotation_ = degrees; }
-    /// Position in root (canvas) coordinates.
-    Vec3 scene_position() const;
+    void set_local_rotation(float degrees) {
+        local_rotation_ = degrees;
+        mark_moved();
+    }
+    /// Position in root (canvas) coordinates (kept until this object or a parent moves).
+    Vec3 scene_position() const {
+        if (transform_dirty_) update_transform();
+        return scene_position_;
+    }
     /// Rotation in root coordinates, degrees.
-    float scene_rotation() const;
+    float scene_rotation() const {
+        if (transform_dirty_) update_transform();
+        return scene_rotation_;
+    }
     /// Moves the object so that its scene position becomes `p`.
     void set_scene_position(Vec3 p);
 
@@ -117,6 +135,10 @@ private:
     void attach(std::unique_ptr<Component> c);
     void refresh_active(bool parent_active);
     void detach_from_parent();
+    // The scene values are kept and marked stale, with the whole subtree, when a local value
+    // or the parent changes; read, they are brought up to date from the top down.
+    void mark_moved();
+    void update_transform() const;
 
     Scene* scene_;
     ObjectId id_;
@@ -127,8 +149,12 @@ private:
     bool destroy_pending_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
+    std::size_t children_room_ = 0;  // asked for by reserve_children(), passed on to copies
     Vec3 local_position_;
     float local_rotation_ = 0.0f;
+    mutable Vec3 scene_position_;
+    mutable float scene_rotation_ = 0.0f;
+    mutable bool transform_dirty_ = true;
     Vec2 size_;
     std::vector<std::unique_ptr<Component>> components_;
 };

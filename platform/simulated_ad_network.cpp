@@ -1,4 +1,5 @@
 #include "platform/simulated_ad_network.hpp"
+#include "platform/local_text.hpp"
 
 #include <cmath>
 
@@ -27,6 +28,7 @@ void SimulatedAdNetwork::awake() {
     title.set_local_position({0, 200, 0});
     auto& t = title.add_component<Label>();
     t.text = "Rewarded video";
+    if (scene().texts().has("ad.title")) show_text(&t, "ad.title");
     t.font_size = 72;
 
     SceneObject& count = scene().create("Ad_Countdown", &screen);
@@ -81,10 +83,14 @@ void SimulatedAdNetwork::close() {
 
 void SimulatedAdNetwork::refresh_countdown() {
     if (!countdown_) return;
+    // In the player's language when the scene has the texts.
+    const TextTable& texts = scene().texts();
+    const std::string seconds = std::to_string(static_cast<int>(std::ceil(timer_)));
     if (rewarded_) {
-        countdown_->text = "Reward earned - close the video";
+        countdown_->text = texts.has("ad.earned") ? texts.text("ad.earned") : "Reward earned - close the video";
     } else {
-        countdown_->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(timer_))) + " s";
+        countdown_->text = texts.has("ad.countdown") ? texts.format("ad.countdown", {seconds})
+                                                     : "Reward in " + seconds + " s";
     }
 }
 

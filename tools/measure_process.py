@@ -9,7 +9,8 @@ any benchmark program's:
                               the start of the process to its end after the first frame was
                               shown (median of the runs). Xvfb is started once beforehand, so
                               its own start-up is not counted.
-  BM_StartupHeadlessProcess   the same with --headless.
+  BM_StartupHeadlessProcess   the same with --headless. Start-up figures give one result per run;
+                              with --cpu the program runs pinned to that core (Xvfb is not).
   BM_PeakRssHeadless          peak resident memory (ru_maxrss of the process) of a level-150
   BM_PeakRssWindowed          wave: a stored match at level 150 with three towers, resumed with
                               Load_Btn, then Start_Btn and 20 s of game time; headless and in a
@@ -110,13 +111,14 @@ def result(name, ms=None, error=None, iterations=1, **counters):
 
 
 def startup(name, cmd, env, runs):
+    """One result per run (the report takes the median and the range)."""
     times = []
     for _ in range(runs):
         code, wall, _, out = run(cmd, env)
         if code != 0:
-            return result(name, error=f"exit {code}: {out.strip().splitlines()[-1:]}")
+            return [result(name, error=f"exit {code}: {out.strip().splitlines()[-1:]}")]
         times.append(wall * 1e3)
-    return result(name, statistics.median(times), iterations=runs, min_ms=min(times), max_ms=max(times))
+    return [dict(result(name, t), repetition_index=i) for i, t in enumerate(times)]
 
 
 def peak_rss(name, cmd, env, work: Path):
@@ -135,8 +137,10 @@ def main():
     ap.add_argument("--out", required=True, help="the JSON file to write")
     ap.add_argument("--runs", type=int, default=10, help="runs per start-up figure (median taken)")
     ap.add_argument("--work", help="scratch folder (default: a temporary one)")
+    ap.add_argument("--cpu", type=int, help="pin the measured program to this core (taskset)")
     args = ap.parse_args()
     binary = str(Path(args.bin).resolve())
+    pin = ["taskset", "-c", str(args.cpu)] if args.cpu is not None and shutil.which("taskset") else []
     work = Path(args.work) if args.work else Path(tempfile.mkdtemp(prefix="nr_measure_"))
     work.mkdir(parents=True, exist_ok=True)
     (work / "level150.txt").write_text("press Load_Btn\nexpect-text Current_Level_Text Lv 150\n"
@@ -144,9 +148,9 @@ def main():
 
     env = dict(os.environ)
     env.pop("DISPLAY", None)
-    benches = [startup("BM_StartupHeadlessProcess", [binary, "--headless", "--frames", "1", "--memory-store"], env,
-                       args.runs),
-               peak_rss("BM_PeakRssHeadless", [binary, "--headless"], env, work)]
+    benches = startup("BM_StartupHeadlessProcess", pin + [binary, "--headless", "--frames", "1", "--memory-store"],
+                      env, args.runs)
+    benches.append(peak_rss("BM_PeakRssHeadless", [binary, "--headless"], env, work))
     xvfb = Xvfb()
     try:
         if xvfb.error:
@@ -156,8 +160,8 @@ def main():
             wenv = dict(env, DISPLAY=xvfb.display)
             soft = dict(wenv, SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
             for suffix, e in (("", wenv), ("Software", soft)):
-                benches.append(startup("BM_StartupWindowed" + suffix, [binary, "--frames", "1", "--memory-store"], e,
-                                       args.runs))
+                benches += startup("BM_StartupWindowed" + suffix, pin + [binary, "--frames", "1", "--memory-store"], e,
+                                   args.runs)
                 benches.append(peak_rss("BM_PeakRssWindowed" + suffix, [binary], e, work))
     finally:
         xvfb.close()

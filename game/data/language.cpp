@@ -1,28 +1,16 @@
 #include "game/data/language.hpp"
 
 #include "platform/label.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
 
 namespace {
 
-const std::array<const char*, Language::text_count> english = {
-    "Press Back one more time to exit the game!",
-    "Warning",
-    "There is already a game in progress.\n\nWhen you start a new game, the old data is deleted.",
-    "Save file not found.",
-    "Do you want to try again at the current level?",
-    "Please select a place to install.",
-};
-
-const std::array<const char*, Language::text_count> korean = {
-    "한번 더 누르면 종료합니다.",
-    "경고",
-    "이미 저장된 게임이 있습니다.\n\n새 게임을 시작하면 저장된 게임은 삭제됩니다.",
-    "저장된 게임이 없습니다.",
-    "현재 레벨에 다시 도전하시겠습니까?",
-    "설치할 자리를 선택해 주세요.",
+// Table keys of the six texts, in text-index order.
+const std::array<const char*, Language::text_count> six_keys = {
+    "notice.exit", "warning.title", "warning.text", "notice.no_save", "defeat.text", "notice.no_place",
 };
 
 // "ko", also with a region ("ko-KR", "ko_kr").
@@ -33,9 +21,10 @@ bool is_korean(const std::string& code) {
 }  // namespace
 
 void Language::start() {
+    const TextTable& table = scene().texts();
     for (std::size_t i = 0; i < text_count; ++i) {
-        eng[i] = english[i];
-        kor[i] = korean[i];
+        eng[i] = table.text_in("en", six_keys[i]);
+        kor[i] = table.text_in("ko", six_keys[i]);
     }
     for (std::size_t i = 0; i < text_count; ++i) {
         language["eng" + std::to_string(i)] = eng[i];
@@ -55,6 +44,10 @@ void Language::Initialized() {
 }
 
 void Language::Show(const char* prefix, const char* button_text) {
+    // Every other text of the game follows the table's language.
+    TextTable& table = scene().texts();
+    table.set_language(std::string_view(prefix) == "kor" ? "ko" : "en");
+    relabel(scene());
     if (Lan_Button) Lan_Button->text = button_text;
     for (std::size_t i = 0; i < eng.size() && i < this_Text.size(); ++i) {
         if (!this_Text[i]) continue;
@@ -62,5 +55,7 @@ void Language::Show(const char* prefix, const char* button_text) {
         if (it != language.end()) this_Text[i]->text = it->second;
     }
 }
+
+const std::array<const char*, Language::text_count>& Language::text_keys() { return six_keys; }
 
 }  // namespace nr

@@ -12,6 +12,7 @@ class Label;
 
 /// The six message texts in English and Korean: starts in the device's language and switches
 /// between the two on the language button. The button's label names the language shown.
+/// The texts come from the scene's text table, and every other text of the game switches with them.
 class Language : public ComponentOf<Language> {
 public:
     /// Number of texts in each language.
@@ -32,6 +33,9 @@ public:
     void start() override;
     /// Switches every text to the other language.
     void Initialized();
+
+    /// The table keys of the six texts, in text-index order.
+    static const std::array<const char*, text_count>& text_keys();
 
 private:
     // Shows the texts of `prefix` ("eng" or "kor") and names the language on the button.

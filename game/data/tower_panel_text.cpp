@@ -5,26 +5,32 @@
 #include "game/data/saved_keys.hpp"
 #include "game/data/stored_reads.hpp"
 #include "game/data/tower_information.hpp"
+#include "platform/local_text.hpp"
 
 namespace nr {
 
-std::string tower_power_line(const Tower_Information& entry, const Settings& settings, int money) {
+void show_tower_power_line(Label* label, const Tower_Information& entry, const Settings& settings, int money) {
     const TowerKind kind = kind_named(entry.Name());
     const PowerLine line = kind == TowerKind::Count ? PowerLine::Power : row_of(kind).power_line;
     switch (line) {
         case PowerLine::SlowTime:
-            return "Time : " + float_text(balance::snow_slow_seconds(stored_float_stat(settings, keys::snow_time))) +
-                   "s";
+            show_text(label, "panel.time",
+                      {float_text(balance::snow_slow_seconds(stored_float_stat(settings, keys::snow_time)))});
+            return;
         case PowerLine::Percent:
-            return "Half : " + std::to_string(entry.Power()) + "%";
+            show_text(label, "panel.half", {std::to_string(entry.Power())});
+            return;
         case PowerLine::PlayerMoney:
-            return "Power : " + std::to_string(money);
+            show_text(label, "panel.power", {std::to_string(money)});
+            return;
         case PowerLine::Power:
             break;
     }
-    return "Power : " + std::to_string(entry.Power());
+    show_text(label, "panel.power", {std::to_string(entry.Power())});
 }
 
-std::string tower_speed_line(const Tower_Information& entry) { return "Speed : " + float_text(entry.Speed()) + "s"; }
+void show_tower_speed_line(Label* label, const Tower_Information& entry) {
+    show_text(label, "panel.speed", {float_text(entry.Speed())});
+}
 
 }  // namespace nr

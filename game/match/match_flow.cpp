@@ -39,7 +39,7 @@ void Ingame_Manager::start() {
     Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
     Current_Level = stored_level(s);
-    show_number(Current_Level_Text, "Lv ", Current_Level);
+    show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
     Prepare_Monster_Looks();
     // Every monster of the pool can be on the road at once; no growth during play.
     Monster_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies));
@@ -95,7 +95,7 @@ void Ingame_Manager::GameStart() {
     }
 
     Current_Level = stored_level(s);
-    show_number(Current_Level_Text, "Lv ", Current_Level);
+    show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
     Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
     Money = s.get_int(keys::money, balance::starting_money);
@@ -122,7 +122,7 @@ void Ingame_Manager::Save_Money() {
 void Ingame_Manager::Click_Start() {
     monster_Count = wave_monster_count(Current_Level);
     Current_Monster = monster_Count;
-    show_number(Current_Monster_Text, "Enemy  ", Current_Monster);
+    show_number(Current_Monster_Text, scene().texts().text("match.enemy"), Current_Monster);
     attack = true;
     set_active(Start_Btn, false);
     set_active(Go_Menu_Btn, false);
@@ -174,7 +174,7 @@ void Ingame_Manager::Game_End() {
     Show_Wave_Idle();
     ++Current_Level;
     scene().settings().set_int(keys::current_level, Current_Level);
-    show_number(Current_Level_Text, "Lv ", Current_Level);
+    show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
     play_sfx(scene(), Sfx::Wave_Clear);
     if (on_wave_cleared) on_wave_cleared(Current_Level);
     UnRock_Tower_UI_Active(stored_map_number(scene().settings(), Map_Count()));

@@ -11,6 +11,8 @@
 #include "game/data/saved_keys.hpp"
 #include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/data/kind_texts.hpp"
+#include "platform/local_text.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/tower_removal.hpp"
 #include "platform/image.hpp"
@@ -141,9 +143,9 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
         const TowerKind kind = kind_named(entry.Name());
         Sell_Price = kind == TowerKind::Count ? 0 : balance::sell_price(kind, entry.Price());
         show_number(Tower_Sell_Text, "", Sell_Price);
-        set_text(Tower_Name_Text, entry.Name());
-        set_text(Tower_Power_Text, tower_power_line(entry, scene().settings(), Money));
-        set_text(Tower_Speed_Text, tower_speed_line(entry));
+        show_text(Tower_Name_Text, kind_text_key(entry.Name(), "name"));
+        show_tower_power_line(Tower_Power_Text, entry, scene().settings(), Money);
+        show_tower_speed_line(Tower_Speed_Text, entry);
         current_Place = tower;
     }
     set_active(Tower_Information_UI, true);

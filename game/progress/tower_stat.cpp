@@ -2,11 +2,13 @@
 #include "game/data/saturating.hpp"
 #include "game/data/stored_reads.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
 #include <string_view>
 
+#include "game/data/kind_texts.hpp"
 #include "game/data/number_text.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/tower_panel_text.hpp"
@@ -15,6 +17,7 @@
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
 
@@ -22,28 +25,39 @@ namespace nr {
 
 namespace {
 
-void set_text(Label* label, std::string text) {
-    if (label) label->text = std::move(text);
+// What one more upgrade of `kind` gives, as the panel says it.
+void show_next_upgrade(Label* label, const TowerKindRow& kind) {
+    switch (kind.upgrade_stat) {
+        case UpgradeStat::Power:
+            show_text(label, "stats.next_power", {std::to_string(kind.upgrade_int_step)});
+            return;
+        case UpgradeStat::SlowTime:
+            show_text(label, "stats.next_time", {float_text(kind.upgrade_float_step)});
+            return;
+        case UpgradeStat::Speed:
+            show_text(label, "stats.next_speed", {float_text(kind.upgrade_float_step)});
+            return;
+    }
 }
 
 }  // namespace
 
 void Tower_Stat::start() {
     Stat_Point = scene().settings().get_int(keys::stat_point, 0);
-    show_number(Stat_Point_Text, "Stat Point : ", Stat_Point);
+    show_text(Stat_Point_Text, "stats.points", {std::to_string(Stat_Point)});
     // Nothing is selected yet, so there is nothing to upgrade.
     Set_Upgread_Interactable(false);
 }
 
 void Tower_Stat::Stat_Save() {
     scene().settings().set_int(keys::stat_point, Stat_Point);
-    show_number(Stat_Point_Text, "Stat Point : ", Stat_Point);
+    show_text(Stat_Point_Text, "stats.points", {std::to_string(Stat_Point)});
     Refresh_Upgread();
 }
 
 void Tower_Stat::Refresh_Upgread() {
     // Upgrading takes a chosen kind below its cap and a point to spend.
-    const TowerKind kind = kind_named(Tower_Name_Text ? Tower_Name_Text->text : std::string());
+    const TowerKind kind = kind_named(selected_);
     if (kind == TowerKind::Count) return Set_Upgread_Interactable(false);
     const int used = scene().settings().get_int(keys::upgrade_count(row_of(kind).name), 0);
     Set_Upgread_Interactable(Stat_Point > 0 && used < row_of(kind).upgrade_cap);
@@ -58,27 +72,43 @@ void Tower_Stat::Show_Kind(const Tower_Information& e) {
     SceneObject* tmpl = e.Tower().get();
     const Image* look = tmpl ? tmpl->get_component<Image>() : nullptr;
     if (Tower_Image && look) Tower_Image->color = look->color;
-    set_text(Tower_Name_Text, e.Name());
+    selected_ = e.Name();
+    show_text(Tower_Name_Text, kind_text_key(e.Name(), "name"));
     // The stat screen is no match: a money tower shows its catalogue power, not the player's money.
-    set_text(Tower_Power_Text, tower_power_line(e, scene().settings(), e.Power()));
-    set_text(Tower_Speed_Text, tower_speed_line(e));
+    show_tower_power_line(Tower_Power_Text, e, scene().settings(), e.Power());
+    show_tower_speed_line(Tower_Speed_Text, e);
+
+    // How far the kind is upgraded, what the next step gives, and whether it can be bought.
+    const TowerKind kind = kind_named(e.Name());
+    const int cap = kind == TowerKind::Count ? 0 : row_of(kind).upgrade_cap;
+    const int count = scene().settings().get_int(keys::upgrade_count(e.Name()), 0);
+    show_text(Upgrades_Used_Text, "stats.used", {std::to_string(std::clamp(count, 0, cap)), std::to_string(cap)});
+    if (kind == TowerKind::Count || count >= cap)
+        show_text(Next_Upgrade_Text, "stats.maxed");
+    else
+        show_next_upgrade(Next_Upgrade_Text, row_of(kind));
+    Refresh_Upgread();
+}
+
+void Tower_Stat::Refresh_Selected() {
+    if (!ingame_manager || selected_.empty()) return;
+    for (const Tower_Information& e : ingame_manager->Tower_List)
+        if (e.Name() == selected_) Show_Kind(e);
 }
 
 void Tower_Stat::Click_Tower_Stat_Btn() {
     Ingame_Manager* im = ingame_manager;
     SceneObject* pressed = scene().selected_control().get();
     if (!im || !pressed) return;
-    for (const Tower_Information& e : im->Tower_List) {
-        if (e.Name() != pressed->name()) continue;
-        Show_Kind(e);
-        Refresh_Upgread();
-    }
+    for (const Tower_Information& e : im->Tower_List)
+        if (e.Name() == pressed->name()) Show_Kind(e);
 }
 
 void Tower_Stat::Click_Upgread() {
     Ingame_Manager* im = ingame_manager;
     if (!im || Stat_Point <= 0) return;
-    const std::string selected = Tower_Name_Text ? Tower_Name_Text->text : std::string();
+    // The name label shows the kind in the player's language; the selection is kept by name.
+    const std::string selected = selected_;
     const TowerKind selected_kind = kind_named(selected);
     // No kind chosen yet: the point is kept.
     if (selected_kind == TowerKind::Count) return;
@@ -98,10 +128,10 @@ void Tower_Stat::Click_Upgread() {
 
     for (const Tower_Information& e : im->Tower_List) {
         if (e.Name() != selected) continue;
-        Show_Kind(e);
         const std::string counter = keys::upgrade_count(e.Name());
-        const int count = saturating_add(s.get_int(counter, 0), 1);
-        s.set_int(counter, count);
+        s.set_int(counter, saturating_add(s.get_int(counter, 0), 1));
+        // Shown after the counter moved, so the count, the next step and the button agree with it.
+        Show_Kind(e);
     }
     Refresh_Upgread();
 }
@@ -133,6 +163,8 @@ void Tower_Stat::Reset_Stat() {
         im->Tower_List.clear();
         im->Tower_Setting();
     }
+    // The panel shows the values without the upgrades at once, not the old ones.
+    Refresh_Selected();
 }
 
 }  // namespace nr

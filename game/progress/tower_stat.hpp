@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
 
@@ -28,6 +30,10 @@ public:
     ObjectRef Upgread_Btn;
     /// Parent of the stat buttons, one a kind: child i is catalogue index i, named by its Name.
     ObjectRef Tower_Stat_Parents;
+    /// "Upgrades: 1 of 3" for the selected kind (may be null).
+    Label* Upgrades_Used_Text = nullptr;
+    /// What the next upgrade of the selected kind gives (may be null).
+    Label* Next_Upgrade_Text = nullptr;
     /// The match controller whose catalogue the upgrades rebuild.
     Ingame_Manager* ingame_manager = nullptr;
 
@@ -41,19 +47,28 @@ public:
 
     /// A stat button: shows the pressed kind and whether it can still be upgraded.
     void Click_Tower_Stat_Btn();
-    /// The upgrade button: spends one point on the kind named in Tower_Name_Text.
+    /// The upgrade button: spends one point on the kind shown in the panel.
     void Click_Upgread();
     /// Stores Stat_Point under "stat_point" and refreshes its label.
     void Stat_Save();
-    /// Removes every upgrade and gives back one point per unlocked kind.
+    /// Removes every upgrade and gives back one point per unlocked kind; the panel then shows
+    /// the selected kind's values without them.
     void Reset_Stat();
 
+    /// The catalogue name of the kind the panel shows (empty before one is chosen). The name
+    /// label shows it in the player's language, so the selection is kept here.
+    const std::string& Selected_Kind() const { return selected_; }
+
 private:
-    // Fills the panel with catalogue entry e.
+    // Fills the panel with catalogue entry e and its upgrade counter; sets the upgrade button.
     void Show_Kind(const Tower_Information& e);
+    // Shows the selected kind again from the current catalogue.
+    void Refresh_Selected();
     void Set_Upgread_Interactable(bool on);
     /// The upgrade button answers only with a kind chosen, below its cap, and a point to spend.
     void Refresh_Upgread();
+
+    std::string selected_;
 };
 
 }  // namespace nr

@@ -4,6 +4,9 @@
 
 #include "game/towers/bullet.hpp"
 #include "game/towers/shot_pools.hpp"
+#include "game/units/object_pooling.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/scene.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
@@ -22,20 +25,43 @@ void Area_Tower::Reclaim() {
     while (SceneObject* s = self.child(0)) pools->give_back_shot(kind_, *s);
 }
 
-void Area_Tower::on_trigger_enter(Trigger& other) { Enemy_List.push_back(other.object().ref()); }
+void Area_Tower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies)); }
+
+void Area_Tower::on_trigger_enter(Trigger& other) {
+    Enemy_List.push_back(other.object().ref());
+    watched_layers_ |= other.layer;
+}
 
 void Area_Tower::on_trigger_exit(Trigger& other) {
     auto it = std::find(Enemy_List.begin(), Enemy_List.end(), other.object().ref());
-    if (it != Enemy_List.end()) Enemy_List.erase(it);
+    if (it == Enemy_List.end()) return;
+    if (static_cast<std::size_t>(it - Enemy_List.begin()) < sweep_.clean) --sweep_.clean;
+    Enemy_List.erase(it);
 }
 
 void Area_Tower::on_trigger_stay(Trigger& /*other*/) {
-    std::erase_if(Enemy_List, [](const ObjectRef& r) {
-        SceneObject* m = r.get();
-        return !m || !m->active_in_hierarchy();
-    });
+    drop_gone();
     if (Enemy_List.empty() || count > 0.0f || !wave_running()) return;
     Volley();
+}
+
+void Area_Tower::drop_gone() {
+    auto gone = [](const ObjectRef& r) {
+        SceneObject* m = r.get();
+        return !m || !m->active_in_hierarchy();
+    };
+    // A monster stops being active or existing only by leaving the physics world. While no
+    // trigger of the layers the list came from has left since the last sweep, the entries that
+    // sweep kept are still good: only the ones added since need a look. This keeps a stay event
+    // from costing the whole list (which made a step cost the square of the monsters in range).
+    const std::uint64_t departed = scene().physics().departures(watched_layers_);
+    std::size_t from = 0;
+    if (sweep_.valid && sweep_.departed == departed) from = std::min(sweep_.clean, Enemy_List.size());
+    Enemy_List.erase(std::remove_if(Enemy_List.begin() + static_cast<std::ptrdiff_t>(from), Enemy_List.end(), gone),
+                     Enemy_List.end());
+    sweep_.valid = true;
+    sweep_.departed = departed;
+    sweep_.clean = Enemy_List.size();
 }
 
 void Area_Tower::Volley() {

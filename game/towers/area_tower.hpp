@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "game/data/tower_kinds.hpp"
 #include "game/towers/tower_behaviour.hpp"
 #include "platform/object_ref.hpp"
+#include "platform/trigger.hpp"
 
 namespace nr {
 
@@ -18,6 +21,8 @@ public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
 
+    /// Room for every monster of the pool in the list, so that no entry allocates during play.
+    void awake() override;
     /// The cycle runs down (between waves too) and the shots come back when it is time.
     void update(float dt) override;
     /// The newcomer joins the list.
@@ -40,6 +45,25 @@ private:
     // Every child goes back to the kind's queue.
     void Reclaim();
     void Volley();
+    // Takes the monsters that no longer exist or are inactive off the list.
+    void drop_gone();
+
+    // What the last sweep of the list left: entries before `clean` were live then, and stay so
+    // while `departed` (triggers of the watched layers that left the world) is unchanged.
+    // A copy starts unswept.
+    struct Sweep {
+        bool valid = false;
+        std::uint64_t departed = 0;
+        std::size_t clean = 0;
+        Sweep() = default;
+        Sweep(const Sweep&) {}
+        Sweep& operator=(const Sweep&) {
+            valid = false;
+            return *this;
+        }
+    };
+    Sweep sweep_;
+    LayerBits watched_layers_ = 0;  // the layers of what entered the range
 
     TowerKind kind_;
     Area_Reclaim reclaim_below_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/sound_effects.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/scene.hpp"
@@ -55,7 +56,7 @@ void Laser_Tower::Creat_Laser() {
     if (!beam) return;
     shot = beam->ref();
     beam->set_active(true);
-    beam->set_name("Laser_Shot");
+    beam->set_name(std::string(row_of(TowerKind::Laser).shot));
     play_sfx(scene(), row_of(TowerKind::Laser).shot_sound);
     Set_Parents();
 }

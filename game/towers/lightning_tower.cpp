@@ -1,5 +1,6 @@
 #include "game/towers/lightning_tower.hpp"
 
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/scene.hpp"
@@ -41,7 +42,7 @@ void Lightning_Tower::Creat_Lightning() {
         if (!strike) return;  // the pool ran out: the volley is smaller
         shot = strike->ref();
         strike->set_active(true);
-        strike->set_name("Lightning_Shot");
+        strike->set_name(std::string(row_of(TowerKind::Lightning).shot));
         Set_Parents();
         Shot_List.push_back(shot);
     }

@@ -233,7 +233,7 @@ void Monster::Death() {
     --im->Current_Monster;
     im->Game_End();
     im->Life_Setting();
-    show_number(im->Current_Monster_Text, "Enemy  ", im->Current_Monster);
+    show_number(im->Current_Monster_Text, scene().texts().text("match.enemy"), im->Current_Monster);
 }
 
 void Monster::Get_Money() {

@@ -2,6 +2,7 @@
 // the nine maps from their files, the templates, start states and the button bindings.
 #include "content/trigger_layers.hpp"
 #include "content/main_scene.hpp"
+#include "platform/text_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -695,6 +696,36 @@ TEST_F(BrokenMaps, AMissingFileStopsTheBuild) {
     std::filesystem::remove(dir / "maps" / "Hard2.json");
     std::string what = build_error();
     EXPECT_EQ(what.rfind("Hard2.json: file: ", 0), 0u) << what;
+}
+
+// A text table that lacks a key a label or a component needs stops the start, naming the key:
+// one language lacking it, both lacking one the game writes while playing, both lacking a label's.
+TEST_F(BrokenMaps, ATextMissingFromTheTablesStopsTheBuild) {
+    struct Case {
+        std::vector<const char*> files;
+        const char* key;
+        const char* says;
+    };
+    for (const Case& c : {Case{{"ko"}, "menu.load", "ko.json: no text for \"menu.load\""},
+                          Case{{"en", "ko"}, "panel.speed", "en: \"panel.speed\""},
+                          Case{{"en", "ko"}, "menu.tagline", "no text for \"menu.tagline\""}}) {
+        std::filesystem::remove_all(dir / "text");
+        std::filesystem::copy(assets_dir / "text", dir / "text");
+        for (const char* f : c.files) {
+            const std::filesystem::path file = dir / "text" / (std::string(f) + ".json");
+            nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+            doc.erase(c.key);
+            std::ofstream(file) << doc.dump(2);
+        }
+        MemorySettings settings;
+        Scene scene(settings);
+        try {
+            build_main_scene(scene, Assets{dir});
+            ADD_FAILURE() << "the build must stop without " << c.key;
+        } catch (const TextTableError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(BrokenMaps, APlaceWithoutAPositionStopsTheBuild) {

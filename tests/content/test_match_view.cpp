@@ -8,6 +8,7 @@
 
 #include "content/main_scene.hpp"
 #include "content/next_wave_preview.hpp"
+#include "platform/text_table.hpp"
 #include "content/speed_and_pause.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/monster.hpp"
@@ -53,6 +54,7 @@ protected:
 };
 
 TEST(NextWaveText, PreviewsCountAndLevelsFromTheWaveTable) {
+    const TextTable texts = TextTable::load(NR_ASSETS_DIR "/text", {"en", "ko"});
     struct Case {
         int level;
         const char* text;
@@ -60,7 +62,7 @@ TEST(NextWaveText, PreviewsCountAndLevelsFromTheWaveTable) {
     for (const Case& c : {Case{1, "Next: 11 x Lv1"}, Case{10, "Next: 20 x Lv3"}, Case{12, "Next: 22 x Lv4"},
                           Case{30, "Next: 40 x Lv8-10"}, Case{100, "Next: 110 x Lv26-33"},
                           Case{150, "Next: 160 x Lv38-49"}, Case{196, "Next: 206 x Lv49"}, Case{500, "Next: 510 x Lv49"}})
-        EXPECT_EQ(next_wave_text(c.level), c.text) << "level " << c.level;
+        EXPECT_EQ(next_wave_text(texts, c.level), c.text) << "level " << c.level;
 }
 
 TEST_F(MatchView, TheNextWaveLineShowsOnlyBetweenWaves) {

@@ -36,6 +36,7 @@ public:
         dir_ = fs::temp_directory_path() / ("nr_tenth_map_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "maps");
+        fs::copy(fs::path(NR_ASSETS_DIR) / "text", dir_ / "text");
         nlohmann::json list;
         for (const std::string& file : read_map_list(shipped_maps)) {
             fs::copy_file(shipped_maps / file, dir_ / "maps" / file);

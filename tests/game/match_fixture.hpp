@@ -24,6 +24,7 @@
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
 #include "platform/slider.hpp"
+#include "platform/text_table.hpp"
 #include "platform/trigger.hpp"
 
 namespace nr::test {
@@ -105,7 +106,11 @@ struct MatchScene {
     Language* lang = nullptr;
     Select_Map* select = nullptr;
 
-    explicit MatchScene(std::uint32_t seed = 1) : scene(settings, seed) { build(); }
+    explicit MatchScene(std::uint32_t seed = 1) : scene(settings, seed) {
+        // The game's own texts, as the shipped game has them.
+        scene.texts() = TextTable::load(NR_ASSETS_DIR "/text", {"en", "ko"});
+        build();
+    }
 
     /// The first frame (no time passes): creation and preparation steps, pools filled.
     void play() { runner.frame(0.0f); }

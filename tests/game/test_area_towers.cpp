@@ -193,3 +193,20 @@ TEST(AreaTower, AnEmptyQueueEndsTheVolleyAndTheNextStepStartsOver) {
     a.m.step_physics();
     EXPECT_EQ(a.tower->child_count(), 3);
 }
+
+// Entries put on the list from outside the contacts are looked at too: a monster that is
+// inactive, or gone, is dropped at the next stay even when no trigger left the world since.
+TEST(AreaTower, EntriesAddedFromOutsideAreSweptAtTheNextStay) {
+    Area a(fire);
+    SceneObject& sleeper = a.m.still_monster(49, a.outside());
+    sleeper.set_active(false);
+    SceneObject& inside = a.m.still_monster(49, a.at(40));
+    a.m.step_physics(3);
+    auto& list = a.tower->get_component<nr::Fire_Tower>()->Enemy_List;
+    ASSERT_EQ(list, std::vector<ObjectRef>{&inside});
+    list.push_back(&sleeper);
+    list.push_back(ObjectRef());
+    list.push_back(&inside);  // a duplicate that is alive stays
+    a.m.step_physics();
+    EXPECT_EQ(list, (std::vector<ObjectRef>{&inside, &inside}));
+}

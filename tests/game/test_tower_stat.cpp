@@ -194,16 +194,16 @@ TEST(TowerStat, ResetGivesBackOnePointPerUnlockedKind) {
     EXPECT_EQ(s.im->Tower_List[6].Power(), 10000);
 }
 
-TEST(TowerStat, ResetLeavesThePanelUntilTheNextStatButton) {
+TEST(TowerStat, ResetShowsTheKindWithoutItsUpgradesAtOnce) {
     ShellScene s;
     s.settings.set_int("stat_point", 3);
     s.play();
     ASSERT_TRUE(s.select_kind(0));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(s.press(s.upgread_btn));
-    ASSERT_TRUE(s.press(s.reset_btn));
     EXPECT_EQ(s.stat_power->text, "Power : 120");
     EXPECT_FALSE(ShellScene::usable(s.upgread_btn));
-    ASSERT_TRUE(s.select_kind(0));
+    ASSERT_TRUE(s.press(s.reset_btn));
+    // No stat button pressed since: the panel already shows the base power and can be upgraded.
     EXPECT_EQ(s.stat_power->text, "Power : 60");
     EXPECT_EQ(s.stat->Stat_Point, 0) << "no kind unlocked: no point to give back";
     EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "no point to spend";

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/memory_settings.hpp"
@@ -339,3 +344,46 @@ TEST_F(SceneTest, ObjectsSwitchedDuringTheWalkAreMetWhereTheWalkHasNotBeen) {
 }
 
 }  // namespace
+
+// The scene position and rotation of a deep chain with turns at every level, against the sums
+// taken parent first (the definition), to the last bit; past the walk's own depth too.
+TEST_F(SceneTest, ScenePlaceOfADeepTurnedChainIsTheParentFirstSum) {
+    std::vector<SceneObject*> chain;
+    for (int i = 0; i < 45; ++i) {
+        SceneObject& o = scene.create("n" + std::to_string(i), chain.empty() ? nullptr : chain.back());
+        o.set_local_position({3.0f + 0.7f * static_cast<float>(i), -1.25f * static_cast<float>(i % 5), 0.5f});
+        o.set_local_rotation(i % 4 == 0 ? 0.0f : 17.5f * static_cast<float>(i % 7) - 30.0f);
+        chain.push_back(&o);
+    }
+    Vec3 p = chain[0]->local_position();
+    float r = chain[0]->local_rotation();
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        Vec3 l = chain[i]->local_position();
+        if (r != 0.0f) {
+            float rad = r * std::numbers::pi_v<float> / 180.0f;
+            float c = std::cos(rad), s = std::sin(rad);
+            l = {l.x * c - l.y * s, l.x * s + l.y * c, l.z};
+        }
+        p = p + l;
+        r = r + chain[i]->local_rotation();
+        Vec3 got = chain[i]->scene_position();
+        ASSERT_EQ(got.x, p.x) << "depth " << i;
+        ASSERT_EQ(got.y, p.y) << "depth " << i;
+        ASSERT_EQ(got.z, p.z) << "depth " << i;
+        ASSERT_EQ(chain[i]->scene_rotation(), r) << "depth " << i;
+    }
+}
+
+// Room reserved for children is there on the object and on every copy of it, so moving
+// objects under a copy allocates nothing; the copy starts with no children all the same.
+TEST_F(SceneTest, ReservedRoomForChildrenPassesToCopies) {
+    SceneObject& tmpl = scene.create("Tower");
+    tmpl.set_active(false);
+    tmpl.reserve_children(200);
+    EXPECT_GE(tmpl.children().capacity(), 200u);
+    SceneObject& copy = scene.instantiate(tmpl, {});
+    EXPECT_EQ(copy.child_count(), 0);
+    EXPECT_GE(copy.children().capacity(), 200u);
+    SceneObject& plain = scene.instantiate(scene.create("Plain"), {});
+    EXPECT_LT(plain.children().capacity(), 200u);
+}

@@ -717,3 +717,46 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
 }
 
 }  // namespace
+
+// Departures count, per layer, every way a trigger leaves the world, and only those.
+TEST(TriggerDepartures, CountEveryLeaveUnderItsLayer) {
+    Stage st;
+    PhysicsWorld& w = st.scene.physics();
+    SceneObject& m = st.circle("M", {0, 0}, 30, Layer::Monster);
+    SceneObject& s = st.circle("S", {0, 0}, 10, Layer::Shot);
+    st.step();
+    EXPECT_EQ(w.departures(Layer::Monster), 0u) << "joining is no departure";
+    st.step();
+    EXPECT_EQ(w.departures(Layer::Monster), 0u) << "nor is a step";
+    m.set_active(false);
+    EXPECT_EQ(w.departures(Layer::Monster), 1u);
+    m.set_active(false);
+    EXPECT_EQ(w.departures(Layer::Monster), 1u) << "leaving twice is leaving once";
+    m.set_active(true);
+    st.step();
+    EXPECT_EQ(w.departures(Layer::Monster), 1u);
+    m.destroy();
+    st.scene.flush_destroyed();
+    EXPECT_EQ(w.departures(Layer::Monster), 2u) << "destroyed while in the world";
+    EXPECT_EQ(w.departures(Layer::Shot), 0u) << "other layers keep their own count";
+    s.set_active(false);
+    EXPECT_EQ(w.departures(Layer::Shot), 1u);
+    EXPECT_EQ(w.departures(Layer::Monster | Layer::Shot), 3u) << "several layers add up";
+    EXPECT_EQ(w.departures(0), 0u) << "no layer";
+}
+
+// A scene torn down with many live contacts: every trigger forgotten, no callback, and a fresh
+// scene afterwards pairs as before (nothing of the old one is read again).
+TEST(TriggerTeardown, ManyContactsGoQuietlyAndTheNextSceneStartsClean) {
+    Log outside;
+    for (int round = 0; round < 2; ++round) {
+        Stage st;
+        for (int i = 0; i < 40; ++i) st.circle("M" + std::to_string(i), {static_cast<float>(i), 0}, 30, Layer::Monster);
+        for (int i = 0; i < 20; ++i) st.circle("R" + std::to_string(i), {static_cast<float>(2 * i), 5}, 100, Layer::TowerRange);
+        st.step();
+        st.step();
+        EXPECT_EQ(st.scene.physics().pair_count(), 800u);
+        for (SceneObject* o : st.scene.roots()) o->get_component<Probe>()->log = &outside;
+    }
+    EXPECT_EQ(contacts_only(outside), Log{});
+}

@@ -38,6 +38,10 @@ expect 2 "--frame-time" "$bin" "${h[@]}" --frame-time 0
 expect 2 "--lang" "$bin" "${h[@]}" --lang fr
 expect 2 "--ads" "$bin" "${h[@]}" --ads maybe
 expect 2 "$work/no-such-dir" "$bin" "${h[@]}" --assets "$work/no-such-dir"
+# The map numbers end where assets/maps/maps.json ends; the kinds where the kind table does.
+expect 2 "--map 9: the maps are 0 to 8" "$bin" "${h[@]}" --autoplay 1 --map 9
+expect 2 "--map" "$bin" "${h[@]}" --autoplay 1 --map=-1
+expect 2 "--bot-kinds" "$bin" "${h[@]}" --autoplay 1 --bot-kinds 12
 expect 2 "$work/missing.txt" "$bin" "${h[@]}" --script "$work/missing.txt"
 
 # A file where the data folder should be: the store cannot open.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every screen, panel and dialog in English and Korean: every label shown fits its rect at the
-# default window, full screen and canvas sizes (no word cut between letters, no line past the
-# rect), and every button shown is at least 110 x 110 canvas units (the scenario step expect-fit).
+# 270 x 480 and 360 x 640 phones, the default window, full screen and canvas sizes (no word cut
+# between letters, no line past the rect), and every button shown is at least 110 x 110 canvas
+# units (the scenario step expect-fit); in Korean no label still shows its English text (numbers
+# and symbols aside: the step expect-translated).
 # Usage: screens_fit.sh <nineroads binary> <work dir>
 set -u
 bin=$1 work=$2
@@ -10,7 +12,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing (scripts/setup installs it)"
 
 run() {  # LANG DATA SCRIPT
-  "$bin" --headless --lang "$1" --data-dir "$2" --script "$3" >"$work/out.txt" 2>&1 ||
+  # Wherever the fit is checked, the language is checked too.
+  sed 's/^expect-fit$/expect-fit\nexpect-translated/' "$3" >"$work/steps.txt"
+  "$bin" --headless --lang "$1" --data-dir "$2" --script "$work/steps.txt" >"$work/out.txt" 2>&1 ||
     { grep -v "^>" "$work/out.txt"; fail "$(basename "$3") in $1"; }
   grep "^scenario passed" "$work/out.txt" | sed "s/^/  $1 $(basename "$3"): /"
 }

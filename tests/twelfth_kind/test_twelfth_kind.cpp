@@ -5,6 +5,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/main_scene.hpp"
@@ -27,9 +31,24 @@ static_assert(tower_kind_count == 12, "this program is built with the twelfth ki
 class TwelfthKind : public ::testing::Test {
 protected:
     void SetUp() override {
-        build_main_scene(scene, Assets{NR_ASSETS_DIR});
+        // The shipped maps, and the shipped texts plus the twelfth kind's: a kind's row and its texts.
+        namespace fs = std::filesystem;
+        dir = fs::temp_directory_path() / ("nr_twelfth_kind_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "text");
+        fs::copy(fs::path(NR_ASSETS_DIR) / "maps", dir / "maps");
+        for (const char* code : {"en", "ko"}) {
+            nlohmann::json texts = nlohmann::json::parse(std::ifstream(fs::path(NR_ASSETS_DIR) / "text" / (std::string(code) + ".json")));
+            texts["tower.test.name"] = "Test Tower";
+            texts["tower.test.caption"] = code == std::string("en") ? "Test" : "시험";
+            texts["tower.test.about"] = code == std::string("en") ? "A kind for the tests." : "시험용 타워.";
+            std::ofstream(dir / "text" / (std::string(code) + ".json")) << texts.dump(2);
+        }
+        build_main_scene(scene, Assets{dir});
         frames(2);
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
     SceneObject& one(const std::string& suffix) {
         auto found = scene.find_all_by_suffix(suffix);
         if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
