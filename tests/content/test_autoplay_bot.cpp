@@ -240,4 +240,35 @@ TEST(AutoplayBot, FirstBuildsReachTheMostRoadPerCoin) {
     expect_lines_match_the_map(match);
 }
 
+// Cheapest first: until its first replacement every tower is the cheapest open kind (wood); the
+// value bot, on the same map, builds stone too.
+TEST(AutoplayBot, CheapestFirstFillsThePlacesWithTheCheapestKind) {
+    std::map<BotStrategy, std::vector<std::string>> built, all;
+    for (BotStrategy strategy : {BotStrategy::CheapestFirst, BotStrategy::BestValue}) {
+        MemorySettings settings;
+        Scene scene(settings, 4);
+        Runner runner(scene);
+        build_main_scene(scene, Assets{assets_dir});
+        std::ostringstream out;
+        auto bot = make_autoplay_bot(scene, 0, 25, out, AutoplayBot::all_kinds, strategy);
+        for (int f = 0; f < frame_limit && !bot->done(); ++f) {
+            bot->before_frame();
+            runner.frame(frame_time);
+        }
+        std::istringstream in(out.str());
+        bool sold = false;
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, sell_line)) sold = true;
+            if (!std::regex_match(line, m, build_line)) continue;
+            all[strategy].push_back(m[1]);
+            if (!sold) built[strategy].push_back(m[1]);
+        }
+    }
+    ASSERT_GT(built[BotStrategy::CheapestFirst].size(), 5u);
+    for (const std::string& kind : built[BotStrategy::CheapestFirst]) EXPECT_EQ(kind, "Wood Tower");
+    EXPECT_NE(std::find(all[BotStrategy::BestValue].begin(), all[BotStrategy::BestValue].end(), "Stone Tower"),
+              all[BotStrategy::BestValue].end());
+}
+
 }  // namespace
