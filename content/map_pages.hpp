@@ -34,6 +34,9 @@ public:
 
     /// Shows the first page.
     void start() override;
+    /// Each time the screen opens it shows the map it will play: the stored map's card framed,
+    /// its label lit and the others dark, on its page.
+    void on_enable() override;
 
 private:
     int page_ = 0;
