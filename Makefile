@@ -40,14 +40,14 @@ bench-report: configure
 fuzz: setup
 	@fuzz/run.sh 60
 
-# 300 autoplay waves on each of the nine maps under ASan and UBSan (build-asan/), the pools counted
+# 300 autoplay waves on each map that assets/maps/maps.json lists, under ASan and UBSan (build-asan/), the pools counted
 # after every wave; one process a map, in parallel, each with its log in build-asan/soak-mapN.log.
 SOAK_WAVES ?= 300
 soak:
 	@scripts/setup
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNR_ASAN=ON >/dev/null
 	@cmake --build build-asan -j$(JOBS) --target soak
-	@seq 0 8 | UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 xargs -P $(JOBS) -I{} sh -c \
+	@seq 0 $$(($$(python3 -c 'import json; print(len(json.load(open("assets/maps/maps.json"))["maps"]))') - 1)) | UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 xargs -P $(JOBS) -I{} sh -c \
 	  'if build-asan/tests/soak --waves $(SOAK_WAVES) --maps {} >build-asan/soak-map{}.log 2>&1; \
 	   then grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 1; \
 	   else echo "soak: map {} FAILED:"; grep -v "^\[log\]" build-asan/soak-map{}.log | tail -n 20; exit 1; fi'

@@ -131,7 +131,6 @@ struct Ours {
     }
 
     void step() {
-        pairs_before = pairs();
         for (std::size_t i = 0; i < swarm.movers.size(); ++i) {
             Mover& m = swarm.movers[i];
             if (m.kind == Kind::Range) continue;
@@ -142,7 +141,6 @@ struct Ours {
     }
 
     std::size_t pairs() { return scene.physics().pair_count(); }
-    std::size_t pairs_before = 0;  // after the step before the last
     long long hits() const {
         long long n = 0;
         for (auto* c : counters) n += c->hits;
@@ -256,8 +254,10 @@ void BM_TriggerStepOursVsBox2D(benchmark::State& state) {
     const double box2d_us = seconds_of(box2d_time) / steps * 1e6;
     // Both worked on the same shapes: their pair counts agree up to shapes that exactly touch.
     // Box2D finds the touching pairs before it moves the bodies, so after its step they are those
-    // of the positions one step earlier: ours after the step before the last.
-    const double ours_pairs = static_cast<double>(ours->pairs_before);
+    // of the positions one step earlier: ours before one more step of both, outside the timing.
+    const double ours_pairs = static_cast<double>(ours->pairs());
+    ours->step();
+    box2d->step();
     const double box2d_pairs = static_cast<double>(box2d->live_pairs);
     if (std::fabs(ours_pairs - box2d_pairs) > 0.01 * ours_pairs + 1)
         state.SkipWithError("the two engines disagree on the number of overlapping pairs");

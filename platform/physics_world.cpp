@@ -15,7 +15,10 @@ namespace {
 constexpr int kLayers = max_trigger_layers;
 
 // The index of a single-bit layer, or -1 for any other value (no layer at all).
-int layer_index(LayerBits bits) { return std::has_single_bit(bits) ? std::countr_zero(bits) : -1; }
+int layer_index(LayerBits bits) {
+    // Spelled out: std::has_single_bit becomes a library call to popcount without -mpopcnt.
+    return bits != 0 && (bits & (bits - 1)) == 0 ? std::countr_zero(bits) : -1;
+}
 // A shape reaching further than this many cells from its centre is tested against every other
 // shape instead: searches widen by the largest reach (bounding radius) of the layer they look at.
 constexpr float kMaxReachCells = 4.0f;
@@ -269,7 +272,7 @@ struct PhysicsWorld::Impl {
             if (&typeid(*t) == &typeid(CircleTrigger)) {
                 float r = std::max(static_cast<const CircleTrigger*>(t)->radius, 0.0f);
                 b.shape.kind = PlacedShape::Kind::Circle;
-                b.shape.center = !o.parent() && t->offset == Vec2{} ? o.local_position().xy() : t->scene_center();
+                b.shape.center = t->offset == Vec2{} ? o.scene_position().xy() : t->scene_center();
                 b.shape.radius = r;
                 b.reach = r;
                 box = {{b.shape.center.x - r, b.shape.center.y - r}, {b.shape.center.x + r, b.shape.center.y + r}};

@@ -1,7 +1,8 @@
 #pragma once
-#include "platform/scene.hpp"
 
 namespace nr {
+
+class Scene;
 
 /// The frame loop. Each frame: presses from the input, fixed physics steps (accumulated game
 /// time, 0.02 s each, trigger callbacks), start() for new components, update(dt) in creation

@@ -71,12 +71,6 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
     return o;
 }
 
-SceneObject* Scene::get(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[id.index];
-    if (slot.generation != id.generation || !slot.object) return nullptr;
-    return slot.object.get();
-}
 
 SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     SceneObject& o = create(src.name_, parent);
@@ -276,7 +270,13 @@ SceneObject* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::walk(const std::function<bool(SceneObject&)>& fn) const {
+void Scene::walk(const std::function<bool(const SceneObject&)>& fn) const {
+    visit_all([&fn](SceneObject& o) { return fn(o); });
+}
+
+void Scene::walk(const std::function<bool(SceneObject&)>& fn) { visit_all(fn); }
+
+void Scene::visit_all(const std::function<bool(SceneObject&)>& fn) const {
     std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
         if (!fn(o)) return;
         for (std::size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
@@ -301,7 +301,7 @@ std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) con
     };
     std::vector<SceneObject*> out;
     if (segs.empty()) return out;
-    walk([&](SceneObject& o) {
+    visit_all([&](SceneObject& o) {
         const SceneObject* at = &o;
         for (auto s = segs.rbegin(); s != segs.rend(); ++s) {
             if (!at || !matches(*at, *s)) return true;
@@ -326,7 +326,7 @@ bool Scene::press(SceneObject& object) {
 
 SceneObject* Scene::hit_test(Vec2 p) const {
     SceneObject* hit = nullptr;
-    walk([&](SceneObject& o) {
+    visit_all([&](SceneObject& o) {
         if (!o.active_in_hierarchy()) return false;
         Vec2 s = o.size();
         if (s.x > 0 && s.y > 0) {

@@ -47,8 +47,11 @@ public:
     /// Every object whose full path ends with `suffix` (names joined by '/', "#N" for child N).
     std::vector<SceneObject*> find_all_by_suffix(std::string_view suffix) const;
     /// Calls `fn` for every object, parents before children, children by index (drawing order);
-    /// when `fn` returns false the object's children are skipped.
-    void walk(const std::function<bool(SceneObject&)>& fn) const;
+    /// when `fn` returns false the object's children are skipped. A const scene hands out const
+    /// objects (drawing, hashing, checks); the objects may not be changed through it.
+    void walk(const std::function<bool(const SceneObject&)>& fn) const;
+    /// The same walk with objects that may be changed (not their place in the tree).
+    void walk(const std::function<bool(SceneObject&)>& fn);
 
     /// Runs awake() of everything built so far; until then awake() is deferred (scene loading).
     void begin_play();
@@ -157,6 +160,8 @@ private:
         std::weak_ptr<int> life;
         std::function<void()> fn;
     };
+    // The walk behind walk() and the lookups.
+    void visit_all(const std::function<bool(SceneObject&)>& fn) const;
     SceneObject& allocate(std::string name);
     void free_object(SceneObject* o);
     SceneObject& copy_tree(const SceneObject& src, SceneObject* parent);
@@ -209,5 +214,13 @@ private:
     bool building_ = false;  // inside instantiate(): awake() waits for the whole copy
     bool quit_requested_ = false;
 };
+
+// In the header: every handle's get() comes through here, many times a frame.
+inline SceneObject* Scene::get(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    if (slot.generation != id.generation || !slot.object) return nullptr;
+    return slot.object.get();
+}
 
 }  // namespace nr

@@ -10,12 +10,14 @@
 namespace nr {
 
 namespace {
-Vec3 rotate(Vec3 v, float degrees) {
-    if (degrees == 0.0f) return v;
+[[gnu::noinline]] Vec3 turn(Vec3 v, float degrees) {
     float r = degrees * std::numbers::pi_v<float> / 180.0f;
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
+
+// Most objects are not turned: that case stays inline, the trigonometry out of line.
+inline Vec3 rotate(Vec3 v, float degrees) { return degrees == 0.0f ? v : turn(v, degrees); }
 
 // "#3" -> 3; anything else -> -1.
 int child_index_of(std::string_view seg) {

@@ -40,7 +40,7 @@ std::uint64_t state_hash(const Scene& scene) {
     h.u64(scene.frame());
     h.u64(std::bit_cast<std::uint64_t>(scene.time()));
     h.u64(scene.random().draws());
-    scene.walk([&](SceneObject& o) {
+    scene.walk([&](const SceneObject& o) {
         h.text(o.name());
         h.u64(o.active_self() ? 1 : 0);
         const Vec3 p = o.local_position();

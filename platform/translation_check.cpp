@@ -36,7 +36,7 @@ std::vector<std::string> untranslated_labels(const Scene& scene) {
     const TextTable& table = scene.texts();
     if (table.languages().empty() || table.language() == table.languages().front()) return problems;
     const std::string& first = table.languages().front();
-    scene.walk([&](SceneObject& o) {
+    scene.walk([&](const SceneObject& o) {
         if (!o.active_in_hierarchy()) return false;
         const Label* label = o.get_component<Label>();
         if (!label || label->text.empty() || label->color.a == 0) return true;

@@ -35,7 +35,7 @@ std::string shown(std::string_view text) {
 
 std::vector<std::string> overflowing_labels(const Scene& scene, FontCache& fonts, float scale) {
     std::vector<std::string> problems;
-    scene.walk([&](SceneObject& o) {
+    scene.walk([&](const SceneObject& o) {
         if (!o.active_in_hierarchy()) return false;
         const auto* label = o.get_component<Label>();
         if (!label || label->text.empty() || label->color.a == 0 || o.size().x <= 0.0f || o.size().y <= 0.0f)

@@ -165,7 +165,7 @@ std::vector<DrawItem> SceneRenderer::list(const Scene& scene, const CanvasView& 
     };
     std::vector<Inherited> ancestors;
     const SceneObject* pressed = scene.pressed_control();
-    scene.walk([&](SceneObject& o) {
+    scene.walk([&](const SceneObject& o) {
         if (!o.active_in_hierarchy()) return false;
         while (!ancestors.empty() && ancestors.back().object != o.parent()) ancestors.pop_back();
         const auto* button = o.get_component<Button>();

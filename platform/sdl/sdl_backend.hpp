@@ -7,9 +7,10 @@
 
 #include "platform/audio.hpp"
 #include "platform/input.hpp"
-#include "platform/scene.hpp"
 
 namespace nr {
+
+class Scene;
 
 /// The backend could not start (for example no display); what() says what to do instead.
 struct BackendError : std::runtime_error {

@@ -39,7 +39,7 @@ bool is_standing_tower(const TowerScene& m, const SceneObject* o) {
 // none was lost.
 void expect_every_shot_accounted(const TowerScene& m, const std::string& when) {
     SCOPED_TRACE(when);
-    std::vector<SceneObject*> all = m.all_shots();
+    std::vector<const SceneObject*> all = m.all_shots();
     EXPECT_EQ(all.size(), static_cast<std::size_t>(total_shots));
     std::unordered_set<ObjectRef> pooled;
     for (ObjectRef r : m.pooled_shots()) {
@@ -50,7 +50,7 @@ void expect_every_shot_accounted(const TowerScene& m, const std::string& when) {
         EXPECT_TRUE(s->parent() == m.pool_object || s->parent() == m.holder) << s->name();
     }
     std::size_t out = 0;
-    for (SceneObject* s : all) {
+    for (const SceneObject* s : all) {
         if (pooled.count(s)) continue;
         ++out;
         EXPECT_TRUE(s->active_self()) << s->name() << " is neither parked nor in play";
@@ -73,7 +73,7 @@ struct Fight {
     // Active objects named `name` (beams, strikes) anywhere in the scene.
     int out_named(const char* name) const {
         int n = 0;
-        m.scene.walk([&](SceneObject& o) {
+        m.scene.walk([&](const SceneObject& o) {
             if (o.name() == name && o.active_self() && o.parent() != m.pool_object) ++n;
             return true;
         });

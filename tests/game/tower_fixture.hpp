@@ -114,12 +114,12 @@ struct TowerScene : MatchScene {
     }
 
     /// Every shot copy that exists (the templates not counted).
-    std::vector<SceneObject*> all_shots() const {
-        std::vector<SceneObject*> out;
+    std::vector<const SceneObject*> all_shots() const {
+        std::vector<const SceneObject*> out;
         std::set<const SceneObject*> templates(shot_templates.begin(), shot_templates.end());
         templates.insert(beam_template);
         templates.insert(strike_template);
-        scene.walk([&](SceneObject& o) {
+        scene.walk([&](const SceneObject& o) {
             if (templates.count(&o)) return false;
             for (std::string_view k : keys::shot_names)
                 if (o.name() == k) out.push_back(&o);

@@ -6,6 +6,7 @@
 // Usage: soak [--waves N] [--maps 0,4,8] [--seed S]. Exit 1 names the map, the wave and the fault.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "content/assets.hpp"
 #include "content/autoplay_bot.hpp"
 #include "content/main_scene.hpp"
+#include "content/map_file.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/towers/area_tower.hpp"
@@ -235,7 +237,10 @@ bool parse_int(std::string_view s, int& out) {
 
 int main(int argc, char** argv) {
     int waves = 300, seed = 1;
-    std::vector<int> maps{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    // Every map the list has, unless --maps names some.
+    const int map_count = static_cast<int>(read_map_list(std::filesystem::path(NR_ASSETS_DIR) / "maps").size());
+    std::vector<int> maps;
+    for (int m = 0; m < map_count; ++m) maps.push_back(m);
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         std::string_view v = i + 1 < argc ? argv[i + 1] : "";
@@ -247,7 +252,7 @@ int main(int argc, char** argv) {
             while (ok && !v.empty()) {
                 auto comma = v.find(',');
                 int m = 0;
-                ok = parse_int(v.substr(0, comma), m) && m >= 0 && m <= 8;
+                ok = parse_int(v.substr(0, comma), m) && m >= 0 && m < map_count;
                 maps.push_back(m);
                 v = comma == std::string_view::npos ? std::string_view() : v.substr(comma + 1);
             }
