@@ -83,13 +83,7 @@ void FirstGameGuide::point_at(SceneObject* target, float dt) {
         if (m->active_self()) m->set_active(false);
         return;
     }
-    const Vec2 size{target->size().x + 2 * margin, target->size().y + 2 * margin};
-    if (!(m->size() == size)) {
-        m->set_size(size);
-        fit_frame_bars(*m, size);
-    }
-    m->set_scene_position(target->scene_position());
-    if (!m->active_self()) m->set_active(true);
+    frame_around(*m, *target, margin);
     // A soft pulse of the bars' strength.
     phase_ = std::fmod(phase_ + dt * pulse_rate, 1.0f);
     const float strength = 0.5f + 0.5f * std::sin(phase_ * 6.2831853f);

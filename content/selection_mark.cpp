@@ -38,13 +38,17 @@ void SelectionMark::update(float /*dt*/) {
         if (f->active_self()) f->set_active(false);
         return;
     }
-    const Vec2 size{chosen->size().x + 2 * margin, chosen->size().y + 2 * margin};
-    if (!(f->size() == size)) {
-        f->set_size(size);
-        fit_frame_bars(*f, size);
+    frame_around(*f, *chosen, margin);
+}
+
+void frame_around(SceneObject& frame, const SceneObject& target, float margin) {
+    const Vec2 size{target.size().x + 2 * margin, target.size().y + 2 * margin};
+    if (!(frame.size() == size)) {
+        frame.set_size(size);
+        fit_frame_bars(frame, size);
     }
-    f->set_scene_position(chosen->scene_position());
-    if (!f->active_self()) f->set_active(true);
+    frame.set_scene_position(target.scene_position());
+    if (!frame.active_self()) frame.set_active(true);
 }
 
 }  // namespace nr
