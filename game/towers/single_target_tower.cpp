@@ -1,5 +1,8 @@
 #include "game/towers/single_target_tower.hpp"
 
+#include <cmath>
+#include <numbers>
+
 #include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
 #include "game/towers/shot_pools.hpp"
@@ -8,28 +11,46 @@
 
 namespace nr {
 
-void Single_Target_Tower::update(float dt) { count -= dt * static_cast<float>(attack_speed); }
+void SingleTargetTower::awake() {
+    if (SceneObject* a = object().find("Aim")) aim_ = a->ref();
+}
 
-bool Single_Target_Tower::Has_Live_Target() const {
+void SingleTargetTower::update(float dt) {
+    count -= dt * static_cast<float>(attack_speed);
+    Turn_To_Target();
+}
+
+void SingleTargetTower::Turn_To_Target() {
+    SceneObject* a = aim_.get();
+    if (!a || !Has_Live_Target()) return;
+    const Vec3 from = object().scene_position();
+    const Vec3 to = enemy.get()->scene_position();
+    if (from.x == to.x && from.y == to.y) return;
+    // Degrees counter-clockwise from straight up, where the barrel points at rest.
+    const float deg = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
+    a->set_local_rotation(deg - object().scene_rotation());
+}
+
+bool SingleTargetTower::Has_Live_Target() const {
     SceneObject* e = enemy.get();
     return e && e->active_in_hierarchy();
 }
 
-void Single_Target_Tower::on_trigger_enter(Trigger& other) {
+void SingleTargetTower::on_trigger_enter(Trigger& other) {
     if (!Has_Live_Target()) enemy = other.object().ref();
 }
 
-void Single_Target_Tower::on_trigger_exit(Trigger& other) {
+void SingleTargetTower::on_trigger_exit(Trigger& other) {
     if (enemy == other.object().ref()) enemy = ObjectRef();
 }
 
-void Single_Target_Tower::on_trigger_stay(Trigger& other) {
+void SingleTargetTower::on_trigger_stay(Trigger& other) {
     if (!Has_Live_Target()) enemy = other.object().ref();
     if (!enemy.get() || count > 0.0f || !wave_running()) return;
     Fire();
 }
 
-float Single_Target_Tower::Cooldown() const {
+float SingleTargetTower::Cooldown() const {
     const TowerKindRow& row = row_of(kind_);
     if (row.upgrade_stat != UpgradeStat::Speed) return row.speed;
     // The row's speed is only a fallback for a catalogue that is not built.
@@ -38,7 +59,7 @@ float Single_Target_Tower::Cooldown() const {
     return im && i < im->Tower_List.size() ? im->Tower_List[i].Speed() : row.speed;
 }
 
-void Single_Target_Tower::Fire() {
+void SingleTargetTower::Fire() {
     Object_Pooling* pools = this->pools();
     if (!pools) return;
     // An empty pool fires nothing; count stays spent, so the next step tries again.

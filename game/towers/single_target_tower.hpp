@@ -8,7 +8,7 @@ namespace nr {
 /// The behaviour the single-target towers share: keep the first monster reported in range as the
 /// target, and fire one shot of the kind at it whenever the cooldown is over during a wave. The
 /// kind's row gives the shot, its pool and the cooldown.
-class Single_Target_Tower : public TowerBehaviour {
+class SingleTargetTower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -18,6 +18,8 @@ public:
 
     /// The cooldown runs down, between waves too.
     void update(float dt) override;
+    /// Finds the tower's aim (a child "Aim", turned towards the target; none: nothing turns).
+    void awake() override;
     /// A newcomer becomes the target when there is no live one.
     void on_trigger_enter(Trigger& other) override;
     /// The target leaving the range is dropped.
@@ -27,11 +29,13 @@ public:
 
 protected:
     /// A tower of the given kind.
-    explicit Single_Target_Tower(TowerKind kind) : kind_(kind) {}
+    explicit SingleTargetTower(TowerKind kind) : kind_(kind) {}
     /// Copies keep the kind and the fields.
-    Single_Target_Tower(const Single_Target_Tower&) = default;
+    SingleTargetTower(const SingleTargetTower&) = default;
 
 private:
+    // Turns the aim towards a live target; without one it stays where it last pointed.
+    void Turn_To_Target();
     // A target that exists and is active.
     bool Has_Live_Target() const;
     // Cooldown after a shot: the kind's speed; read from the catalogue at this moment for the kinds
@@ -44,10 +48,11 @@ private:
     int attack_speed = 1;
     float count = 0.0f;
     ObjectRef enemy;
+    ObjectRef aim_;
 };
 
 /// A single-target kind with no behaviour of its own beyond its row (a kind added by one row).
-class Shooter_Tower : public ComponentOf<Shooter_Tower, Single_Target_Tower> {
+class Shooter_Tower : public ComponentOf<Shooter_Tower, SingleTargetTower> {
 public:
     /// A tower of `kind`, whose row must say KindBehaviour::SingleTarget.
     explicit Shooter_Tower(TowerKind kind) : ComponentOf(kind) {}
