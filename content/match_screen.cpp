@@ -211,7 +211,7 @@ void build_bottom(SceneParts& p, SceneObject& ingame) {
 
     // A tower pressed on the map shows its own picture in the information panel.
     Ingame_Manager& im = *p.ingame_manager;
-    for (ObjectRef t : im.Tower_Templates)
+    for (ObjectRef t : im.tower_templates)
         if (SceneObject* o = t.get())
             o->get_component<Button>()->on_click([tower_image](SceneObject& self) {
                 if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
