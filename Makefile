@@ -3,13 +3,15 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak balance
+.PHONY: setup configure build play test bench asan clean bench-report fuzz screenshots soak balance web web-test web-bench
 
 setup:
 	@scripts/setup
 
+WEB_BUILD ?= build-web
+
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNR_WEB_DIR=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -17,7 +19,8 @@ build: configure
 play: build
 	$(BUILD)/nineroads $(ARGS)
 
-test: build
+# The web build too, for its browser test (web.browser).
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 300
 
 bench: build
@@ -65,5 +68,22 @@ balance: build
 screenshots: build
 	@tools/make_screenshots.sh $(BUILD)/nineroads docs
 
+# The browser build in build-web/ (index.html, .js, .wasm, .data): the game's assets from the
+# native build, the libraries from Debian's sources (built once, cached in ~/.cache/nineroads).
+web: build
+	@deps=$$(web/build_deps.sh) && \
+	  web/pack_assets.sh $(BUILD)/assets $(WEB_BUILD)/cmake/assets && \
+	  emcmake cmake -S web -B $(WEB_BUILD)/cmake -DNR_WEB_DEPS="$$deps" \
+	    -DNR_WEB_ASSETS="$(abspath $(WEB_BUILD))/cmake/assets" -DNR_WEB_OUT="$(abspath $(WEB_BUILD))" >/dev/null && \
+	  NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/cmake -j$(JOBS)
+
+# The browser test on its own (make test runs it too), its screenshots into docs/web-*.png.
+web-test: web
+	node web/test/web_test.mjs $(WEB_BUILD) docs
+
+# Load time, download size and the full-load frame in the browser, into bench/results.md.
+web-bench: web
+	node web/test/web_bench.mjs $(WEB_BUILD) --out bench/results.md
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <system_error>
 #include <thread>
 
 #include "app/signals.hpp"
 #include "content/autoplay_bot.hpp"
 #include "platform/button.hpp"
+#include "platform/host.hpp"
 #include "platform/label.hpp"
 #include "platform/replay_file.hpp"
 #include "platform/replay_player.hpp"
@@ -37,6 +39,7 @@ GameLoop::GameLoop(Scene& scene, Runner& runner, SdlBackend& backend, std::strin
 
 bool GameLoop::pump_events() {
     bool open = backend_.poll(scene_.input());
+    if (host::take_back_press()) scene_.input().back_pressed = true;
     if (!language_.empty() && scene_.input().system_language != language_) scene_.input().system_language = language_;
     const std::string typed = backend_.take_letter_keys();
     if (!typed.empty()) typed_ = true;
@@ -145,40 +148,47 @@ int GameLoop::run_headless(std::int64_t frames, float frame_time) {
 }
 
 int GameLoop::run_windowed(std::int64_t frames) {
-    // One frame per refresh of the display. With vsync the present has already waited that long
-    // and the sleep ends at once; without it (virtual displays, frames with nothing to redraw)
-    // the sleep keeps the rate, so the loop never spins.
-    const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / std::max(1, backend_.refresh_rate())));
-    auto last = Clock::now();
-    for (std::int64_t done = 0; frames < 0 || done < frames;) {
-        if (stop_signalled() || !pump_events()) break;
+    // The host runs the frames: a loop of our own on the desktop, the page's animation frames in
+    // a browser, where this call never returns and its stack is given back before the first
+    // frame. So the lambdas keep their state on the heap and capture nothing by reference.
+    struct State {
+        Clock::time_point last = Clock::now();
+        std::int64_t done = 0;
+        int code = 0;
+    };
+    auto state = std::make_shared<State>();
+    auto frame = [this, frames, state] {
+        if (frames >= 0 && state->done >= frames) return false;
+        if (stop_signalled() || !pump_events()) return false;
         if (!backend_.visible()) {
             // Minimised: no frames, no game time; wake up for the event that shows it again.
             backend_.wait_event(kHiddenWaitMs);
-            last = Clock::now();
-            continue;
+            state->last = Clock::now();
+            return true;
         }
         const auto start = Clock::now();
         // Whole microseconds: as exact as the clock needs, and short in a replay file.
-        const double seconds = std::chrono::duration<double>(start - last).count();
+        const double seconds = std::chrono::duration<double>(start - state->last).count();
         const float dt = std::min(static_cast<float>(std::round(seconds * 1e6) / 1e6), kMaxFrameSeconds);
-        last = start;
+        state->last = start;
         const auto seconds_before = static_cast<std::int64_t>(scene_.real_time());
         const bool took_input = typed_ || took_click();
         typed_ = false;
         run_frame(dt);
-        ++done;
+        ++state->done;
         backend_.present(scene_);
-        if (done == 1 && print_layout_) print_layout();
+        if (state->done == 1 && print_layout_) print_layout();
         if (const auto seconds = static_cast<std::int64_t>(scene_.real_time()); print_events_ && seconds > seconds_before)
             std::cout << "second " << seconds << std::endl;
         // A test that clicks waits for this line, not for a guessed time.
         if (took_input && print_layout_) std::cout << "input shown" << std::endl;
-        if (scene_.quit_requested()) break;
-        std::this_thread::sleep_until(start + period);
-    }
-    return finish(0);
+        return !scene_.quit_requested();
+    };
+    host::run_frames(backend_.refresh_rate(), frame, [this, state] {
+        state->code = finish(0);
+        host::after_quit();
+    });
+    return state->code;
 }
 
 int GameLoop::run_script(const std::vector<ScenarioStep>& steps, float frame_time, bool present,

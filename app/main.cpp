@@ -21,6 +21,7 @@
 #include "content/map_file.hpp"
 #include "content/shell_extras.hpp"
 #include "content/speed_and_pause.hpp"
+#include "platform/host.hpp"
 #include "platform/replay_file.hpp"
 #include "platform/replay_player.hpp"
 #include "platform/replay_recorder.hpp"
@@ -109,10 +110,14 @@ int run(nr::AppOptions opts) {
 
     nr::install_stop_signals();
 
-    nr::Scene scene(*settings, opts.seed);
+    // On the heap, not on this function's stack: in a browser the frames run after this call
+    // has given its stack back (see platform/host.hpp), and these must outlive it.
+    auto owned_scene = std::make_unique<nr::Scene>(*settings, opts.seed);
+    nr::Scene& scene = *owned_scene;
     if (nr::AudioOutput* audio = backend->audio()) scene.set_audio(audio);
     scene.input().system_language = opts.lang.empty() ? backend->system_language() : opts.lang;
-    nr::Runner runner(scene);
+    auto owned_runner = std::make_unique<nr::Runner>(scene);
+    nr::Runner& runner = *owned_runner;
     if (opts.demo) {
         nr::build_demo_scene(scene);
     } else {
@@ -135,13 +140,14 @@ int run(nr::AppOptions opts) {
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
             net->mode = nr::ad_mode_from_name(opts.ads).value_or(nr::AdMode::Ok);
     }
-    nr::GameLoop loop(scene, runner, *backend, opts.lang);
+    auto owned_loop = std::make_unique<nr::GameLoop>(scene, runner, *backend, opts.lang);
+    nr::GameLoop& loop = *owned_loop;
     loop.set_print_layout(opts.print_layout);
     loop.set_print_events(opts.print_events);
     // P pauses the match: a press where the pause button is, so it does what a click does.
-    loop.set_key_handler([&scene](char key) {
+    loop.set_key_handler([s = &scene](char key) {
         if (key != 'p') return;
-        if (auto at = nr::pause_key_target(scene)) scene.input().presses.push_back(*at);
+        if (auto at = nr::pause_key_target(*s)) s->input().presses.push_back(*at);
     });
 
     loop.set_print_hashes(opts.print_hashes);
@@ -156,10 +162,12 @@ int run(nr::AppOptions opts) {
     }
 
     // A game in the window is always recorded, so a player can send it with a bug report.
-    const bool windowed_play = !opts.headless && opts.script.empty() && opts.autoplay == 0;
+    // (Not in a page: its files live in memory and are gone at the next visit.)
+    const bool windowed_play = !opts.headless && opts.script.empty() && opts.autoplay == 0 && nr::host::files_last();
     std::string record_file = opts.record;
     if (record_file.empty() && windowed_play) record_file = nr::new_replay_file(data_dir / "replays").string();
-    std::ofstream record_out;
+    auto owned_record_out = std::make_unique<std::ofstream>();
+    std::ofstream& record_out = *owned_record_out;
     std::unique_ptr<nr::ReplayRecorder> recorder;
     if (!record_file.empty()) {
         record_out.open(record_file, std::ios::binary | std::ios::trunc);

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "app/paths.hpp"
+#include "platform/host.hpp"
 #include "platform/memory_settings.hpp"
-#include "platform/sqlite_settings.hpp"
+#include "platform/sqlite_settings.hpp"  // StoreInUse
 
 namespace nr {
 
@@ -45,7 +46,7 @@ StoreChoice choose_store(const AppOptions& opts, bool window, const std::vector<
     }
     try {
         if (c.data_dir.empty()) c.data_dir = default_data_dir();
-        c.settings = std::make_unique<SqliteSettings>(c.data_dir.string());
+        c.settings = host::open_player_store(c.data_dir.string());
     } catch (const StoreInUse& e) {
         tell("Nine Roads is already running with this data folder: " + e.dir(), window);
         c.exit_code = 2;

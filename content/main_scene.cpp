@@ -107,7 +107,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     build_templates(parts);
     // Shots are drawn over the monsters that walk on after them (snow and fire ride on them).
     for (const TowerKindRow& kind : tower_kinds)
-        if (SceneObject* shot = templates.find(std::string(kind.shot))) set_draw_layer(*shot, layer::shots);
+        set_draw_layer(need(templates, kind.shot), layer::shots);
     build_pools(parts);
 
     SceneObject& canvas = scene.create("Canvas");
@@ -118,7 +118,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
     build_map_select_screen(parts);
     build_match_screen(parts);
     build_exit_notice(parts);
-    set_draw_layer(*canvas.find("Exit_Back"), layer::top);
+    set_draw_layer(need(canvas, "Exit_Back"), layer::top);
     build_save_warning(canvas);
 
     wire_controllers(parts);

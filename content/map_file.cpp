@@ -13,6 +13,7 @@
 
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
+#include "platform/number_chars.hpp"
 
 namespace nr {
 
@@ -27,7 +28,7 @@ constexpr double canvas_half_w = 540, canvas_half_h = 960;
 
 std::string num(double v) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    auto res = double_to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
 

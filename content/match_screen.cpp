@@ -2,7 +2,10 @@
 // menu), the bottom panels (building, buying, information) and the dialogs over the map.
 #include <string>
 
+#include "content/need.hpp"
 #include "content/affordability_look.hpp"
+#include "content/build_range_preview.hpp"
+#include "content/fight_effects_layer.hpp"
 #include "content/keep_on_top.hpp"
 #include "content/place_offer_look.hpp"
 #include "content/next_wave_preview.hpp"
@@ -14,6 +17,7 @@
 #include "content/ui_kit.hpp"
 #include "game/data/kind_texts.hpp"
 #include "content/unlock_offer_look.hpp"
+#include "content/wave_banner.hpp"
 #include "game/data/balance.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -35,9 +39,7 @@ Label* label_of(SceneObject& o) { return o.get_component<Label>(); }
 
 ObjectRef hide_on_click(SceneObject& button, SceneObject& target) {
     ObjectRef t = target.ref();
-    button_of(button).on_click([t] {
-        if (SceneObject* o = t.get()) o->set_active(false);
-    });
+    button_of(button).on_click([t] { set_active(t, false); });
     return t;
 }
 
@@ -101,8 +103,8 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
     auto& sp = clock.add_component<SpeedAndPause>();
     sp.runner = p.runner;
     sp.match = p.ingame;
-    sp.speed_text = speed.find("Text")->get_component<Label>();
-    sp.pause_text = pause.find("Text")->get_component<Label>();
+    sp.speed_text = &need<Label>(speed, "Text");
+    sp.pause_text = &need<Label>(pause, "Text");
     SpeedAndPause* c = &sp;
     button_of(speed).on_click([c] { c->Click_Speed(); });
     button_of(pause).on_click([c] { c->Click_Pause(); });
@@ -138,7 +140,7 @@ void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
         Picture pic = p.scene.resources().load_picture(k.picture);
         btn.on_click([tower_image, pic](SceneObject&) { tower_image->picture = pic; });
         p.tower_buttons[i] = &b;
-        afford.entries.push_back({b.ref(), b.find("Icon")->get_component<Image>(), label_of(price), i,
+        afford.entries.push_back({b.ref(), &need<Image>(b, "Icon"), label_of(price), i,
                                   price.local_position()});
     }
     im->Tower_UI = ui.ref();
@@ -212,10 +214,9 @@ void build_bottom(SceneParts& p, SceneObject& ingame) {
     // A tower pressed on the map shows its own picture in the information panel.
     Ingame_Manager& im = *p.ingame_manager;
     for (ObjectRef t : im.tower_templates)
-        if (SceneObject* o = t.get())
-            o->get_component<Button>()->on_click([tower_image](SceneObject& self) {
-                if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
-            });
+        need<Button>(need(t, "Ingame_Manager::tower_templates")).on_click([tower_image](SceneObject& self) {
+            if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
+        });
 }
 
 // A dialog over the map: a dim backdrop and a panel centred over the map area.
@@ -242,6 +243,17 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     paused.set_active(false);
     if (p.speed_and_pause) p.speed_and_pause->paused_banner = paused.ref();
 
+    // A cleared wave: a short banner high over the map, out of the way of the places' panel.
+    SceneObject& cleared = make_toast(layer, "Wave_Banner", {640.0f, 190.0f}, {0.0f, 520.0f});
+    make_text(cleared, "Title", "wave.cleared", {600.0f, 90.0f}, {0.0f, 32.0f},
+              {.size = 64.0f, .color = palette::gold, .outline = true});
+    SceneObject& next_level = make_label(cleared, "Level", "", {600.0f, 56.0f}, {0.0f, -48.0f}, {.size = 42.0f});
+    auto& banner = cleared.add_component<WaveBanner>();
+    banner.level_text = label_of(next_level);
+    cleared.set_active(false);
+    WaveBanner* b = &banner;
+    im->on_wave_cleared = [b](int level) { b->show(level); };
+
     SceneObject& toast = make_toast(layer, "Null_Place_Text", {920.0f, 130.0f}, {0.0f, 140.0f});
     auto& toast_text = toast.add_component<Label>();
     toast_text.font_size = 40.0f;
@@ -266,11 +278,9 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     im->Sell_Tower_UI = sell.ref();
     im->Sell_Tower_Image = sell_img;
     // The sell button opens the dialog; the dialog shows the same picture as the panel.
-    if (SceneObject* shown = im->Tower_Image.get()) {
-        Image* from = shown->get_component<Image>();
-        if (SceneObject* sb = p.ingame->find("Bottom_Bar/Tower_Information_UI/Sell_Btn"))
-            button_of(*sb).on_click([from, sell_img] { sell_img->picture = from->picture; });
-    }
+    Image* from = &need<Image>(need(im->Tower_Image, "Ingame_Manager::Tower_Image"));
+    button_of(need(*p.ingame, "Bottom_Bar/Tower_Information_UI/Sell_Btn"))
+        .on_click([from, sell_img] { sell_img->picture = from->picture; });
 
     SceneObject& unlock = make_dialog(layer, "UnRock_Tower_UI", {860.0f, 780.0f}, panel);
     make_text(*panel, "Title", "unlock.title", {780.0f, 100.0f}, {0.0f, 300.0f},
@@ -320,14 +330,29 @@ void build_match_screen(SceneParts& p) {
     auto& mark = selection.add_component<SelectionMark>();
     mark.ingame = p.ingame_manager;
     mark.frame = frame.ref();
+    // Hits, kills and the castle: over the monsters, under the bars and dialogs.
+    SceneObject& effects = make_node(ingame, "Fight_Effects");
+    set_draw_layer(effects, layer::shots);
+    p.ingame_manager->fight_effects = &effects.add_component<FightEffectsLayer>();
     // Over the map and its towers, under the bars and dialogs.
     SceneObject& ring = make_node(ingame, "Range_Ring");
     auto& range_ring = ring.add_component<Range_Ring>();
     ring.set_active(false);
     p.ingame_manager->range_ring = &range_ring;
     build_top_bar(p, ingame);
+    effects.get_component<FightEffectsLayer>()->life_text = p.ingame_manager->Life_Text;
     build_bottom(p, ingame);
     range_ring.panel = p.ingame_manager->Tower_Information_UI;
+    // The ring of the kind held down in the building panel, around the chosen place.
+    SceneObject& preview_ring = make_node(ingame, "Build_Range_Ring");
+    auto& preview = preview_ring.add_component<Range_Ring>();
+    preview_ring.set_active(false);
+    preview.panel = p.ingame_manager->Tower_UI;
+    SceneObject& previewer = make_node(ingame, "Build_Range_Preview");
+    auto& pv = previewer.add_component<BuildRangePreview>();
+    pv.ingame = p.ingame_manager;
+    pv.ring = &preview;
+    for (std::size_t i = 0; i < tower_kind_count; ++i) pv.buttons.push_back(p.tower_buttons[i]->ref());
     build_dialogs(p, ingame);
     ingame.set_active(false);
 }

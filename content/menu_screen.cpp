@@ -2,6 +2,7 @@
 // "no saved game" notice, the stat panel; and the back key's exit notice over every screen.
 #include <string>
 
+#include "content/need.hpp"
 #include "content/locked_look.hpp"
 #include "content/scene_parts.hpp"
 #include "content/kind_grid.hpp"
@@ -43,9 +44,7 @@ void build_warning(SceneParts& p, SceneObject& menu) {
     // Backs out without touching the saved game.
     button_of(make_button(panel, "Cancel_Btn", "button.cancel", "Image/UI/Button_Blue", {370.0f, 140.0f},
                           {205.0f, -280.0f}))
-        .on_click([wr] {
-            if (SceneObject* o = wr.get()) o->set_active(false);
-        });
+        .on_click([wr] { set_active(wr, false); });
     w.set_active(false);
     gm->Warning = w.ref();
 }
@@ -84,13 +83,13 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
     p.ingame_manager->Tower_Stat = stats;
     stats->ingame_manager = p.ingame_manager;
     stats->Tower_Image = shown;
-    stats->Tower_Name_Text = kind.find("Stat_Name_Text")->get_component<Label>();
-    stats->Tower_Power_Text = kind.find("Stat_Power_Text")->get_component<Label>();
-    stats->Tower_Speed_Text = kind.find("Stat_Speed_Text")->get_component<Label>();
-    stats->Stat_Point_Text = panel.find("Stat_Point_Text")->get_component<Label>();
+    stats->Tower_Name_Text = &need<Label>(kind, "Stat_Name_Text");
+    stats->Tower_Power_Text = &need<Label>(kind, "Stat_Power_Text");
+    stats->Tower_Speed_Text = &need<Label>(kind, "Stat_Speed_Text");
+    stats->Stat_Point_Text = &need<Label>(panel, "Stat_Point_Text");
     stats->Tower_Stat_Parents = parents.ref();
-    stats->Upgrades_Used_Text = kind.find("Stat_Used_Text")->get_component<Label>();
-    stats->Next_Upgrade_Text = kind.find("Stat_Next_Text")->get_component<Label>();
+    stats->Upgrades_Used_Text = &need<Label>(kind, "Stat_Used_Text");
+    stats->Next_Upgrade_Text = &need<Label>(kind, "Stat_Next_Text");
     for (std::size_t i = 0; i < tower_kind_count; ++i) {
         const TowerKindRow& k = tower_kinds[i];
         // Two rows above the chosen kind; more kinds make longer, smaller rows.
@@ -132,9 +131,7 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
                {880.0f, 120.0f}, {0.0f, -410.0f}, {.size = 34.0f, .color = palette::muted});
     ObjectRef ui_ref = ui.ref();
     button_of(make_button(panel, "Close_Btn", "button.close", "Image/UI/Button_Blue", {430.0f, 140.0f}, {0.0f, -620.0f}))
-        .on_click([ui_ref] {
-            if (SceneObject* o = ui_ref.get()) o->set_active(false);
-        });
+        .on_click([ui_ref] { set_active(ui_ref, false); });
     ui.set_active(false);
 }
 
@@ -173,10 +170,8 @@ void build_menu_screen(SceneParts& p) {
 
     build_warning(p, menu);
     build_stat_panel(p, menu);
-    ObjectRef stat_ref = menu.find("Stat_UI");
-    button_of(stat_btn).on_click([stat_ref] {
-        if (SceneObject* o = stat_ref.get()) o->set_active(true);
-    });
+    ObjectRef stat_ref = &need(menu, "Stat_UI");
+    button_of(stat_btn).on_click([stat_ref] { set_active(stat_ref, true); });
 }
 
 void build_exit_notice(SceneParts& p) {

@@ -30,6 +30,11 @@ SceneObject& need(const Scene& scene, std::string_view path) {
     throw WiringError("scene wiring: missing object " + std::string(path));
 }
 
+SceneObject& need(ObjectRef ref, std::string_view field) {
+    if (SceneObject* o = ref.get()) return *o;
+    throw WiringError("scene wiring: " + std::string(field) + " is not wired");
+}
+
 namespace detail {
 
 void missing_component(const SceneObject& object, const char* type) {

@@ -1,4 +1,5 @@
 #include "content/ui_kit.hpp"
+#include "content/need.hpp"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ SceneObject& make_button(SceneObject& parent, std::string name, std::string_view
     return o;
 }
 
-Button& button_of(SceneObject& o) { return *o.get_component<Button>(); }
+Button& button_of(SceneObject& o) { return need<Button>(o); }
 
 SceneObject& make_toast(SceneObject& parent, std::string name, Vec2 size, Vec2 pos) {
     return make_image(parent, std::move(name), "", size, pos, Color{10, 12, 22, 235});

@@ -47,6 +47,8 @@ bool is_active_self(ObjectRef r);
 template <>
 struct std::hash<nr::ObjectRef> {
     std::size_t operator()(const nr::ObjectRef& r) const noexcept {
-        return (std::size_t(r.id().generation) << 32) ^ r.id().index;
+        // Through 64 bits, so a 32-bit size_t (the web build) neither shifts out of range nor
+        // drops the generation.
+        return std::hash<std::uint64_t>{}((std::uint64_t(r.id().generation) << 32) ^ r.id().index);
     }
 };

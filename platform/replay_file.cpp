@@ -1,4 +1,5 @@
 #include "platform/replay_file.hpp"
+#include "platform/number_chars.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -69,7 +70,7 @@ T whole_number(const std::string& w, int n, std::string_view what) {
 
 float float_number(std::string_view w, int n, std::string_view what) {
     float v = 0.0f;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    auto [p, ec] = float_from_chars(w.data(), w.data() + w.size(), v);
     if (ec != std::errc() || p != w.data() + w.size() || w.empty())
         throw ReplayError(n, std::string(what) + " \"" + std::string(w.substr(0, 40)) + "\" is not a number");
     return v;
@@ -258,7 +259,7 @@ Replay parse_replay(std::string_view text) { return Reader().read(text); }
 
 std::string replay_float(float v) {
     char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [p, ec] = float_to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, ec == std::errc() ? p : buf);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
 #include "platform/state_hash.hpp"
+#include "platform/bit_copy.hpp"
 
 namespace nr {
 
@@ -72,7 +73,7 @@ void ReplayRecorder::before_frame(const Input& input, std::string_view keys, con
         if (runner.paused() != paused_) line("pause " + f + " " + ((paused_ = runner.paused()) ? "on" : "off"));
     }
     if (pending_.empty()) pending_first_ = frame_;
-    if (!pending_.empty() && std::bit_cast<std::uint32_t>(pending_.back().first) == std::bit_cast<std::uint32_t>(dt))
+    if (!pending_.empty() && bit_copy<std::uint32_t>(pending_.back().first) == bit_copy<std::uint32_t>(dt))
         ++pending_.back().second;
     else if (pending_.size() < kStepsPerLine)
         pending_.emplace_back(dt, 1);

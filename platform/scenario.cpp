@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "platform/button.hpp"
+#include "platform/number_chars.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/runner.hpp"
@@ -112,7 +113,7 @@ std::variant<int, double> parse_value(std::string_view tok, int line) {
     const char* end = digits.data() + digits.size();
     if (looks_like_float(tok)) {
         double v = 0.0;
-        auto [p, ec] = std::from_chars(digits.data(), end, v);
+        auto [p, ec] = double_from_chars(digits.data(), end, v);
         if (ec != std::errc() || p != end) throw ScenarioError(line, "\"" + std::string(tok) + "\" is not a number");
         return v;
     }
@@ -127,13 +128,13 @@ std::variant<int, double> parse_value(std::string_view tok, int line) {
 
 std::string format_number(double v) {
     std::array<char, 64> buf{};
-    auto [p, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    auto [p, ec] = double_to_chars(buf.data(), buf.data() + buf.size(), v);
     return ec == std::errc() ? std::string(buf.data(), p) : std::string("?");
 }
 
 std::string format_number(float v) {
     std::array<char, 64> buf{};
-    auto [p, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    auto [p, ec] = float_to_chars(buf.data(), buf.data() + buf.size(), v);
     return ec == std::errc() ? std::string(buf.data(), p) : std::string("?");
 }
 
@@ -160,7 +161,7 @@ ScenarioStep parse_line(std::string_view raw, int line) {
         step.frames = n;
     } else if (v == "seconds") {
         double s = -1.0;
-        auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), s);
+        auto [p, ec] = double_from_chars(rest.data(), rest.data() + rest.size(), s);
         if (rest.empty() || ec != std::errc() || p != rest.data() + rest.size() || !std::isfinite(s) || s < 0.0)
             throw ScenarioError(line, "seconds needs a duration of 0 or more, not \"" + std::string(rest) + "\"");
         step.seconds = s;

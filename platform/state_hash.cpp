@@ -6,6 +6,7 @@
 #include "platform/label.hpp"
 #include "platform/scene.hpp"
 #include "platform/slider.hpp"
+#include "platform/bit_copy.hpp"
 
 namespace nr {
 
@@ -26,7 +27,7 @@ public:
         u64(s.size());
     }
     void u64(std::uint64_t v) { bytes(&v, sizeof v); }
-    void f32(float v) { u64(std::bit_cast<std::uint32_t>(v)); }
+    void f32(float v) { u64(bit_copy<std::uint32_t>(v)); }
     std::uint64_t value() const { return h_; }
 
 private:
@@ -38,7 +39,7 @@ private:
 std::uint64_t state_hash(const Scene& scene) {
     Fnv h;
     h.u64(scene.frame());
-    h.u64(std::bit_cast<std::uint64_t>(scene.time()));
+    h.u64(bit_copy<std::uint64_t>(scene.time()));
     h.u64(scene.random().draws());
     scene.walk([&](const SceneObject& o) {
         h.text(o.name());

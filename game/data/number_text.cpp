@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/label.hpp"
+#include "platform/number_chars.hpp"
 
 namespace nr {
 
@@ -17,7 +18,7 @@ void show_number(Label* label, std::string_view prefix, int value) {
 
 std::string float_text(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    auto [end, ec] = float_to_chars_general(buf, buf + sizeof buf, v, 7);
     (void)ec;  // 7 digits with sign and exponent always fit
     return std::string(buf, end);
 }

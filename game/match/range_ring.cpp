@@ -13,8 +13,11 @@ void Range_Ring::Show(const SceneObject& tower, float radius) {
     // The dots are made once, the first time a ring is shown.
     while (ring.child_count() < dot_count) {
         SceneObject& dot = scene().create("Dot", &ring);
-        dot.add_component<Image>().color = dot_color;
-        dot.set_size({dot_size, dot_size});
+        dot.add_component<Image>().color = rim_color;
+        dot.set_size({dot_size + 2.0f * rim, dot_size + 2.0f * rim});
+        SceneObject& core = scene().create("Core", &dot);
+        core.add_component<Image>().color = dot_color;
+        core.set_size({dot_size, dot_size});
     }
     const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(dot_count);
     for (int i = 0; i < dot_count; ++i) {

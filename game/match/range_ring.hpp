@@ -6,17 +6,22 @@
 namespace nr {
 
 /// The range of the selected tower drawn on the map: a thin ring of dots around the tower, sized
-/// by its range trigger, shown while the tower information panel is open. View only.
+/// by its range trigger, shown while the tower information panel is open. Each dot is a light
+/// core on a dark rim, so the ring reads on grass, sand, snow and road alike. View only.
 /// Put it on an inactive object under the match screen; its dots are its own children.
 class Range_Ring : public ComponentOf<Range_Ring> {
 public:
     /// The information panel; the ring hides itself in the first frame the panel is not shown.
     ObjectRef panel;
-    /// Colour of the dots.
-    Color dot_color{255, 255, 255, 200};
+    /// Colour of the dots' cores.
+    Color dot_color{255, 244, 200, 255};
+    /// Colour of the rim around each dot.
+    Color rim_color{16, 18, 28, 210};
+    /// Width of that rim in canvas units.
+    float rim = 3.0f;
     /// Number of dots around the ring.
     int dot_count = 48;
-    /// Side of one dot in canvas units.
+    /// Side of one dot's core in canvas units.
     float dot_size = 8.0f;
 
     /// Puts the ring around `tower` with the given radius and shows it.

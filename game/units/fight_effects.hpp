@@ -13,7 +13,7 @@ class Fight_Effects {
 public:
     virtual ~Fight_Effects() = default;
     /// `monster` lost `damage` health (more than 0).
-    virtual void hit(const SceneObject& monster, float damage) = 0;
+    virtual void hit(SceneObject& monster, float damage) = 0;
     /// A monster died at scene position `where` and paid `coins`.
     virtual void killed(Vec3 where, int coins) = 0;
     /// A monster reached the road's end at `where` and took `life_lost` life.

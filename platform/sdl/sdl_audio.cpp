@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/debug_log.hpp"
 #include "platform/sound_board.hpp"
@@ -50,6 +52,12 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::play_music(const std::string& path, bool loop, float volume) {
     stop_music();
     std::filesystem::path file = assets_ / path;
+    // The web build ships its music as Ogg Vorbis beside the WAV's name: the path names the
+    // clip, the file on disk may be either.
+    if (std::error_code ec; !std::filesystem::exists(file, ec)) {
+        std::filesystem::path ogg = std::filesystem::path(file).replace_extension(".ogg");
+        if (std::filesystem::exists(ogg, ec)) file = ogg;
+    }
     music_ = Mix_LoadMUS(file.string().c_str());
     if (!music_) {
         debug_log("cannot load music " + path + " (" + file.string() + ": " + Mix_GetError() + ")");

@@ -21,6 +21,7 @@
 #include "content/autoplay_bot.hpp"
 #include "content/map_file.hpp"
 #include "content/need.hpp"
+#include "content/ui_kit.hpp"
 #include "game/data/language.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/active_manager.hpp"
@@ -817,6 +818,19 @@ TEST(Wiring, AMissingPartIsAStartUpErrorThatNamesItsPath) {
         ADD_FAILURE() << "no error for a missing child";
     } catch (const WiringError& e) {
         EXPECT_STREQ(e.what(), "scene wiring: missing object Game_Manager/Panel/OK_Btn");
+    }
+    // The builders' own helpers check too: a button that is not one, a field left empty.
+    try {
+        button_of(lonely);
+        ADD_FAILURE() << "no error for an object without a button";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: Game_Manager has no nr::Button");
+    }
+    try {
+        need(ObjectRef(), "Ingame_Manager::Tower_Image");
+        ADD_FAILURE() << "no error for a field not wired";
+    } catch (const WiringError& e) {
+        EXPECT_STREQ(e.what(), "scene wiring: Ingame_Manager::Tower_Image is not wired");
     }
 }
 

@@ -1,0 +1,165 @@
+// What the fight shows: hit flashes and merged damage numbers, kill coins and bursts, the castle
+// flash with the life lost, the wave banner, and the range ring of a kind held in the panel. All
+// of it pooled: the scene makes no object while a wave runs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/fight_effects_layer.hpp"
+#include "content/main_scene.hpp"
+#include "game/match/ingame_manager.hpp"
+#include "game/match/range_ring.hpp"
+#include "platform/button.hpp"
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+#include "platform/memory_settings.hpp"
+#include "platform/runner.hpp"
+#include "platform/scene.hpp"
+
+namespace {
+
+using namespace nr;
+
+constexpr float frame_time = 1.0f / 60.0f;
+
+class FightEffects : public ::testing::Test {
+protected:
+    MemorySettings settings;
+    Scene scene{settings};
+    Runner runner{scene};
+    Ingame_Manager* im = nullptr;
+    FightEffectsLayer* fx = nullptr;
+    void SetUp() override {
+        build_main_scene(scene, Assets{NR_ASSETS_DIR}, &runner);
+        im = &main_scene_controllers(scene).ingame_manager;
+        fx = one("Ingame/Fight_Effects").get_component<FightEffectsLayer>();
+        frames(1);
+        press("New_Game_Btn");
+        press("Map0");
+        press("Game_Start_Btn");
+    }
+    SceneObject& one(const std::string& suffix) {
+        auto found = scene.find_all_by_suffix(suffix);
+        if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
+        return *found.front();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runner.frame(frame_time);
+    }
+    void press(const std::string& suffix) {
+        ASSERT_TRUE(scene.press(one(suffix))) << suffix;
+        frames(1);
+    }
+};
+
+TEST_F(FightEffects, KillsPopCoinsAndBurstsAndTheWaveMakesNoObject) {
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(im->fight_effects, fx);
+    press("Easy0_Tower/#1");
+    press("Tower_UI/Wood Tower");
+    const std::size_t objects = scene.object_count();
+    press("Start_Btn");
+    int most_numbers = 0, most_coins = 0, most_bursts = 0;
+    for (int i = 0; i < 60 * 12; ++i) {
+        frames(1);
+        most_numbers = std::max(most_numbers, fx->numbers_shown());
+        most_coins = std::max(most_coins, fx->coins_shown());
+        most_bursts = std::max(most_bursts, fx->bursts_shown());
+        EXPECT_LE(fx->numbers_shown(), FightEffectsLayer::number_count);
+    }
+    EXPECT_GT(most_numbers, 0) << "hits float their damage up";
+    EXPECT_GT(most_coins, 0) << "kills pop their coins";
+    EXPECT_GT(most_bursts, 0) << "deaths leave a burst";
+    EXPECT_EQ(scene.object_count(), objects) << "every effect comes from a pool";
+    frames(120);
+    if (im->Monster_List.empty()) {
+        EXPECT_EQ(fx->coins_shown(), 0) << "the pops go away";
+        EXPECT_EQ(fx->bursts_shown(), 0);
+    }
+}
+
+TEST_F(FightEffects, ManyHitsAtOnceMakeOneNumberAndTheFlashFades) {
+    press("Start_Btn");
+    for (int i = 0; i < 90 && im->Monster_List.empty(); ++i) frames(1);
+    ASSERT_FALSE(im->Monster_List.empty());
+    SceneObject& m = *im->Monster_List.front().get();
+    Image& look = *m.get_component<Image>();
+    const Color rest = look.color;
+    for (int i = 0; i < 20; ++i) fx->hit(m, 3.0f);
+    EXPECT_NE(look.color, rest) << "a hit flashes the monster";
+    frames(12);
+    EXPECT_EQ(look.color, rest) << "and the flash goes";
+    EXPECT_EQ(fx->numbers_shown(), 1) << "twenty hits at once are one number";
+    const Label* shown = nullptr;
+    for (SceneObject* o : scene.find_all_by_suffix("Fight_Effects/Damage_Number"))
+        if (o->active_self()) shown = o->get_component<Label>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, "60");
+    // More numbers than the pool holds: the oldest are taken over, never more are made.
+    for (int i = 0; i < 3 * FightEffectsLayer::number_count; ++i) fx->reached_castle({0, 0, 0}, 1);
+    EXPECT_EQ(fx->numbers_shown(), FightEffectsLayer::number_count);
+}
+
+TEST_F(FightEffects, TheCastleFlashesAndTheLifeLabelShowsTheLoss) {
+    Label& life = *one("Top_Bar/Life_Text").get_component<Label>();
+    const Color rest = life.color;
+    press("Start_Btn");
+    SceneObject& flash = one("Fight_Effects/Castle_Flash");
+    bool flashed = false;
+    for (int i = 0; i < 60 * 60 && !flashed; ++i) {
+        frames(1);
+        flashed = flash.active_self();
+    }
+    ASSERT_TRUE(flashed) << "the first monster through flashes the castle";
+    EXPECT_EQ(im->Life, 99);
+    EXPECT_NE(life.color, rest) << "the life label flashes too";
+    // The next monster comes a second later; the flash is over before.
+    bool restored = false;
+    for (int i = 0; i < 60 && !restored; ++i) {
+        frames(1);
+        restored = life.color == rest && !flash.active_self();
+    }
+    EXPECT_TRUE(restored);
+}
+
+TEST_F(FightEffects, AClearedWaveShowsABannerWithTheNewLevel) {
+    SceneObject& banner = one("Dialogs/Wave_Banner");
+    EXPECT_FALSE(banner.active_self());
+    press("Start_Btn");
+    for (int i = 0; i < 60 * 80 && !banner.active_self(); ++i) frames(1);
+    ASSERT_TRUE(banner.active_self());
+    EXPECT_EQ(im->Current_Level, 2);
+    EXPECT_EQ(one("Wave_Banner/Level").get_component<Label>()->text, "Level 2");
+    frames(120);
+    EXPECT_FALSE(banner.active_self()) << "a short banner";
+}
+
+// Held down, a building button shows its kind's range around the chosen place; lifted over it,
+// the tower is built and the selected tower's ring takes over.
+TEST_F(FightEffects, HoldingAKindShowsItsRangeOnThePlace) {
+    press("Easy0_Tower/#1");
+    SceneObject& place = one("Easy0_Tower/#1");
+    SceneObject& wood = one("Tower_UI/Wood Tower");
+    SceneObject& ring = one("Ingame/Build_Range_Ring");
+    const Vec3 at = wood.scene_position();
+    scene.input().edges = {{true, {at.x, at.y}}};
+    scene.input().pointer = {at.x, at.y};
+    frames(1);
+    ASSERT_TRUE(ring.active_in_hierarchy());
+    EXPECT_EQ(ring.scene_position(), place.scene_position());
+    EXPECT_FLOAT_EQ(ring.get_component<Range_Ring>()->Radius(), 260.0f);
+    EXPECT_EQ(place.child_count(), 0) << "nothing built yet";
+    // Slid off: no ring.
+    scene.input().pointer = {at.x, at.y + 400.0f};
+    frames(1);
+    EXPECT_FALSE(ring.active_in_hierarchy());
+    scene.input().pointer = {at.x, at.y};
+    frames(1);
+    scene.input().edges = {{false, {at.x, at.y}}};
+    frames(1);
+    EXPECT_EQ(place.child_count(), 1) << "lifted over the button: built";
+    EXPECT_FALSE(ring.active_in_hierarchy());
+    EXPECT_TRUE(one("Ingame/Range_Ring").active_in_hierarchy()) << "the built tower's own ring";
+}
+
+}  // namespace
