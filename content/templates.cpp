@@ -62,12 +62,22 @@ void build_shots(SceneParts& p) {
     }
 }
 
+// A short barrel on a pivot at the tower's centre, pointing up until the tower has a target: a
+// dark rim round a light core, so it reads on every tower picture.
+void add_aim(SceneObject& tower) {
+    SceneObject& pivot = make_node(tower, "Aim");
+    SceneObject& barrel = make_image(pivot, "Barrel", "", {18.0f, 40.0f}, {0.0f, 58.0f}, Color{20, 22, 32, 230});
+    make_image(barrel, "Tip", "", {8.0f, 30.0f}, {}, Color{255, 240, 190, 255});
+}
+
 void build_towers(SceneParts& p) {
     Ingame_Manager& im = *p.ingame_manager;
     for (std::size_t i = 0; i < tower_kind_count; ++i) {
         const TowerKindRow& kind = tower_kinds[i];
-        // No children: a place's only child is its tower, and the tower's own children are its shots.
+        // A place's only child is its tower; the tower's children are its shots, and for a
+        // single-target kind first its aim, the pointer that turns towards the target.
         SceneObject& t = make_image(*p.templates, std::string(kind.template_name), kind.picture, {110.0f, 110.0f}, {});
+        if (kind.behaviour == KindBehaviour::SingleTarget) add_aim(t);
         // Its shots come and go under it: room for the whole pool, so no volley allocates.
         t.reserve_children(static_cast<std::size_t>(kind.pool_copies));
         if (kind.range > 0.0f) {

@@ -485,6 +485,11 @@ def main():
     extra.pop("godot_dir", None)
     counts = {}
     text, verdicts = report(samples, extra, failures, args, counts)
+    # The web build's figures come from make web-bench, in the browser: kept as they stand.
+    old = Path(args.out).read_text() if Path(args.out).exists() else ""
+    begin, end = "<!-- web benchmarks -->", "<!-- /web benchmarks -->"
+    if begin in old and end in old[old.index(begin):]:
+        text = text.rstrip() + "\n\n" + old[old.index(begin):old.index(end, old.index(begin)) + len(end)] + "\n"
     Path(args.out).write_text(text)
     if args.verdicts:
         Path(args.verdicts).write_text(json.dumps(verdicts, indent=1))

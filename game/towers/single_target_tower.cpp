@@ -1,5 +1,8 @@
 #include "game/towers/single_target_tower.hpp"
 
+#include <cmath>
+#include <numbers>
+
 #include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
 #include "game/towers/shot_pools.hpp"
@@ -8,7 +11,25 @@
 
 namespace nr {
 
-void Single_Target_Tower::update(float dt) { count -= dt * static_cast<float>(attack_speed); }
+void Single_Target_Tower::awake() {
+    if (SceneObject* a = object().find("Aim")) aim_ = a->ref();
+}
+
+void Single_Target_Tower::update(float dt) {
+    count -= dt * static_cast<float>(attack_speed);
+    Turn_To_Target();
+}
+
+void Single_Target_Tower::Turn_To_Target() {
+    SceneObject* a = aim_.get();
+    if (!a || !Has_Live_Target()) return;
+    const Vec3 from = object().scene_position();
+    const Vec3 to = enemy.get()->scene_position();
+    if (from.x == to.x && from.y == to.y) return;
+    // Degrees counter-clockwise from straight up, where the barrel points at rest.
+    const float deg = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
+    a->set_local_rotation(deg - object().scene_rotation());
+}
 
 bool Single_Target_Tower::Has_Live_Target() const {
     SceneObject* e = enemy.get();

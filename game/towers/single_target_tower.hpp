@@ -18,6 +18,8 @@ public:
 
     /// The cooldown runs down, between waves too.
     void update(float dt) override;
+    /// Finds the tower's aim (a child "Aim", turned towards the target; none: nothing turns).
+    void awake() override;
     /// A newcomer becomes the target when there is no live one.
     void on_trigger_enter(Trigger& other) override;
     /// The target leaving the range is dropped.
@@ -32,6 +34,8 @@ protected:
     Single_Target_Tower(const Single_Target_Tower&) = default;
 
 private:
+    // Turns the aim towards a live target; without one it stays where it last pointed.
+    void Turn_To_Target();
     // A target that exists and is active.
     bool Has_Live_Target() const;
     // Cooldown after a shot: the kind's speed; read from the catalogue at this moment for the kinds
@@ -44,6 +48,7 @@ private:
     int attack_speed = 1;
     float count = 0.0f;
     ObjectRef enemy;
+    ObjectRef aim_;
 };
 
 /// A single-target kind with no behaviour of its own beyond its row (a kind added by one row).

@@ -3,12 +3,15 @@
 // of it pooled: the scene makes no object while a wave runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "content/fight_effects_layer.hpp"
 #include "content/main_scene.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/range_ring.hpp"
+#include "game/towers/single_target_kinds.hpp"
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
@@ -160,6 +163,36 @@ TEST_F(FightEffects, HoldingAKindShowsItsRangeOnThePlace) {
     EXPECT_EQ(place.child_count(), 1) << "lifted over the button: built";
     EXPECT_FALSE(ring.active_in_hierarchy());
     EXPECT_TRUE(one("Ingame/Range_Ring").active_in_hierarchy()) << "the built tower's own ring";
+}
+
+}  // namespace
+
+namespace {
+
+// A single-target tower's aim turns to its target: the barrel ends up on the target's side.
+TEST_F(FightEffects, ASingleTargetTowerTurnsToItsTarget) {
+    press("Easy0_Tower/#1");
+    press("Tower_UI/Wood Tower");
+    SceneObject& tower = *one("Easy0_Tower/#1").child(0);
+    SceneObject* barrel = tower.find("Aim/Barrel");
+    ASSERT_NE(barrel, nullptr);
+    press("Start_Btn");
+    int checked = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+        frames(1);
+        auto* behaviour = tower.get_component<Wood_Tower>();
+        SceneObject* target = behaviour ? behaviour->Enemy().get() : nullptr;
+        if (!target || !target->active_in_hierarchy()) continue;
+        const Vec3 t = tower.scene_position(), b = barrel->scene_position(), m = target->scene_position();
+        const float to_barrel = std::atan2(b.y - t.y, b.x - t.x), to_target = std::atan2(m.y - t.y, m.x - t.x);
+        float diff = std::fabs(to_barrel - to_target);
+        diff = std::min(diff, 2.0f * std::numbers::pi_v<float> - diff);
+        EXPECT_LT(diff, 0.35f) << "frame " << i;  // within the last frame's walk
+        ++checked;
+    }
+    EXPECT_GT(checked, 10) << "the tower had a target for a while";
+    // Area towers have no aim: their children stay their shots.
+    EXPECT_EQ(one("Templates/snow_Tower").child_count(), 0);
 }
 
 }  // namespace

@@ -410,11 +410,15 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
     EXPECT_GT(beam->half_size.x, beam->half_size.y);
 
     Ingame_Manager& m = im();
-    for (ObjectRef t : m.tower_templates) {
+    for (const ObjectRef& t : m.tower_templates) {
         SceneObject& tower = *t.get();
         SCOPED_TRACE(tower.name());
         EXPECT_EQ(tower.parent(), &templates);
-        EXPECT_EQ(tower.child_count(), 0);
+        // No shot under a template; a single-target kind carries its aim, the pointer it turns.
+        const auto kind = kind_at(static_cast<std::size_t>(&t - m.tower_templates.data()));
+        const bool aims = row_of(kind).behaviour == KindBehaviour::SingleTarget;
+        EXPECT_EQ(tower.child_count(), aims ? 1 : 0);
+        if (aims) EXPECT_NE(tower.find("Aim/Barrel"), nullptr);
         EXPECT_NE(tower.get_component<Image>(), nullptr);
         EXPECT_NE(tower.get_component<Button>(), nullptr);
         bool beam_kind = t == m.tower_templates[index_of(TowerKind::Laser)] ||

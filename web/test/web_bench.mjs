@@ -65,6 +65,13 @@ try {
   for (const [what, figure, goal, met] of rows) console.log(`${what}: ${figure} (goal ${goal}: ${met ? "met" : "not met"})`);
 
   if (out) {
+    // The native figure of the same frame, from the report beside it (make bench-report).
+    let native = "not measured yet (make bench-report)";
+    try {
+      const row = (await readFile(out, "utf8")).split("\n").find((l) => l.includes("`BM_FullLoadFrameWithPhysics`"));
+      if (row) native = row.split("|")[3].trim() + " (native, one core)";
+    } catch { /* no report yet */ }
+    rows[2][0] += `; the same frame natively: ${native}`;
     const begin = "<!-- web benchmarks -->", end = "<!-- /web benchmarks -->";
     const table = [begin, "", "## The web build (make web-bench)", "",
       "| What | Figure | Goal | Verdict |", "|---|---|---|---|",

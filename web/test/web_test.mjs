@@ -81,6 +81,36 @@ async function waitStored(key, want) {
   await waitFor(`"${key}" to be stored as ${want}`, async () => (await stored(key)) === want);
 }
 
+async function audioState() {
+  return page.evaluate(() => (window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+}
+
+// The frames the page has run (counted from the browser's animation frames the game asks for).
+async function frameCount() {
+  return page.evaluate(() => window.__frames || 0);
+}
+
+// What the browser does when the tab goes to the background or comes back: the page's hidden
+// state and its event, and animation frames stopped while hidden.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    if (!window.__raf) {
+      window.__raf = window.requestAnimationFrame.bind(window);
+      window.__frames = 0;
+      window.__held = [];
+      window.requestAnimationFrame = (fn) => {
+        if (window.__hidden) { window.__held.push(fn); return 0; }
+        return window.__raf((t) => { window.__frames++; fn(t); });
+      };
+    }
+    window.__hidden = h;
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+    if (!h) for (const fn of window.__held.splice(0)) window.requestAnimationFrame(fn);
+  }, hidden);
+}
+
 async function shot(name) {
   await page.screenshot({ path: path.join(shotDir, `web-${name}.png`) });
 }
@@ -90,12 +120,14 @@ try {
   page = browser.context.pages()[0] || (await browser.context.newPage());
   watch(page);
 
-  // The menu, from a fresh profile.
+  // The menu, from a fresh profile. The browser holds the sound back until the first touch.
   figures.menuMs = await open();
   await shot("menu");
+  if ((await audioState()) !== "suspended") fail(`the sound runs before any touch (${await audioState()})`);
 
   // New game on the first map; a wood tower on its first open place.
   await tap("Canvas/Menu/New_Game_Btn");
+  await waitFor("the music to start with the first touch", async () => (await audioState()) === "running");
   await tap("Canvas/Select_Map_UI/Map_Parents/Map0");
   await waitStored("gamelevel", "int:0");
   await tap("Canvas/Select_Map_UI/Game_Start_Btn");
@@ -115,6 +147,17 @@ try {
   await new Promise((ok) => setTimeout(ok, 1500));
   await shot("wave");
   console.log(`wave: money went from 300 to ${paid.slice(4)}`);
+
+  // A hidden tab: no frames (the browser stops them, so the match stands still), the music
+  // paused, and everything stored; shown again, the music goes on.
+  await setHidden(true);
+  await waitFor("the music to pause in a hidden tab", async () => (await audioState()) === "suspended");
+  const frames = await frameCount();
+  await new Promise((ok) => setTimeout(ok, 300));
+  if ((await frameCount()) !== frames) fail("the game drew frames in a hidden tab");
+  await setHidden(false);
+  await waitFor("the music to go on when the tab is shown", async () => (await audioState()) === "running");
+  await waitFor("frames again when the tab is shown", async () => (await frameCount()) > frames);
 
   // Reload: the stored match comes back through Load Game.
   const money = await stored("money");
@@ -155,7 +198,6 @@ try {
   await open("&lang=ko");
   await tap("Canvas/Menu/Load_Btn");
   await new Promise((ok) => setTimeout(ok, 300));
-  await shot("menu-ko");
 
   // The browser's back button is the back key: the notice, then the closed page.
   await page.goBack();
@@ -165,6 +207,28 @@ try {
   await waitFor("the closed screen", () => logLines.includes("nineroads: closed"));
   await page.locator("#play-again").waitFor({ state: "visible", timeout: TIMEOUT });
   await shot("closed");
+
+  // A browser without WebAssembly, or without WebGL, gets a plain message instead of the game.
+  for (const [what, init] of [
+    ["WebAssembly", () => { delete window.WebAssembly; }],
+    ["WebGL", () => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+      };
+    }],
+  ]) {
+    const other = await browser.context.newPage();
+    watch(other);
+    await other.addInitScript(init);
+    await other.goto(`${base}index.html`, { waitUntil: "load", timeout: TIMEOUT });
+    const box = other.locator("#unsupported");
+    await box.waitFor({ state: "visible", timeout: TIMEOUT });
+    const text = await box.textContent();
+    if (!text.includes(what)) fail(`the page without ${what} says "${text}"`);
+    if (what === "WebGL") await other.screenshot({ path: path.join(shotDir, "web-no-webgl.png") });
+    await other.close();
+  }
 
   if (problems.length) fail(problems.join("\n"));
   console.log(`menu shown ${figures.menuMs} ms after loading`);
