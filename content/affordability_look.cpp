@@ -15,7 +15,7 @@ namespace nr {
 namespace {
 
 constexpr Color icon_normal{255, 255, 255, 255};
-constexpr Color icon_short{120, 120, 130, 255};
+constexpr Color icon_short{90, 90, 100, 255};
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 namespace nr {
 
 class Ingame_Manager;
-class Range_Ring;
+class RangeRing;
 
 /// Before a tower is built the player sees how far it will reach: while a kind's building button
 /// is held down (it builds when lifted over it), that kind's range ring shows around the chosen
@@ -18,7 +18,7 @@ public:
     /// The match controller (the chosen place).
     Ingame_Manager* ingame = nullptr;
     /// The ring to show; its own `panel` hides it once the building panel closes.
-    Range_Ring* ring = nullptr;
+    RangeRing* ring = nullptr;
     /// The building buttons in catalogue order.
     std::vector<ObjectRef> buttons;
     /// Follows the held button.

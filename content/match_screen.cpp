@@ -336,7 +336,7 @@ void build_match_screen(SceneParts& p) {
     p.ingame_manager->fight_effects = &effects.add_component<FightEffectsLayer>();
     // Over the map and its towers, under the bars and dialogs.
     SceneObject& ring = make_node(ingame, "Range_Ring");
-    auto& range_ring = ring.add_component<Range_Ring>();
+    auto& range_ring = ring.add_component<RangeRing>();
     ring.set_active(false);
     p.ingame_manager->range_ring = &range_ring;
     build_top_bar(p, ingame);
@@ -345,7 +345,7 @@ void build_match_screen(SceneParts& p) {
     range_ring.panel = p.ingame_manager->Tower_Information_UI;
     // The ring of the kind held down in the building panel, around the chosen place.
     SceneObject& preview_ring = make_node(ingame, "Build_Range_Ring");
-    auto& preview = preview_ring.add_component<Range_Ring>();
+    auto& preview = preview_ring.add_component<RangeRing>();
     preview_ring.set_active(false);
     preview.panel = p.ingame_manager->Tower_UI;
     SceneObject& previewer = make_node(ingame, "Build_Range_Preview");

@@ -24,7 +24,7 @@ class Object_Pooling;
 class Monster;
 class Active_Manager;
 class Tower_Stat;
-class Range_Ring;
+class RangeRing;
 
 /// The match controller: money, life, level, waves, defeat and restarts, the map in play, the
 /// building places and the tower catalogue. One per scene; content/ hands it to whoever needs it.
@@ -78,7 +78,7 @@ public:
     /// The sell dialog.
     ObjectRef Sell_Tower_UI;
     /// The selected tower's range on the map, shown with the information panel (view only).
-    Range_Ring* range_ring = nullptr;
+    RangeRing* range_ring = nullptr;
 
     // ---- match state (set by code) ----
     /// The level: the wave to be played next, or the one being played.

@@ -8,7 +8,7 @@
 
 namespace nr {
 
-void Range_Ring::Show(const SceneObject& tower, float radius) {
+void RangeRing::Show(const SceneObject& tower, float radius) {
     SceneObject& ring = object();
     // The dots are made once, the first time a ring is shown.
     while (ring.child_count() < dot_count) {
@@ -31,12 +31,12 @@ void Range_Ring::Show(const SceneObject& tower, float radius) {
     ring.set_active(true);
 }
 
-void Range_Ring::Hide() {
+void RangeRing::Hide() {
     tower_ = ObjectRef();
     object().set_active(false);
 }
 
-void Range_Ring::update(float /*dt*/) {
+void RangeRing::update(float /*dt*/) {
     SceneObject* p = panel.get();
     SceneObject* t = tower_.get();
     if (!p || !p->active_in_hierarchy() || !t || !t->active_in_hierarchy()) Hide();

@@ -9,7 +9,7 @@ namespace nr {
 /// by its range trigger, shown while the tower information panel is open. Each dot is a light
 /// core on a dark rim, so the ring reads on grass, sand, snow and road alike. View only.
 /// Put it on an inactive object under the match screen; its dots are its own children.
-class Range_Ring : public ComponentOf<Range_Ring> {
+class RangeRing : public ComponentOf<RangeRing> {
 public:
     /// The information panel; the ring hides itself in the first frame the panel is not shown.
     ObjectRef panel;

@@ -46,7 +46,7 @@ void Tower_Stat::start() {
     Stat_Point = scene().settings().get_int(keys::stat_point, 0);
     show_text(Stat_Point_Text, "stats.points", {std::to_string(Stat_Point)});
     // Nothing is selected yet, so there is nothing to upgrade.
-    Set_Upgread_Interactable(false);
+    set_upgrade_interactable(false);
 }
 
 void Tower_Stat::Stat_Save() {
@@ -58,12 +58,12 @@ void Tower_Stat::Stat_Save() {
 void Tower_Stat::Refresh_Upgread() {
     // Upgrading takes a chosen kind below its cap and a point to spend.
     const TowerKind kind = kind_named(selected_);
-    if (kind == TowerKind::Count) return Set_Upgread_Interactable(false);
+    if (kind == TowerKind::Count) return set_upgrade_interactable(false);
     const int used = scene().settings().get_int(keys::upgrade_count(row_of(kind).name), 0);
-    Set_Upgread_Interactable(Stat_Point > 0 && used < row_of(kind).upgrade_cap);
+    set_upgrade_interactable(Stat_Point > 0 && used < row_of(kind).upgrade_cap);
 }
 
-void Tower_Stat::Set_Upgread_Interactable(bool on) {
+void Tower_Stat::set_upgrade_interactable(bool on) {
     SceneObject* o = Upgread_Btn.get();
     if (Button* b = o ? o->get_component<Button>() : nullptr) b->interactable = on;
 }

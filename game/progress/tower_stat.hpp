@@ -64,7 +64,7 @@ private:
     void Show_Kind(const Tower_Information& e);
     // Shows the selected kind again from the current catalogue.
     void Refresh_Selected();
-    void Set_Upgread_Interactable(bool on);
+    void set_upgrade_interactable(bool on);
     /// The upgrade button answers only with a kind chosen, below its cap, and a point to spend.
     void Refresh_Upgread();
 

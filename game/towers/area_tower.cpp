@@ -12,12 +12,12 @@
 
 namespace nr {
 
-void Area_Tower::update(float dt) {
+void AreaTower::update(float dt) {
     count -= dt * static_cast<float>(attack_speed);
     if (count < reclaim_below_(*this)) Reclaim();
 }
 
-void Area_Tower::Reclaim() {
+void AreaTower::Reclaim() {
     Object_Pooling* pools = this->pools();
     if (!pools) return;
     SceneObject& self = object();
@@ -25,27 +25,27 @@ void Area_Tower::Reclaim() {
     while (SceneObject* s = self.child(0)) pools->give_back_shot(kind_, *s);
 }
 
-void Area_Tower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies)); }
+void AreaTower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies)); }
 
-void Area_Tower::on_trigger_enter(Trigger& other) {
+void AreaTower::on_trigger_enter(Trigger& other) {
     Enemy_List.push_back(other.object().ref());
     watched_layers_ |= other.layer;
 }
 
-void Area_Tower::on_trigger_exit(Trigger& other) {
+void AreaTower::on_trigger_exit(Trigger& other) {
     auto it = std::find(Enemy_List.begin(), Enemy_List.end(), other.object().ref());
     if (it == Enemy_List.end()) return;
     if (static_cast<std::size_t>(it - Enemy_List.begin()) < sweep_.clean) --sweep_.clean;
     Enemy_List.erase(it);
 }
 
-void Area_Tower::on_trigger_stay(Trigger& /*other*/) {
+void AreaTower::on_trigger_stay(Trigger& /*other*/) {
     drop_gone();
     if (Enemy_List.empty() || count > 0.0f || !wave_running()) return;
     Volley();
 }
 
-void Area_Tower::drop_gone() {
+void AreaTower::drop_gone() {
     auto gone = [](const ObjectRef& r) {
         SceneObject* m = r.get();
         return !m || !m->active_in_hierarchy();
@@ -64,7 +64,7 @@ void Area_Tower::drop_gone() {
     sweep_.clean = Enemy_List.size();
 }
 
-void Area_Tower::Volley() {
+void AreaTower::Volley() {
     Object_Pooling* pools = this->pools();
     if (!pools) return;
     // One sound for the whole volley.

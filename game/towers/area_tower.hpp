@@ -16,7 +16,7 @@ using Area_Reclaim = float (*)(const Component& tower);
 /// The behaviour the snow and fire towers share: keep every monster in range in a list, put one
 /// shot on each of them when the cycle is over during a wave, and take all shots back part-way
 /// through the cycle. The tower's children are its shots still out (templates have no children).
-class Area_Tower : public TowerBehaviour {
+class AreaTower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -34,9 +34,9 @@ public:
 
 protected:
     /// A tower of the given kind: its row gives the shot, the queue and the cycle (its speed).
-    Area_Tower(TowerKind kind, Area_Reclaim reclaim_below) : kind_(kind), reclaim_below_(reclaim_below) {}
+    AreaTower(TowerKind kind, Area_Reclaim reclaim_below) : kind_(kind), reclaim_below_(reclaim_below) {}
     /// Copies keep the kind and the fields.
-    Area_Tower(const Area_Tower&) = default;
+    AreaTower(const AreaTower&) = default;
 
     /// The monsters in range, in order of entry (duplicates possible).
     std::vector<ObjectRef> Enemy_List;

@@ -7,7 +7,7 @@ namespace nr {
 // cooldown), and each keeps its own click operation for its tower's button.
 
 /// Fast, cheap shots (cooldown 0.5 s).
-class Wood_Tower : public ComponentOf<Wood_Tower, Single_Target_Tower> {
+class Wood_Tower : public ComponentOf<Wood_Tower, SingleTargetTower> {
 public:
     /// A wood tower with no target and a spent cooldown.
     Wood_Tower();
@@ -16,7 +16,7 @@ public:
 };
 
 /// Heavy shots (cooldown 1 s).
-class Stone_Tower : public ComponentOf<Stone_Tower, Single_Target_Tower> {
+class Stone_Tower : public ComponentOf<Stone_Tower, SingleTargetTower> {
 public:
     /// A stone tower with no target and a spent cooldown.
     Stone_Tower();
@@ -25,7 +25,7 @@ public:
 };
 
 /// Rapid shots (cooldown 0.2 s).
-class Water_Tower : public ComponentOf<Water_Tower, Single_Target_Tower> {
+class Water_Tower : public ComponentOf<Water_Tower, SingleTargetTower> {
 public:
     /// A water tower with no target and a spent cooldown.
     Water_Tower();
@@ -34,7 +34,7 @@ public:
 };
 
 /// Huge, slow shots (cooldown 2 s).
-class Bomb_Tower : public ComponentOf<Bomb_Tower, Single_Target_Tower> {
+class Bomb_Tower : public ComponentOf<Bomb_Tower, SingleTargetTower> {
 public:
     /// A bomb tower with no target and a spent cooldown.
     Bomb_Tower();
@@ -43,7 +43,7 @@ public:
 };
 
 /// Shots that transform the monster at random (cooldown: the catalogue's Speed of its kind).
-class Random_Tower : public ComponentOf<Random_Tower, Single_Target_Tower> {
+class Random_Tower : public ComponentOf<Random_Tower, SingleTargetTower> {
 public:
     /// A random tower with no target and a spent cooldown.
     Random_Tower();
@@ -52,7 +52,7 @@ public:
 };
 
 /// Shots that may halve every monster on the road (cooldown: the catalogue's Speed of its kind).
-class Half_Tower : public ComponentOf<Half_Tower, Single_Target_Tower> {
+class Half_Tower : public ComponentOf<Half_Tower, SingleTargetTower> {
 public:
     /// A half tower with no target and a spent cooldown.
     Half_Tower();
@@ -61,7 +61,7 @@ public:
 };
 
 /// Shots that hit for the player's money (cooldown: the catalogue's Speed of its kind).
-class Money_Tower : public ComponentOf<Money_Tower, Single_Target_Tower> {
+class Money_Tower : public ComponentOf<Money_Tower, SingleTargetTower> {
 public:
     /// A money tower with no target and a spent cooldown.
     Money_Tower();

@@ -11,16 +11,16 @@
 
 namespace nr {
 
-void Single_Target_Tower::awake() {
+void SingleTargetTower::awake() {
     if (SceneObject* a = object().find("Aim")) aim_ = a->ref();
 }
 
-void Single_Target_Tower::update(float dt) {
+void SingleTargetTower::update(float dt) {
     count -= dt * static_cast<float>(attack_speed);
     Turn_To_Target();
 }
 
-void Single_Target_Tower::Turn_To_Target() {
+void SingleTargetTower::Turn_To_Target() {
     SceneObject* a = aim_.get();
     if (!a || !Has_Live_Target()) return;
     const Vec3 from = object().scene_position();
@@ -31,26 +31,26 @@ void Single_Target_Tower::Turn_To_Target() {
     a->set_local_rotation(deg - object().scene_rotation());
 }
 
-bool Single_Target_Tower::Has_Live_Target() const {
+bool SingleTargetTower::Has_Live_Target() const {
     SceneObject* e = enemy.get();
     return e && e->active_in_hierarchy();
 }
 
-void Single_Target_Tower::on_trigger_enter(Trigger& other) {
+void SingleTargetTower::on_trigger_enter(Trigger& other) {
     if (!Has_Live_Target()) enemy = other.object().ref();
 }
 
-void Single_Target_Tower::on_trigger_exit(Trigger& other) {
+void SingleTargetTower::on_trigger_exit(Trigger& other) {
     if (enemy == other.object().ref()) enemy = ObjectRef();
 }
 
-void Single_Target_Tower::on_trigger_stay(Trigger& other) {
+void SingleTargetTower::on_trigger_stay(Trigger& other) {
     if (!Has_Live_Target()) enemy = other.object().ref();
     if (!enemy.get() || count > 0.0f || !wave_running()) return;
     Fire();
 }
 
-float Single_Target_Tower::Cooldown() const {
+float SingleTargetTower::Cooldown() const {
     const TowerKindRow& row = row_of(kind_);
     if (row.upgrade_stat != UpgradeStat::Speed) return row.speed;
     // The row's speed is only a fallback for a catalogue that is not built.
@@ -59,7 +59,7 @@ float Single_Target_Tower::Cooldown() const {
     return im && i < im->Tower_List.size() ? im->Tower_List[i].Speed() : row.speed;
 }
 
-void Single_Target_Tower::Fire() {
+void SingleTargetTower::Fire() {
     Object_Pooling* pools = this->pools();
     if (!pools) return;
     // An empty pool fires nothing; count stays spent, so the next step tries again.

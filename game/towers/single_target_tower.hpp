@@ -8,7 +8,7 @@ namespace nr {
 /// The behaviour the single-target towers share: keep the first monster reported in range as the
 /// target, and fire one shot of the kind at it whenever the cooldown is over during a wave. The
 /// kind's row gives the shot, its pool and the cooldown.
-class Single_Target_Tower : public TowerBehaviour {
+class SingleTargetTower : public TowerBehaviour {
 public:
     /// Set by the scene; no operation reads it.
     ObjectRef Attact;
@@ -29,9 +29,9 @@ public:
 
 protected:
     /// A tower of the given kind.
-    explicit Single_Target_Tower(TowerKind kind) : kind_(kind) {}
+    explicit SingleTargetTower(TowerKind kind) : kind_(kind) {}
     /// Copies keep the kind and the fields.
-    Single_Target_Tower(const Single_Target_Tower&) = default;
+    SingleTargetTower(const SingleTargetTower&) = default;
 
 private:
     // Turns the aim towards a live target; without one it stays where it last pointed.
@@ -52,7 +52,7 @@ private:
 };
 
 /// A single-target kind with no behaviour of its own beyond its row (a kind added by one row).
-class ShooterTower : public ComponentOf<ShooterTower, Single_Target_Tower> {
+class ShooterTower : public ComponentOf<ShooterTower, SingleTargetTower> {
 public:
     /// A tower of `kind`, whose row must say KindBehaviour::SingleTarget.
     explicit ShooterTower(TowerKind kind) : ComponentOf(kind) {}

@@ -38,7 +38,7 @@ struct Range {
     ObjectRef last_target() const { return targets().back(); }
 };
 
-nr::Single_Target_Tower& behaviour(SceneObject& tower) { return *tower.get_component<nr::Single_Target_Tower>(); }
+nr::SingleTargetTower& behaviour(SceneObject& tower) { return *tower.get_component<nr::SingleTargetTower>(); }
 
 }  // namespace
 

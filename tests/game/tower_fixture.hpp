@@ -55,7 +55,7 @@ struct TowerScene : MatchScene {
     Label* sell_text = nullptr;
     Label* price_text = nullptr;
     /// The range ring of the selected tower.
-    Range_Ring* ring = nullptr;
+    RangeRing* ring = nullptr;
     /// Looks of "X" places and of open places.
     Picture cancel, open_look;
 
@@ -232,7 +232,7 @@ private:
         im->Sell_Tower_Image = sell_tower_image;
         // The range ring.
         SceneObject& ring_object = scene.create("Range_Ring", ingame);
-        ring = &ring_object.add_component<Range_Ring>();
+        ring = &ring_object.add_component<RangeRing>();
         ring->panel = tower_information_ui;
         ring_object.set_active(false);
         im->range_ring = ring;

@@ -149,7 +149,7 @@ std::string census(Scene& scene) {
         if (kind == "Laser_Shot" || kind == "Lightning_Shot")
             in_use = held.count(s->id()) > 0 && p && p->parent() == im->Current_Road_Parents.get();
         else
-            in_use = p && (p->get_component<Single_Target_Tower>() || p->get_component<Area_Tower>());
+            in_use = p && (p->get_component<SingleTargetTower>() || p->get_component<AreaTower>());
         if (!in_use || !s->active_self())
             faults << "shot " << s->full_path() << (s->active_self() ? " (active)" : " (inactive)")
                    << " is in no pool and not in use: lost\n";
