@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/forecast_command.hpp"
 #include "app/game_loop.hpp"
 #include "app/options.hpp"
 #include "app/paths.hpp"
@@ -17,6 +18,7 @@
 #include "app/store_choice.hpp"
 #include "content/autoplay_bot.hpp"
 #include "content/demo_scene.hpp"
+#include "content/forecast_view.hpp"
 #include "content/main_scene.hpp"
 #include "content/map_file.hpp"
 #include "content/shell_extras.hpp"
@@ -90,11 +92,20 @@ int run(nr::AppOptions opts) {
         }
     }
 
+    // A forecast reads a saved match; it never makes a store where there is none.
+    if (opts.forecast && !fs::exists(fs::path(opts.data_dir) / "settings.db")) {
+        std::cerr << "nineroads: no saved match to forecast in " << opts.data_dir << " (no settings.db)\n";
+        return 2;
+    }
+
     // The store first: a second instance on the same folder stops before it opens a window.
     nr::StoreChoice store = nr::choose_store(opts, !opts.headless, replay ? replay->store : std::vector<nr::StoredValue>{});
     if (store.exit_code) return *store.exit_code;
     nr::Settings* settings = store.settings.get();
     const fs::path& data_dir = store.data_dir;
+    if (opts.forecast)
+        return nr::run_forecast(*settings, nr::Assets{opts.assets.empty() ? nr::default_assets_dir() : fs::path(opts.assets)},
+                                opts.seed, opts.forecast_runs, std::cout, std::cerr);
 
     nr::SdlBackend::Options backend_options;
     backend_options.headless = opts.headless;
@@ -140,6 +151,10 @@ int run(nr::AppOptions opts) {
         if (auto* net = dynamic_cast<nr::SimulatedAdNetwork*>(scene.ads()))
             net->mode = nr::ad_mode_from_name(opts.ads).value_or(nr::AdMode::Ok);
     }
+    // Headless frames take no wall time: a forecast asked there is finished in its frame.
+    if (opts.headless)
+        if (nr::SceneObject* bar = scene.find("Canvas/Ingame/Bottom_Bar"))
+            if (auto* view = bar->get_component<nr::ForecastView>()) view->wait_in_frame = true;
     auto owned_loop = std::make_unique<nr::GameLoop>(scene, runner, *backend, opts.lang);
     nr::GameLoop& loop = *owned_loop;
     loop.set_print_layout(opts.print_layout);

@@ -110,6 +110,14 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
         ->type_name("NAME")
         ->capture_default_str()
         ->check(CLI::IsMember({"value", "cheapest"}));
+    auto* forecast = app.add_flag("--forecast", o.forecast,
+                                  "Print the forecast of the saved match's next wave (\"forecast level L runs R life_lost "
+                                  "min A median B max C defeats K\") and exit; needs --headless and --data-dir, changes nothing stored");
+    app.add_option("--runs", o.forecast_runs, "Copies of the board the forecast plays")
+        ->type_name("R")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1024))
+        ->needs(forecast);
     auto* record = app.add_option("--record", o.record,
                                   "Write the game into the replay FILE: flags, seed, the store at the start, every input and time step")
                        ->type_name("FILE");
@@ -124,6 +132,9 @@ ParsedOptions parse_options(int argc, char** argv, std::ostream& out, std::ostre
     app.add_option("--final-screenshot", o.final_screenshot, "Write a PNG of the last frame into FILE when the run ends")
         ->type_name("FILE");
     app.add_flag("--dump-store", o.dump_store, "Print every stored key (\"store TYPE KEY VALUE\", sorted) when the run ends");
+    forecast->needs(app.get_option("--headless"));
+    forecast->needs(app.get_option("--data-dir"));
+    for (const char* other : {"--script", "--autoplay", "--replay", "--record"}) forecast->excludes(app.get_option(other));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

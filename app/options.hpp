@@ -41,6 +41,10 @@ struct AppOptions {
     bool print_layout = false;
     /// How the autoplay bot chooses what to build: "value" or "cheapest".
     std::string bot_strategy = "value";
+    /// Print the forecast of the saved match's next wave and exit.
+    bool forecast = false;
+    /// Copies the forecast plays.
+    int forecast_runs = 16;
     /// Replay file to write the game into, or empty.
     std::string record;
     /// Replay file to play back, or empty.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "platform/number_chars.hpp"
+#include "platform/quoted.hpp"
 
 namespace nr {
 
@@ -32,7 +35,8 @@ std::string num(double v) {
     return std::string(buf, res.ptr);
 }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A bad input shown in a message: cut short and escaped, however long or odd it is.
+std::string in_quotes(std::string_view s) { return nr::quoted(s); }
 
 std::string road_field(std::size_t i) { return "road[" + std::to_string(i) + "]"; }
 std::string place_field(std::size_t i) { return "places[" + std::to_string(i) + "]"; }
@@ -94,6 +98,38 @@ struct Stretch {
 
 struct Doubles {
     double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Things on the road grouped by orientation and line (y of a horizontal one, x of a vertical
+// one), so that a check looks only at its own line: the checks stay linear in the road's size.
+template <class T>
+using ByLine = std::map<std::pair<bool, double>, T>;
+
+// Calls fn for each group whose line is within eps of `line`.
+template <class T, class Fn>
+void for_lines_near(const ByLine<T>& groups, bool horizontal, double line, Fn fn) {
+    for (auto it = groups.lower_bound({horizontal, line - eps});
+         it != groups.end() && it->first.first == horizontal && it->first.second <= line + eps; ++it)
+        fn(it->second);
+}
+
+// Sorted spans joined where they meet (within eps): disjoint, in order.
+std::vector<std::pair<double, double>> joined(std::vector<std::pair<double, double>> spans) {
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> out;
+    for (const auto& s : spans) {
+        if (!out.empty() && s.first <= out.back().second + eps)
+            out.back().second = std::max(out.back().second, s.second);
+        else
+            out.push_back(s);
+    }
+    return out;
+}
+
+// Stretches of one line sorted by where they start, with the furthest end reached so far.
+struct LineStretches {
+    std::vector<double> lo;
+    std::vector<double> max_hi;
 };
 
 class MapChecker {
@@ -297,17 +333,34 @@ private:
                 stretches_.push_back(Stretch{horizontal, line, lo, hi, path[k - 1], path[k]});
             }
         }
-        for (const Stretch& s : stretches_) check_paved(map, s);
+        const ByLine<std::vector<std::pair<double, double>>> paving = paving_by_line(map);
+        for (const Stretch& s : stretches_) check_paved(paving, s);
+
+        ByLine<LineStretches> by_line;
+        {
+            ByLine<std::vector<std::pair<double, double>>> spans;
+            for (const Stretch& s : stretches_) spans[{s.horizontal, s.line}].emplace_back(s.lo, s.hi);
+            for (auto& [key, list] : spans) {
+                std::sort(list.begin(), list.end());
+                LineStretches& l = by_line[key];
+                for (const auto& [lo, hi] : list) {
+                    l.lo.push_back(lo);
+                    l.max_hi.push_back(l.max_hi.empty() ? hi : std::max(l.max_hi.back(), hi));
+                }
+            }
+        }
+        const double half = map_road_width / 2;
         for (std::size_t i = 0; i < map.road.size(); ++i) {
             if (is_point(map.road[i].name)) continue;
             const bool horizontal = map.road[i].name == "H";
             const Rect r = rect_of(road_[i].x, road_[i].y, road_[i].w, road_[i].h);
-            const bool on_path = std::any_of(stretches_.begin(), stretches_.end(), [&](const Stretch& s) {
-                if (s.horizontal != horizontal) return false;
-                const double centre = horizontal ? road_[i].y : road_[i].x;
-                const double lo = horizontal ? r.left : r.bottom, hi = horizontal ? r.right : r.top;
-                const double half = map_road_width / 2;
-                return std::abs(centre - s.line) <= eps && lo >= s.lo - half - eps && hi <= s.hi + half + eps;
+            const double centre = horizontal ? road_[i].y : road_[i].x;
+            const double lo = horizontal ? r.left : r.bottom, hi = horizontal ? r.right : r.top;
+            // On a stretch: one that starts early enough (lo >= s.lo - half - eps) reaches far enough.
+            bool on_path = false;
+            for_lines_near(by_line, horizontal, centre, [&](const LineStretches& l) {
+                const auto n = std::upper_bound(l.lo.begin(), l.lo.end(), lo + half + eps) - l.lo.begin();
+                if (n > 0 && l.max_hi[static_cast<std::size_t>(n - 1)] >= hi - half - eps) on_path = true;
             });
             if (!on_path)
                 fail(road_field(i), horizontal ? "the \"H\" piece lies on no horizontal stretch of the path"
@@ -316,26 +369,41 @@ private:
         }
     }
 
-    void check_paved(const MapData& map, const Stretch& s) const {
+    // For each line, the stretches of road its pieces pave: pieces of the line's orientation
+    // centred on it and covering the road's whole width.
+    ByLine<std::vector<std::pair<double, double>>> paving_by_line(const MapData& map) const {
         const double half = map_road_width / 2;
-        std::vector<std::pair<double, double>> spans;
+        ByLine<std::vector<std::pair<double, double>>> spans;
         for (std::size_t i = 0; i < map.road.size(); ++i) {
             const std::string& n = map.road[i].name;
-            if (is_point(n) || (n == "H") != s.horizontal) continue;
+            if (is_point(n)) continue;
+            const bool horizontal = n == "H";
             const Rect r = rect_of(road_[i].x, road_[i].y, road_[i].w, road_[i].h);
-            const double centre = s.horizontal ? road_[i].y : road_[i].x;
-            const double across_lo = s.horizontal ? r.bottom : r.left, across_hi = s.horizontal ? r.top : r.right;
-            if (std::abs(centre - s.line) > eps || across_lo > s.line - half + eps || across_hi < s.line + half - eps)
-                continue;
-            spans.emplace_back(s.horizontal ? r.left : r.bottom, s.horizontal ? r.right : r.top);
+            const double centre = horizontal ? road_[i].y : road_[i].x;
+            const double across_lo = horizontal ? r.bottom : r.left, across_hi = horizontal ? r.top : r.right;
+            if (across_lo > centre - half + eps || across_hi < centre + half - eps) continue;
+            spans[{horizontal, centre}].emplace_back(horizontal ? r.left : r.bottom, horizontal ? r.right : r.top);
         }
-        std::sort(spans.begin(), spans.end());
-        double reached = s.lo - half;
-        for (const auto& [lo, hi] : spans) {
-            if (lo > reached + eps) break;
-            reached = std::max(reached, hi);
+        for (auto& [key, list] : spans) list = joined(std::move(list));
+        return spans;
+    }
+
+    void check_paved(const ByLine<std::vector<std::pair<double, double>>>& paving, const Stretch& s) const {
+        const double half = map_road_width / 2;
+        const double from = s.lo - half, to = s.hi + half;
+        // Pieces centred a hair apart sit in groups of their own; they pave together.
+        std::vector<const std::vector<std::pair<double, double>>*> groups;
+        for_lines_near(paving, s.horizontal, s.line, [&](const auto& g) { groups.push_back(&g); });
+        std::vector<std::pair<double, double>> merged;
+        const std::vector<std::pair<double, double>>* spans = groups.size() == 1 ? groups.front() : &merged;
+        if (groups.size() > 1) {
+            for (const auto* g : groups) merged.insert(merged.end(), g->begin(), g->end());
+            merged = joined(std::move(merged));
         }
-        if (reached < s.hi + half - eps) {
+        // The joined span that starts last at or before the stretch's start must reach its end.
+        auto it = std::upper_bound(spans->begin(), spans->end(), std::make_pair(from + eps, std::numeric_limits<double>::infinity()));
+        const bool paved = it != spans->begin() && std::prev(it)->second >= to - eps;
+        if (!paved) {
             const Doubles& a = road_[s.from];
             const Doubles& b = road_[s.to];
             fail(road_field(s.to), std::string("the ") + (s.horizontal ? "horizontal" : "vertical") + " stretch from " +

@@ -7,6 +7,7 @@
 #include "content/build_range_preview.hpp"
 #include "content/fight_effects_layer.hpp"
 #include "content/keep_on_top.hpp"
+#include "content/forecast_view.hpp"
 #include "content/place_offer_look.hpp"
 #include "content/next_wave_preview.hpp"
 #include "content/number_fit.hpp"
@@ -195,6 +196,25 @@ Image* build_info_panel(SceneParts& p, SceneObject& bottom) {
     return image.get_component<Image>();
 }
 
+// The wave forecast: its button at the right end of the next-wave strip (over the map's empty
+// bottom-right corner, which no map puts a place in), its outcome on a strip over the map's foot.
+void build_forecast(SceneParts& p, SceneObject& bottom) {
+    SceneObject& btn = make_button(bottom, "Forecast_Btn", "forecast.button", "Image/UI/Button_Blue", {110.0f, 110.0f},
+                                   {470.0f, 200.0f}, 26.0f);
+    SceneObject& strip = make_toast(bottom, "Forecast_Panel", {1000.0f, 70.0f}, {0.0f, 262.0f});
+    SceneObject& line = make_label(strip, "Forecast_Text", "", {960.0f, 60.0f}, {}, {.size = 36.0f, .color = palette::gold});
+    strip.set_active(false);
+    auto& view = bottom.add_component<ForecastView>();
+    view.ingame = p.ingame_manager;
+    view.runner = p.runner;
+    view.assets = p.assets;
+    view.button = btn.ref();
+    view.panel = strip.ref();
+    view.text = label_of(line);
+    ForecastView* v = &view;
+    button_of(btn).on_click([v] { v->Click_Forecast(); });
+}
+
 void build_bottom(SceneParts& p, SceneObject& ingame) {
     SceneObject& bottom = make_node(ingame, "Bottom_Bar", {0.0f, -740.0f});
     set_draw_layer(bottom, layer::panels);
@@ -207,6 +227,7 @@ void build_bottom(SceneParts& p, SceneObject& ingame) {
     auto& preview = next.add_component<NextWavePreview>();
     preview.ingame = p.ingame_manager;
     preview.text = label_of(next);
+    build_forecast(p, bottom);
     Image* tower_image = build_info_panel(p, bottom);
     build_tower_panel(p, bottom, tower_image);
     build_buy_panel(p, bottom);

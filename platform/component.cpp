@@ -9,6 +9,16 @@ Component::Component(const Component& other) : frames_(other.frames_) {}
 
 Scene& Component::scene() const { return owner_->scene(); }
 
+Settings& Component::settings() const { return scene().settings(); }
+
+Random& Component::random() const { return scene().random(); }
+
+Input& Component::input() const { return scene().input(); }
+
+Resources& Component::resources() const { return scene().resources(); }
+
+ObjectRef Component::selected_control() const { return scene().selected_control(); }
+
 void Component::invoke(const std::string& /*name*/, float delay, std::function<void()> fn) {
     scene().schedule(life_, delay, std::move(fn));
 }

@@ -5,8 +5,13 @@
 
 namespace nr {
 
+class Input;
+class ObjectRef;
+class Random;
+class Resources;
 class Scene;
 class SceneObject;
+class Settings;
 class Trigger;
 
 /// Base of every behaviour attached to a scene object.
@@ -48,6 +53,18 @@ public:
     SceneObject& object() const { return *owner_; }
     /// The scene of that object.
     Scene& scene() const;
+
+    // [SECTION] The scene's services, reachable without the whole scene's header
+    /// The stored settings.
+    Settings& settings() const;
+    /// The scene's random number engine.
+    Random& random() const;
+    /// Input of the current frame.
+    Input& input() const;
+    /// Picture handles.
+    Resources& resources() const;
+    /// The control that was pressed last (empty ref when none).
+    ObjectRef selected_control() const;
     /// True once awake() ran.
     bool awoken() const { return awoken_; }
     /// True once start() ran.

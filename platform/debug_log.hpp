@@ -14,4 +14,14 @@ void clear_debug_log();
 /// Turns echoing to stderr on or off (on by default).
 void set_debug_log_echo(bool echo);
 
+/// While one lives, debug_log() on this thread records and prints nothing (copies of a scene
+/// played on the side must not speak for the real one).
+class DebugLogMute {
+public:
+    DebugLogMute();
+    ~DebugLogMute();
+    DebugLogMute(const DebugLogMute&) = delete;
+    DebugLogMute& operator=(const DebugLogMute&) = delete;
+};
+
 }  // namespace nr

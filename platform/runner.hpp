@@ -30,6 +30,8 @@ public:
     int steps_last_frame() const { return steps_last_frame_; }
     /// Game time not yet taken by a physics step.
     double physics_backlog() const { return accumulator_; }
+    /// Sets the game time not yet taken by a physics step (a copy of a match starts in step).
+    void set_physics_backlog(double seconds) { accumulator_ = seconds; }
 
     /// Frames of game time per frame() call; values below 1 count as 1. Takes effect at the next
     /// frame() call (a change made during a frame does not stretch that frame).

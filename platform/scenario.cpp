@@ -13,6 +13,7 @@
 #include "platform/number_chars.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
+#include "platform/quoted.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
 #include "platform/scene_object.hpp"
@@ -114,15 +115,15 @@ std::variant<int, double> parse_value(std::string_view tok, int line) {
     if (looks_like_float(tok)) {
         double v = 0.0;
         auto [p, ec] = double_from_chars(digits.data(), end, v);
-        if (ec != std::errc() || p != end) throw ScenarioError(line, "\"" + std::string(tok) + "\" is not a number");
+        if (ec != std::errc() || p != end) throw ScenarioError(line, nr::quoted(tok) + " is not a number");
         return v;
     }
     int v = 0;
     auto [p, ec] = std::from_chars(digits.data(), end, v);
     if (ec == std::errc::result_out_of_range)
-        throw ScenarioError(line, "\"" + std::string(tok) + "\" does not fit in an int");
+        throw ScenarioError(line, nr::quoted(tok) + " does not fit in an int");
     if (ec != std::errc() || p != end || digits.empty())
-        throw ScenarioError(line, "\"" + std::string(tok) + "\" is not a number");
+        throw ScenarioError(line, nr::quoted(tok) + " is not a number");
     return v;
 }
 
@@ -156,14 +157,17 @@ ScenarioStep parse_line(std::string_view raw, int line) {
     } else if (v == "frames") {
         std::int64_t n = -1;
         auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+        if (ec == std::errc::result_out_of_range || (ec == std::errc() && n > kMaxFrames))
+            throw ScenarioError(line, "frames " + printable(rest) + " is more than the runner can count (at most " +
+                                          std::to_string(kMaxFrames) + ")");
         if (rest.empty() || ec != std::errc() || p != rest.data() + rest.size() || n < 0)
-            throw ScenarioError(line, "frames needs a whole number of frames, 0 or more, not \"" + std::string(rest) + "\"");
+            throw ScenarioError(line, "frames needs a whole number of frames, 0 or more, not " + nr::quoted(rest));
         step.frames = n;
     } else if (v == "seconds") {
         double s = -1.0;
         auto [p, ec] = double_from_chars(rest.data(), rest.data() + rest.size(), s);
         if (rest.empty() || ec != std::errc() || p != rest.data() + rest.size() || !std::isfinite(s) || s < 0.0)
-            throw ScenarioError(line, "seconds needs a duration of 0 or more, not \"" + std::string(rest) + "\"");
+            throw ScenarioError(line, "seconds needs a duration of 0 or more, not " + nr::quoted(rest));
         step.seconds = s;
     } else if (v == "back") {
         if (!rest.empty()) throw ScenarioError(line, "back takes nothing after it");
@@ -194,7 +198,7 @@ ScenarioStep parse_line(std::string_view raw, int line) {
         std::string_view path, state;
         if (!split_last_word(rest, path, state)) throw ScenarioError(line, "expect-active needs PATH true|false");
         if (state != "true" && state != "false")
-            throw ScenarioError(line, "expect-active needs true or false at the end, not \"" + std::string(state) + "\"");
+            throw ScenarioError(line, "expect-active needs true or false at the end, not " + nr::quoted(state));
         step.path = whole_or_quoted(path, line, "PATH");
         step.active = state == "true";
     } else if (v == "screenshot") {
@@ -209,11 +213,11 @@ ScenarioStep parse_line(std::string_view raw, int line) {
         if (!rest.empty()) throw ScenarioError(line, "expect-translated takes nothing after it");
     } else if (v == "expect-sound") {
         if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos)
-            throw ScenarioError(line, "expect-sound needs one NAME, not \"" + std::string(rest) + "\"");
+            throw ScenarioError(line, "expect-sound needs one NAME, not " + nr::quoted(rest));
         step.text = std::string(rest);
     } else {
-        throw ScenarioError(line, "unknown step \"" + v +
-                                      "\" (steps: press, frames, seconds, back, expect-key, expect-text, "
+        throw ScenarioError(line, "unknown step " + nr::quoted(v) +
+                                      " (steps: press, frames, seconds, back, expect-key, expect-text, "
                                       "expect-active, expect-sound, screenshot, print-position, expect-fit, expect-translated)");
     }
     return step;
@@ -262,6 +266,13 @@ std::vector<ScenarioStep> parse_scenario(std::string_view text) {
     return steps;
 }
 
+std::optional<std::int64_t> ScenarioRunner::frames_for(double seconds) const {
+    // Round up, with a little slack so that 1 s of 1/60 s frames is 60 frames, not 61.
+    const double n = std::ceil(seconds / static_cast<double>(frame_time_) - 1e-6);
+    if (!(n <= static_cast<double>(kMaxFrames))) return std::nullopt;
+    return n > 0.0 ? static_cast<std::int64_t>(n) : 0;
+}
+
 ScenarioRunner::ScenarioRunner(Scene& scene, Runner& runner, float frame_time, ScreenshotFn screenshot)
     : scene_(scene), runner_(runner), frame_time_(frame_time), screenshot_(std::move(screenshot)) {}
 
@@ -269,6 +280,14 @@ int ScenarioRunner::run(const std::vector<ScenarioStep>& steps, std::ostream& ou
 
 int ScenarioRunner::run(const std::vector<ScenarioStep>& steps, std::ostream& out, std::ostream& err) {
     interrupted_ = false;
+    // A duration the frame counter cannot hold is an error before anything runs, not a cast
+    // that overflows into a step that runs nothing.
+    for (const ScenarioStep& step : steps)
+        if (step.verb == "seconds" && !frames_for(step.seconds)) {
+            err << "line " << step.line << ": seconds " << format_number(step.seconds)
+                << " is more than the runner can count at " << format_number(frame_time_) << " s a frame\n";
+            return 1;
+        }
     if (scene_.frame() == 0) {
         run_frames(1);
         if (interrupted_) {
@@ -283,7 +302,7 @@ int ScenarioRunner::run(const std::vector<ScenarioStep>& steps, std::ostream& ou
     int done = 0;
     out_ = &out;
     for (const ScenarioStep& step : steps) {
-        out << "> " << step.source << '\n' << std::flush;
+        out << "> " << printable(step.source) << '\n' << std::flush;
         Outcome o = run_step(step);
         if (interrupted_) {
             err << "line " << step.line << ": interrupted during " << step.verb << '\n';
@@ -291,7 +310,7 @@ int ScenarioRunner::run(const std::vector<ScenarioStep>& steps, std::ostream& ou
         }
         if (!o.ok) {
             std::string subject = !step.path.empty() ? step.path : !step.key.empty() ? step.key : step.file;
-            err << "line " << step.line << ": " << step.verb << (subject.empty() ? "" : " " + subject) << ": "
+            err << "line " << step.line << ": " << step.verb << (subject.empty() ? "" : " " + printable(subject)) << ": "
                 << o.reason << '\n';
             return 1;
         }
@@ -340,9 +359,7 @@ ScenarioRunner::Outcome ScenarioRunner::run_step(const ScenarioStep& step) {
         return {};
     }
     if (v == "seconds") {
-        // Round up, with a little slack so that 1 s of 1/60 s frames is 60 frames, not 61.
-        double n = std::ceil(step.seconds / static_cast<double>(frame_time_) - 1e-6);
-        run_frames(n > 0.0 ? static_cast<std::int64_t>(n) : 0);
+        run_frames(frames_for(step.seconds).value_or(0));
         return {};
     }
     if (v == "back") {
@@ -368,17 +385,17 @@ ScenarioRunner::Outcome ScenarioRunner::find_one(std::string_view path, SceneObj
         return {};
     }
     if (all.size() > 1)
-        return {false, std::to_string(all.size()) + " objects match \"" + std::string(path) + "\":" + list_objects(all)};
+        return {false, std::to_string(all.size()) + " objects match " + nr::quoted(path) + ":" + list_objects(all)};
 
     // Nothing matched: offer what the shorter ends of the path match, the nearest first.
-    std::string why = "no object matches \"" + std::string(path) + "\"";
+    std::string why = "no object matches " + nr::quoted(path);
     std::string_view tail = path;
     while (true) {
         auto slash = tail.find('/');
         if (slash == std::string_view::npos) break;
         tail = tail.substr(slash + 1);
         auto near = scene_.find_all_by_suffix(tail);
-        if (!near.empty()) return {false, why + "; objects matching \"" + std::string(tail) + "\":" + list_objects(near)};
+        if (!near.empty()) return {false, why + "; objects matching " + nr::quoted(tail) + ":" + list_objects(near)};
     }
     std::string needle = lower(tail);
     std::vector<SceneObject*> alike;
@@ -387,8 +404,8 @@ ScenarioRunner::Outcome ScenarioRunner::find_one(std::string_view path, SceneObj
             if (lower(o.name()).find(needle) != std::string::npos) alike.push_back(&o);
             return true;
         });
-    if (!alike.empty()) return {false, why + "; objects named like \"" + std::string(tail) + "\":" + list_objects(alike)};
-    return {false, why + " (and no object is named like \"" + std::string(tail) + "\")"};
+    if (!alike.empty()) return {false, why + "; objects named like " + nr::quoted(tail) + ":" + list_objects(alike)};
+    return {false, why + " (and no object is named like " + nr::quoted(tail) + ")"};
 }
 
 ScenarioRunner::Outcome ScenarioRunner::press(const ScenarioStep& step) {
@@ -466,7 +483,7 @@ ScenarioRunner::Outcome ScenarioRunner::expect_sound(const ScenarioStep& step) c
     if (id < 0) {
         std::string known;
         for (int i = 0; i < sounds.size(); ++i) known += (i ? ", " : "") + sounds.name(i);
-        return {false, "no sound effect is named \"" + step.text + "\" (effects: " + (known.empty() ? "none" : known) +
+        return {false, "no sound effect is named " + nr::quoted(step.text) + " (effects: " + (known.empty() ? "none" : known) +
                            ")"};
     }
     const auto i = static_cast<std::size_t>(id);

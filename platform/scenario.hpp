@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,6 +60,10 @@ private:
 /// For press, print-position and expect-active PATH is the whole rest of the line (names may hold spaces); for
 /// expect-text it is the first word, or a double-quoted string ("Tower_UI/Wood Tower"), which
 /// press, expect-active and expect-key accept too.
+/// Most frames one `frames` or `seconds` step may run: far past any real script, and far from
+/// the end of the frame counter.
+inline constexpr std::int64_t kMaxFrames = std::int64_t{1} << 53;
+
 struct ScenarioStep {
     /// 1-based line in the script.
     int line = 0;
@@ -132,6 +137,8 @@ public:
     std::int64_t frames_run() const { return frames_run_; }
 
 private:
+    // Frames that `seconds` of game time take at this runner's frame time; none past kMaxFrames.
+    std::optional<std::int64_t> frames_for(double seconds) const;
     // Outcome of one step: empty when it passed, else what differed.
     struct Outcome {
         bool ok = true;

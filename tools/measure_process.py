@@ -52,11 +52,13 @@ def level150_store(data: Path):
     db.close()
 
 
-def run(cmd, env, timeout=120):
-    """Runs cmd; returns (exit code, wall seconds, peak RSS in KiB, output)."""
+def run(cmd, env, timeout=120, cwd=None):
+    """Runs cmd; returns (exit code, wall seconds, peak RSS in KiB, output). It runs in a scratch
+    folder (the windowed game writes its replays into the current one)."""
     out = tempfile.TemporaryFile()
+    scratch = tempfile.mkdtemp(prefix="nr_measure_cwd_") if cwd is None else cwd
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT)
+    proc = subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT, cwd=scratch)
     deadline = start + timeout
     while True:
         pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
@@ -70,6 +72,8 @@ def run(cmd, env, timeout=120):
     wall = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
     out.seek(0)
+    if cwd is None:
+        shutil.rmtree(scratch, ignore_errors=True)
     return proc.returncode, wall, usage.ru_maxrss, out.read().decode(errors="replace")
 
 
@@ -141,7 +145,7 @@ def main():
     args = ap.parse_args()
     binary = str(Path(args.bin).resolve())
     pin = ["taskset", "-c", str(args.cpu)] if args.cpu is not None and shutil.which("taskset") else []
-    work = Path(args.work) if args.work else Path(tempfile.mkdtemp(prefix="nr_measure_"))
+    work = Path(args.work).resolve() if args.work else Path(tempfile.mkdtemp(prefix="nr_measure_"))
     work.mkdir(parents=True, exist_ok=True)
     (work / "level150.txt").write_text("press Load_Btn\nexpect-text Current_Level_Text Lv 150\n"
                                        "press Start_Btn\nseconds 20\nexpect-text Current_Level_Text Lv 150\n")

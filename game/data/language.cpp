@@ -30,7 +30,7 @@ void Language::start() {
         language["eng" + std::to_string(i)] = eng[i];
         language["kor" + std::to_string(i)] = kor[i];
     }
-    if (is_korean(scene().input().system_language))
+    if (is_korean(input().system_language))
         Show("kor", "KOR");
     else
         Show("eng", "ENG");

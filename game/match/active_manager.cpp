@@ -2,7 +2,7 @@
 
 #include "game/data/saved_keys.hpp"
 #include "platform/button.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -25,7 +25,7 @@ SceneObject* child_of(SceneObject* o, int index) { return o ? o->child(index) : 
 void Active_Manager::start() { Active_Tower_Map(); }
 
 void Active_Manager::Active_Tower_Map() {
-    const Settings& s = scene().settings();
+    const Settings& s = settings();
     SceneObject* maps = Select_Map_Parents.get();
     const int map_count = static_cast<int>(map_unlocks.size());
     for (int k = 0; k < map_count; ++k) {

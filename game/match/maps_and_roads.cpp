@@ -2,13 +2,14 @@
 // gives the monsters.
 #include "game/data/stored_reads.hpp"
 #include "game/match/ingame_manager.hpp"
-#include "platform/scene.hpp"
+#include "platform/settings.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 
 void Ingame_Manager::Map_Setting() {
     // A stored number outside the maps plays map 0 rather than leaving every map hidden.
-    const int m = stored_map_number(scene().settings(), map_count());
+    const int m = stored_map_number(settings(), map_count());
     for (int i = 0; i < map_count(); ++i) {
         ObjectRef road = Road_Parents_List[static_cast<std::size_t>(i)];
         ObjectRef places = i < static_cast<int>(Tower_Place_Parents_List.size())

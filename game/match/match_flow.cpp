@@ -32,7 +32,7 @@ void set_active(Label* label, bool active) {
 void Ingame_Manager::awake() { object().set_keep_on_scene_load(true); }
 
 void Ingame_Manager::start() {
-    Settings& s = scene().settings();
+    Settings& s = settings();
     Tower_Setting();
     Money = s.get_int(keys::money, balance::starting_money);
     show_number(Money_Text, "", Money);
@@ -52,7 +52,7 @@ void Ingame_Manager::Prepare_Monster_Looks() {
         std::string name = level_name(k);
         std::string p = pattern;
         p.replace(p.find(marker), marker.size(), name);
-        monster_pictures_[static_cast<std::size_t>(k - 1)] = scene().resources().load_picture(p);
+        monster_pictures_[static_cast<std::size_t>(k - 1)] = resources().load_picture(p);
         monster_names_[static_cast<std::size_t>(k - 1)] = std::move(name);
     }
     monster_looks_ready_ = true;
@@ -69,7 +69,7 @@ const std::string& Ingame_Manager::Monster_Name(int k) {
 }
 
 void Ingame_Manager::GameStart() {
-    Settings& s = scene().settings();
+    Settings& s = settings();
     Map_Setting();
     BT_Setting();
     if (Ac_Manager) Ac_Manager->Active_Tower_Map();
@@ -111,12 +111,12 @@ void Ingame_Manager::GameStart() {
 
 void Ingame_Manager::Life_Setting() {
     show_number(Life_Text, "", Life);
-    scene().settings().set_int(keys::life, Life);
+    settings().set_int(keys::life, Life);
 }
 
 void Ingame_Manager::Save_Money() {
     show_number(Money_Text, "", Money);
-    scene().settings().set_int(keys::money, Money);
+    settings().set_int(keys::money, Money);
 }
 
 void Ingame_Manager::Click_Start() {
@@ -140,7 +140,7 @@ void Ingame_Manager::update(float dt) {
 
 void Ingame_Manager::Summon_Monster() {
     time = wave_send_interval(Current_Level);
-    int k = draw_monster_level(scene().random(), Current_Level);
+    int k = draw_monster_level(random(), Current_Level);
 
     // An empty pool (more than 100 monsters on the road) skips this send; the next comes one
     // interval later.
@@ -173,11 +173,11 @@ void Ingame_Manager::Game_End() {
     attack = false;
     Show_Wave_Idle();
     ++Current_Level;
-    scene().settings().set_int(keys::current_level, Current_Level);
+    settings().set_int(keys::current_level, Current_Level);
     show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
     play_sfx(scene(), Sfx::Wave_Clear);
     if (on_wave_cleared) on_wave_cleared(Current_Level);
-    UnRock_Tower_UI_Active(stored_map_number(scene().settings(), map_count()));
+    UnRock_Tower_UI_Active(stored_map_number(settings(), map_count()));
     if (auto_) Click_Start();
 }
 
@@ -216,7 +216,7 @@ void Ingame_Manager::Buy_Restart() {
 void Ingame_Manager::No_Restart() {
     Clear_Road();
     if (game_manager) game_manager->Load = 0;
-    scene().settings().set_int(keys::load, 0);
+    settings().set_int(keys::load, 0);
     Life = balance::starting_life;
     Life_Setting();
     Show_Wave_Idle();
@@ -224,7 +224,7 @@ void Ingame_Manager::No_Restart() {
 }
 
 void Ingame_Manager::Delete_Load_Game() {
-    Settings& s = scene().settings();
+    Settings& s = settings();
     for (int i = 0; i < keys::max_places; ++i)
         for (const Tower_Information& t : Tower_List) s.set_int(keys::tower(i, t.Name()), keys::no_tower);
     s.set_int(keys::unrock_count, 0);

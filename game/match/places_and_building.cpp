@@ -39,7 +39,7 @@ const CircleTrigger* range_of(const SceneObject& tower) { return tower.get_compo
 }  // namespace
 
 void Ingame_Manager::Click_Place() {
-    SceneObject* place = scene().selected_control().get();
+    SceneObject* place = selected_control().get();
     if (!place || place->child_count() > 0) return;  // a tower stands on it
     set_active(Tower_Information_UI, false);
     if (range_ring) range_ring->Hide();
@@ -71,7 +71,7 @@ void Ingame_Manager::Buy_Place() {
 }
 
 void Ingame_Manager::Success_Buy_Place() {
-    Settings& s = scene().settings();
+    Settings& s = settings();
     ++UnRock_Count;
     s.set_int(keys::unrock_count, UnRock_Count);
     s.set_int(keys::place(UnRock_Count), Find_Place());
@@ -100,7 +100,7 @@ void Ingame_Manager::Install_Tower() {
     // Only a place takes a tower: with a tower selected the press is ignored like a full place,
     // so a tower never gets another tower as a child (its children are its shots).
     if (place->parent() != Current_Tower_Parents.get()) return;
-    SceneObject* pressed = scene().selected_control().get();
+    SceneObject* pressed = selected_control().get();
     if (!pressed) return;
     for (const Tower_Information& entry : Tower_List) {
         if (pressed->name() != entry.Name() || place->child_count() > 0) continue;
@@ -115,7 +115,7 @@ void Ingame_Manager::Install_Tower() {
         tower.set_parent(place);
         tower.set_name(entry.Name());
         const int p = Find_Place();
-        scene().settings().set_int(keys::tower(p, entry.Name()), p);
+        settings().set_int(keys::tower(p, entry.Name()), p);
         Save_Money();
         play_sfx(scene(), Sfx::Build);
         Click_Tower(place->child(0)->ref());
@@ -132,7 +132,7 @@ void Ingame_Manager::Null_Place_Text_Active() {
 }
 
 void Ingame_Manager::Click_Tower(ObjectRef tower) {
-    SceneObject* pressed = scene().selected_control().get();
+    SceneObject* pressed = selected_control().get();
     bool matched = false;
     for (const Tower_Information& entry : Tower_List) {
         if (!pressed || pressed->name() != entry.Name()) continue;
@@ -144,7 +144,7 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
         Sell_Price = kind == TowerKind::Count ? 0 : balance::sell_price(kind, entry.Price());
         show_number(Tower_Sell_Text, "", Sell_Price);
         show_text(Tower_Name_Text, kind_text_key(entry.Name(), "name"));
-        show_tower_power_line(Tower_Power_Text, entry, scene().settings(), Money);
+        show_tower_power_line(Tower_Power_Text, entry, settings(), Money);
         show_tower_speed_line(Tower_Speed_Text, entry);
         current_Place = tower;
     }
@@ -172,7 +172,7 @@ void Ingame_Manager::Sell_Tower() {
     for (int i = 0; i < places->child_count(); ++i) {
         SceneObject* place = places->child(i);
         if (place->child_count() == 0 || place->child(0) != selected) continue;
-        scene().settings().set_int(keys::tower(i, selected->name()), keys::no_tower);
+        settings().set_int(keys::tower(i, selected->name()), keys::no_tower);
         Money = saturating_add(Money, Sell_Price);
         Remove_Tower(*selected);
         Save_Money();
@@ -189,7 +189,7 @@ void Ingame_Manager::Sell_Tower() {
 void Ingame_Manager::Install_Towers() {
     SceneObject* places = Current_Tower_Parents.get();
     if (!places) return;
-    const Settings& s = scene().settings();
+    const Settings& s = settings();
     const int place_count = places->child_count();
     for (int i = 0; i < place_count; ++i) {
         for (const Tower_Information& entry : Tower_List) {

@@ -4,13 +4,13 @@
 #include "game/data/stored_reads.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
 
 void Ingame_Manager::Tower_Setting() {
-    const Settings& s = scene().settings();
+    const Settings& s = settings();
     // The callers empty the list first; emptying it here too keeps a rebuild at one record a kind.
     Tower_List.clear();
     for (std::size_t i = 0; i < tower_kind_count; ++i) {

@@ -7,7 +7,7 @@
 #include "game/match/ingame_manager.hpp"
 #include "game/progress/tower_stat.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -27,7 +27,7 @@ void Ingame_Manager::UnRock_Tower_UI_Active(int gamelevel) {
     if (!offer.offers()) return;
     // The level must match exactly: a game resumed past it gets no offer.
     if (Current_Level != offer.level) return;
-    if (scene().settings().get_int(row_of(offer.kind).unlock_key, 0) != 0) return;
+    if (settings().get_int(row_of(offer.kind).unlock_key, 0) != 0) return;
     UnRock_Tower_Image(static_cast<int>(index_of(offer.kind)));
 }
 
@@ -40,7 +40,7 @@ void Ingame_Manager::UnRock_Tower_Image(int i) {
 }
 
 void Ingame_Manager::UnRock_Tower() {
-    Settings& s = scene().settings();
+    Settings& s = settings();
     // The same guarded read as the map in play: the offer came from that map.
     const MapUnlock offer = offer_of(map_unlocks, stored_map_number(s, map_count()));
     if (offer.offers()) s.set_int(row_of(offer.kind).unlock_key, 1);

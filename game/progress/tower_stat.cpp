@@ -18,7 +18,8 @@
 #include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
-#include "platform/scene.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -43,14 +44,14 @@ void show_next_upgrade(Label* label, const TowerKindRow& kind) {
 }  // namespace
 
 void Tower_Stat::start() {
-    Stat_Point = scene().settings().get_int(keys::stat_point, 0);
+    Stat_Point = settings().get_int(keys::stat_point, 0);
     show_text(Stat_Point_Text, "stats.points", {std::to_string(Stat_Point)});
     // Nothing is selected yet, so there is nothing to upgrade.
     set_upgrade_interactable(false);
 }
 
 void Tower_Stat::Stat_Save() {
-    scene().settings().set_int(keys::stat_point, Stat_Point);
+    settings().set_int(keys::stat_point, Stat_Point);
     show_text(Stat_Point_Text, "stats.points", {std::to_string(Stat_Point)});
     Refresh_Upgread();
 }
@@ -59,7 +60,7 @@ void Tower_Stat::Refresh_Upgread() {
     // Upgrading takes a chosen kind below its cap and a point to spend.
     const TowerKind kind = kind_named(selected_);
     if (kind == TowerKind::Count) return set_upgrade_interactable(false);
-    const int used = scene().settings().get_int(keys::upgrade_count(row_of(kind).name), 0);
+    const int used = settings().get_int(keys::upgrade_count(row_of(kind).name), 0);
     set_upgrade_interactable(Stat_Point > 0 && used < row_of(kind).upgrade_cap);
 }
 
@@ -75,13 +76,13 @@ void Tower_Stat::Show_Kind(const Tower_Information& e) {
     selected_ = e.Name();
     show_text(Tower_Name_Text, kind_text_key(e.Name(), "name"));
     // The stat screen is no match: a money tower shows its catalogue power, not the player's money.
-    show_tower_power_line(Tower_Power_Text, e, scene().settings(), e.Power());
+    show_tower_power_line(Tower_Power_Text, e, settings(), e.Power());
     show_tower_speed_line(Tower_Speed_Text, e);
 
     // How far the kind is upgraded, what the next step gives, and whether it can be bought.
     const TowerKind kind = kind_named(e.Name());
     const int cap = kind == TowerKind::Count ? 0 : row_of(kind).upgrade_cap;
-    const int count = scene().settings().get_int(keys::upgrade_count(e.Name()), 0);
+    const int count = settings().get_int(keys::upgrade_count(e.Name()), 0);
     show_text(Upgrades_Used_Text, "stats.used", {std::to_string(std::clamp(count, 0, cap)), std::to_string(cap)});
     if (kind == TowerKind::Count || count >= cap)
         show_text(Next_Upgrade_Text, "stats.maxed");
@@ -98,7 +99,7 @@ void Tower_Stat::Refresh_Selected() {
 
 void Tower_Stat::Click_Tower_Stat_Btn() {
     Ingame_Manager* im = ingame_manager;
-    SceneObject* pressed = scene().selected_control().get();
+    SceneObject* pressed = selected_control().get();
     if (!im || !pressed) return;
     for (const Tower_Information& e : im->Tower_List)
         if (e.Name() == pressed->name()) Show_Kind(e);
@@ -117,7 +118,7 @@ void Tower_Stat::Click_Upgread() {
     --Stat_Point;
     Stat_Save();
 
-    Settings& s = scene().settings();
+    Settings& s = settings();
     if (kind.upgrade_stat == UpgradeStat::Power)
         s.set_int(kind.upgrade_key, saturating_add(s.get_int(kind.upgrade_key, 0), kind.upgrade_int_step));
     else
@@ -138,7 +139,7 @@ void Tower_Stat::Click_Upgread() {
 
 void Tower_Stat::Reset_Stat() {
     Ingame_Manager* im = ingame_manager;
-    Settings& s = scene().settings();
+    Settings& s = settings();
     Stat_Point = 0;
     for (const TowerKindRow& kind : tower_kinds) {
         if (kind.upgrade_stat == UpgradeStat::Power)

@@ -14,7 +14,7 @@ void Exit::Initialize() {
 }
 
 void Exit::update(float dt) {
-    if (scene().input().back_pressed && game_manager) {
+    if (input().back_pressed && game_manager) {
         // On the main menu the first press shows the notice and a second one quits; elsewhere
         // the press steps back (not during a wave). A press that comes back to the main menu
         // does not show the notice in the same frame.

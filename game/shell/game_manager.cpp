@@ -5,7 +5,7 @@
 #include "game/match/ingame_manager.hpp"
 #include "game/shell/exit.hpp"
 #include "game/units/object_pooling.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -16,7 +16,7 @@ void Game_Manager::start() {
     if (Exit_Manager) Exit_Manager->Initialize();
     screens_.reset(Menu);
     if (OP_Parents) OP_Parents->Initialized();
-    Load = scene().settings().get_int(keys::load, 0);
+    Load = settings().get_int(keys::load, 0);
 }
 
 void Game_Manager::Load_Game() {
@@ -37,14 +37,14 @@ void Game_Manager::Warning_Save_File_OFF() { set_active(Warning_Save_File, false
 void Game_Manager::Open_Select_Map() {
     screens_.push(Select_Map_UI);
     select_map_open_ = true;
-    gamelevel_on_open_ = scene().settings().get_int(keys::gamelevel, 0);
+    gamelevel_on_open_ = settings().get_int(keys::gamelevel, 0);
 }
 
 void Game_Manager::Leave_Select_Map() {
     if (!select_map_open_) return;
     select_map_open_ = false;
     // Only a map button changes the key; leaving without pressing one writes nothing.
-    Settings& s = scene().settings();
+    Settings& s = settings();
     if (s.get_int(keys::gamelevel, 0) != gamelevel_on_open_) s.set_int(keys::gamelevel, gamelevel_on_open_);
 }
 
@@ -83,7 +83,7 @@ void Game_Manager::Game_Start_Btn() {
         ingame_manager->GameStart();
     }
     Load = 1;
-    scene().settings().set_int(keys::load, 1);
+    settings().set_int(keys::load, 1);
 }
 
 void Game_Manager::Enter_Match() {

@@ -4,7 +4,8 @@
 
 #include "game/data/saved_keys.hpp"
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -12,11 +13,11 @@ namespace nr {
 void Select_Map::Click_Map() {
     SceneObject* buttons = Map_Parents.get();
     if (!buttons) return;
-    const SceneObject* pressed = scene().selected_control().get();
+    const SceneObject* pressed = selected_control().get();
     for (int i = 0; i < buttons->child_count(); ++i) {
         SceneObject* button = buttons->child(i);
         if (pressed && pressed->name() == "Map" + std::to_string(i))
-            scene().settings().set_int(keys::gamelevel, i);
+            settings().set_int(keys::gamelevel, i);
         if (SceneObject* caption = button->child(0))
             if (auto* label = caption->get_component<Label>())
                 label->color = pressed == button ? chosen_color : other_color;

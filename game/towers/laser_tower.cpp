@@ -6,7 +6,8 @@
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/object_pooling.hpp"
-#include "platform/scene.hpp"
+#include "platform/random.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 
@@ -34,7 +35,7 @@ void Laser_Tower::update(float dt) {
         count -= dt * static_cast<float>(attack_speed);
         if (count <= 0.0f) {
             Creat_Laser();
-            count = scene().random().range(4.5f, 5.5f);
+            count = random().range(4.5f, 5.5f);
         }
         return;
     }
@@ -76,10 +77,10 @@ void Laser_Tower::Set_Parents() {
     SceneObject* beam = shot.get();
     SceneObject* road = beam_road(ingame_manager);
     if (!beam || !road) return;
-    Random& random = scene().random();
+    Random& draw = random();
     SceneObject* piece = nullptr;
     do {
-        piece = road->child(random.range(0, road->child_count()));
+        piece = road->child(draw.range(0, road->child_count()));
     } while (!beam_may_lie_on(*piece));
     beam->set_parent(piece);
     beam->set_local_rotation(piece->name() == "H" ? 0.0f : 90.0f);

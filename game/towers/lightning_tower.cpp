@@ -3,7 +3,8 @@
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/object_pooling.hpp"
-#include "platform/scene.hpp"
+#include "platform/random.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 
@@ -26,7 +27,7 @@ void Lightning_Tower::update(float dt) {
     count -= dt * static_cast<float>(attack_speed);
     if (count <= 0.0f) {
         Creat_Lightning();
-        float r = scene().random().range(1.0f, 2.5f);
+        float r = random().range(1.0f, 2.5f);
         count = r;
         lightning_Count = r;
     }
@@ -52,7 +53,7 @@ void Lightning_Tower::Set_Parents() {
     SceneObject* strike = shot.get();
     SceneObject* road = strike_road(ingame_manager);
     if (!strike || !road) return;
-    SceneObject* piece = road->child(scene().random().range(0, road->child_count()));
+    SceneObject* piece = road->child(random().range(0, road->child_count()));
     strike->set_parent(piece);
     strike->set_local_position(Vec3{});
 }

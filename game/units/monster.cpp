@@ -139,15 +139,15 @@ void Monster::on_trigger_enter(Trigger& other) {
     if (n == snow_shot) {
         if (!snow) speed *= 0.5f;  // a second hit only starts the slow's time anew
         snow = true;
-        snow_count = balance::snow_slow_seconds(stored_float_stat(scene().settings(), keys::snow_time));
+        snow_count = balance::snow_slow_seconds(stored_float_stat(settings(), keys::snow_time));
     }
     if (n == random_shot) {
         Random_Money();
-        Random_Shot_Effect(scene().random().range(0, random_effects));
+        Random_Shot_Effect(random().range(0, random_effects));
     }
     if (n == half_shot) {
         Random_Money();
-        if (scene().random().range(0, half_draws) == half_hit) {
+        if (random().range(0, half_draws) == half_hit) {
             for (ObjectRef r : im->Monster_List) {
                 SceneObject* o = r.get();
                 Monster* m = o ? o->get_component<Monster>() : nullptr;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGINT end a run cleanly: the loop stops, the store is saved, the exit code is 0
+# SIGTERM, SIGINT and SIGHUP (a closed terminal) end a run cleanly: the loop stops, the store is saved, the exit code is 0
 # (1 for a script, which did not finish).
 # Usage: stop_signals.sh <nineroads binary> <work dir>
 set -u
@@ -21,7 +21,7 @@ stop() {
   if [ -n "$event" ]; then
     watch_until "$event" 60 "$what"
   else
-    watch_catches TERM INT || { watch_end 10; cat "$work/out"; fail "$what: the game never took over the stop signals"; }
+    watch_catches TERM INT HUP || { watch_end 10; cat "$work/out"; fail "$what: the game never took over the stop signals"; }
   fi
   watch_freeze "$what"
   watch_signal "$sig" "$what"
@@ -34,6 +34,7 @@ stop() {
 
 stop TERM 0 "" --headless --memory-store --frames 2000000000
 stop INT 0 "" --headless --memory-store --frames 2000000000
+stop HUP 0 "" --headless --data-dir "$data/hup" --frames 2000000000
 
 # The moment: the script's last step has begun, so the frame of the press has been committed.
 printf 'press Count_Btn\nframes 1\nframes 2000000000\n' >"$work/long.txt"

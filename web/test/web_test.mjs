@@ -193,6 +193,28 @@ try {
   await waitStored("money", `int:${resumed + 50 - 100}`);
   console.log("full storage: warned, kept the writes, stored them once there was room");
 
+  // Values tampered with in the browser's storage: read with the desktop store's guards. A life
+  // that is no number is skipped (the default, 100, is shown and stored again); money beyond 32
+  // bits is clamped.
+  await page.evaluate(() => {
+    window.localStorage.setItem("nineroads:life", "lots");
+    window.localStorage.setItem("nineroads:money", "int:99999999999");
+  });
+  await open();
+  if (!logLines.some((l) => l.startsWith("settings: skipped 'life'"))) fail("the tampered life was not reported");
+  await tap("Canvas/Menu/Load_Btn");
+  await waitStored("life", "int:100");
+  if ((await stored("money")) !== "int:99999999999") fail("the clamped money was written back before a change");
+  // Selling keeps the money at the limit; a new tower then costs 100 from the clamped amount.
+  await tap("Canvas/Ingame/Easy0_Tower/#1");
+  await tap("Canvas/Ingame/Bottom_Bar/Tower_Information_UI/Sell_Btn");
+  await tap("Canvas/Ingame/Dialogs/Sell_Tower_UI/Panel/Sell_OK_Btn");
+  await waitStored("1Wood Tower", "int:100");
+  await tap("Canvas/Ingame/Easy0_Tower/#1");
+  await tap("Canvas/Ingame/Bottom_Bar/Tower_UI/Wood Tower");
+  await waitStored("money", `int:${2147483647 - 100}`);
+  console.log("tampered storage: the bad life skipped, the money clamped");
+
   // Korean, on a profile with no saved game: the load button's message.
   await page.evaluate(() => window.localStorage.clear());
   await open("&lang=ko");
