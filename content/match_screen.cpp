@@ -250,8 +250,8 @@ void build_bottom(SceneParts& p, SceneObject& ingame) {
 
     // A tower pressed on the map shows its own picture in the information panel.
     Ingame_Manager& im = *p.ingame_manager;
-    for (ObjectRef t : im.Tower_Templates)
-        need<Button>(need(t, "Ingame_Manager::Tower_Templates")).on_click([tower_image](SceneObject& self) {
+    for (ObjectRef t : im.tower_templates)
+        need<Button>(need(t, "Ingame_Manager::tower_templates")).on_click([tower_image](SceneObject& self) {
             if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
         });
 }

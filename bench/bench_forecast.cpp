@@ -1,0 +1,46 @@
+// The wave forecast: 16 copies of a developed match on map 0 (every place with a tower, all
+// eleven kinds) play the next wave on worker threads, all cores but the frame thread's.
+// Goals: at most 100 ms wall at level 50, at most 500 ms at level 150.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "bench/match_bench.hpp"
+#include "content/forecast_jobs.hpp"
+#include "content/wave_forecast.hpp"
+#include "platform/memory_settings.hpp"
+
+namespace {
+
+using namespace nr;
+
+void BM_Forecast16(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    MemorySettings settings;
+    bench::store_match(settings, level, 400);
+    Scene scene(settings, 7);
+    Runner runner(scene);
+    bench::build_and_start(scene, runner);
+    const int towers = bench::store_developed_match(scene, settings);
+    bench::press(scene, "Load_Btn");
+    runner.frame(1.0f / 60.0f);
+    const BoardSnapshot board = snapshot_board(scene, &runner);
+    const Assets assets{NR_ASSETS_DIR};
+    long long kills = 0, runs = 0;
+    for (auto _ : state) {
+        ForecastJobs jobs(assets, board, 16);
+        jobs.wait();
+        for (const ForecastRun& r : jobs.results()) {
+            if (!r.finished) state.SkipWithError("a copy did not finish its wave");
+            kills += r.kills;
+            ++runs;
+        }
+    }
+    state.counters["towers"] = towers;
+    state.counters["kills_per_copy"] = static_cast<double>(kills) / static_cast<double>(runs);
+    state.counters["workers"] = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+}
+BENCHMARK(BM_Forecast16)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
