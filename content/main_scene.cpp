@@ -61,16 +61,16 @@ void wire_controllers(SceneParts& p) {
     im.OP_Parents = p.pools;
 
     // What each map offers, for the offer and for the unlocks that open the controls.
-    im.Map_Unlocks.clear();
-    for (const MapData& map : p.maps) im.Map_Unlocks.push_back(map.unlock);
+    im.map_unlocks.clear();
+    for (const MapData& map : p.maps) im.map_unlocks.push_back(map.unlock);
 
     // The unlocks open the building, stat and map buttons of the kinds that start locked.
     Active_Manager& ac = *im.Ac_Manager;
     ac.Select_Map_Parents = p.select_map->Map_Parents;
-    ac.Map_Unlocks = im.Map_Unlocks;
+    ac.map_unlocks = im.map_unlocks;
     for (std::size_t k = 0; k < tower_kind_count; ++k) {
-        ac.Tower_Btns[k] = p.tower_buttons[k];
-        ac.Stat_Btns[k] = p.stat_buttons[k];
+        ac.tower_buttons[k] = p.tower_buttons[k];
+        ac.stat_buttons[k] = p.stat_buttons[k];
     }
 
     Language& lan = *p.language;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/stored_reads.hpp"
+#include "game/shell/select_map.hpp"
 #include "platform/label.hpp"
+#include "platform/scene.hpp"
 #include "platform/scene_object.hpp"
 
 namespace nr {
@@ -14,6 +17,25 @@ int MapPages::page_count() const {
 }
 
 void MapPages::start() { show_page(page_); }
+
+void MapPages::on_enable() {
+    if (cards.empty()) return;
+    const int map = stored_map_number(scene().settings(), static_cast<int>(cards.size()));
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        SceneObject* card = cards[i].get();
+        SceneObject* caption = card ? card->child(0) : nullptr;
+        if (Label* l = caption ? caption->get_component<Label>() : nullptr)
+            l->color = static_cast<int>(i) == map ? Select_Map::chosen_color : Select_Map::other_color;
+    }
+    SceneObject* card = cards[static_cast<std::size_t>(map)].get();
+    if (!card) return;
+    highlight_card_ = card->ref();
+    if (SceneObject* h = highlight.get()) {
+        const Vec3 base = card->parent() ? card->parent()->local_position() : Vec3{};
+        h->set_local_position(base + card->local_position());
+    }
+    show_page(per_page > 0 ? map / per_page : 0);
+}
 
 void MapPages::show_page(int p) {
     page_ = std::clamp(p, 0, page_count() - 1);

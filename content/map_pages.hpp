@@ -29,18 +29,21 @@ public:
     /// Shows page `p` (held within the pages).
     void show_page(int p);
     /// The arrows.
-    void Click_Next_Page() { show_page(page_ + 1); }
-    void Click_Prev_Page() { show_page(page_ - 1); }
+    void next_page() { show_page(page_ + 1); }
+    void prev_page() { show_page(page_ - 1); }
+
+    /// Notes that `card` was chosen (the highlight follows it across pages).
+    void chosen(ObjectRef card) { highlight_card_ = card; }
 
     /// Shows the first page.
     void start() override;
+    /// Each time the screen opens it shows the map it will play: the stored map's card framed,
+    /// its label lit and the others dark, on its page.
+    void on_enable() override;
 
 private:
     int page_ = 0;
     ObjectRef highlight_card_;  // the card the highlight marks, if any
-public:
-    /// Notes that `card` was chosen (the highlight follows it across pages).
-    void chosen(ObjectRef card) { highlight_card_ = card; }
 };
 
 }  // namespace nr

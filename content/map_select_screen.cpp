@@ -136,9 +136,9 @@ void build_map_select_screen(SceneParts& p) {
     if (paged) {
         MapPages* pg = &pages;
         button_of(make_button(ui, "Prev_Page_Btn", "maps.prev", "Image/UI/Button_Blue", {110.0f, 110.0f}, {-470.0f, 840.0f}, 56.0f))
-            .on_click([pg] { pg->Click_Prev_Page(); });
+            .on_click([pg] { pg->prev_page(); });
         button_of(make_button(ui, "Next_Page_Btn", "maps.next", "Image/UI/Button_Blue", {110.0f, 110.0f}, {470.0f, 840.0f}, 56.0f))
-            .on_click([pg] { pg->Click_Next_Page(); });
+            .on_click([pg] { pg->next_page(); });
         pages.page_text = make_label(ui, "Page_Text", "1 / 1", {240.0f, 40.0f}, {0.0f, 770.0f},
                                      {.size = 30.0f, .color = palette::muted})
                               .get_component<Label>();

@@ -6,6 +6,7 @@
 #include "content/affordability_look.hpp"
 #include "content/build_range_preview.hpp"
 #include "content/fight_effects_layer.hpp"
+#include "content/first_game_guide.hpp"
 #include "content/keep_on_top.hpp"
 #include "content/forecast_view.hpp"
 #include "content/place_offer_look.hpp"
@@ -15,6 +16,7 @@
 #include "content/speed_and_pause.hpp"
 #include "content/scene_parts.hpp"
 #include "content/kind_grid.hpp"
+#include "content/tower_facts.hpp"
 #include "content/ui_kit.hpp"
 #include "game/data/kind_texts.hpp"
 #include "content/unlock_offer_look.hpp"
@@ -25,6 +27,8 @@
 #include "game/match/range_ring.hpp"
 #include "game/shell/game_manager.hpp"
 #include "platform/button.hpp"
+#include "platform/runner.hpp"
+#include "platform/local_text.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
@@ -153,8 +157,8 @@ void build_buy_panel(SceneParts& p, SceneObject& bottom) {
     Ingame_Manager* im = p.ingame_manager;
     SceneObject& ui = make_node(bottom, "UnRock_UI", panels_centre);
     make_image(ui, "Place_Icon", "Image/Place/Rock", {150.0f, 150.0f}, {-410.0f, 20.0f});
-    make_text(ui, "Title", "buy.title", {560.0f, 56.0f}, {-30.0f, 110.0f},
-               {.size = 40.0f, .align = TextAlign::Left});
+    Label* title = label_of(make_text(ui, "Title", "buy.title", {560.0f, 56.0f}, {-30.0f, 110.0f},
+                                      {.size = 40.0f, .align = TextAlign::Left}));
     make_image(ui, "Coin", "Image/UI/Coin", {64.0f, 64.0f}, {-280.0f, 10.0f});
     im->place_Price_Text = label_of(make_label(ui, "place_Price_Text", std::to_string(balance::rock_place_price), {300.0f, 84.0f}, {-80.0f, 10.0f},
                                                {.size = 66.0f, .color = palette::gold, .align = TextAlign::Left}));
@@ -163,8 +167,9 @@ void build_buy_panel(SceneParts& p, SceneObject& bottom) {
     auto& offer = ui.add_component<PlaceOfferLook>();
     offer.ingame = im;
     offer.buy = buy.ref();
-    make_text(ui, "Hint", "buy.hint_x", {1000.0f, 44.0f}, {0.0f, -150.0f},
-               {.size = 32.0f, .color = palette::muted});
+    offer.title = title;
+    offer.hint = label_of(make_text(ui, "Hint", "buy.hint", {1000.0f, 44.0f}, {0.0f, -150.0f},
+                                    {.size = 32.0f, .color = palette::muted}));
     ui.set_active(false);
     im->UnRock_UI = ui.ref();
 }
@@ -177,14 +182,25 @@ Image* build_info_panel(SceneParts& p, SceneObject& bottom) {
     auto left = [](float size, Color c = palette::text) {
         return TextStyle{.size = size, .color = c, .align = TextAlign::Left};
     };
-    im->Tower_Name_Text = label_of(make_label(ui, "Tower_Name_Text", "", {560.0f, 64.0f}, {-10.0f, 124.0f},
-                                              left(48.0f, palette::gold)));
-    im->Tower_Power_Text = label_of(make_label(ui, "Tower_Power_Text", "", {560.0f, 52.0f}, {-10.0f, 62.0f}, left(38.0f)));
-    im->Tower_Speed_Text = label_of(make_label(ui, "Tower_Speed_Text", "", {560.0f, 52.0f}, {-10.0f, 6.0f}, left(38.0f)));
-    make_text(ui, "Sell_Caption", "info.sells_for", {170.0f, 52.0f}, {-205.0f, -54.0f}, left(36.0f, palette::muted));
-    make_image(ui, "Coin", "Image/UI/Coin", {46.0f, 46.0f}, {-90.0f, -54.0f});
-    im->Tower_Sell_Text = label_of(make_label(ui, "Tower_Sell_Text", "", {240.0f, 52.0f}, {62.0f, -54.0f},
-                                              left(40.0f, palette::gold)));
+    // Name, what the kind does, then two columns: power and range, speed and damage per second.
+    im->Tower_Name_Text = label_of(make_label(ui, "Tower_Name_Text", "", {560.0f, 56.0f}, {-10.0f, 150.0f},
+                                              left(44.0f, palette::gold)));
+    Label* about = label_of(make_label(ui, "Tower_About_Text", "", {530.0f, 40.0f}, {-25.0f, 104.0f},
+                                       left(28.0f, palette::muted)));
+    im->Tower_Power_Text = label_of(make_label(ui, "Tower_Power_Text", "", {270.0f, 42.0f}, {-155.0f, 60.0f}, left(28.0f)));
+    im->Tower_Speed_Text = label_of(make_label(ui, "Tower_Speed_Text", "", {262.0f, 42.0f}, {128.0f, 60.0f}, left(28.0f)));
+    Label* range = label_of(make_label(ui, "Tower_Range_Text", "", {270.0f, 42.0f}, {-155.0f, 16.0f}, left(28.0f)));
+    Label* damage = label_of(make_label(ui, "Tower_Damage_Text", "", {262.0f, 42.0f}, {128.0f, 16.0f}, left(28.0f)));
+    make_text(ui, "Sell_Caption", "info.sells_for", {170.0f, 48.0f}, {-205.0f, -44.0f}, left(32.0f, palette::muted));
+    make_image(ui, "Coin", "Image/UI/Coin", {42.0f, 42.0f}, {-90.0f, -44.0f});
+    im->Tower_Sell_Text = label_of(make_label(ui, "Tower_Sell_Text", "", {240.0f, 48.0f}, {62.0f, -44.0f},
+                                              left(36.0f, palette::gold)));
+    auto& facts = ui.add_component<TowerFacts>();
+    facts.ingame = im;
+    facts.about = about;
+    facts.range = range;
+    facts.damage = damage;
+    if (p.runner) facts.physics_step = p.runner->physics_step();
     SceneObject& sell = make_button(ui, "Sell_Btn", "info.sell", "Image/UI/Button_Red", {260.0f, 140.0f}, {380.0f, 30.0f}, 54.0f);
     button_of(sell).on_click([im] { im->Click_Sell_Btn(); });
     make_text(ui, "Hint", "info.hint", {1000.0f, 44.0f}, {0.0f, -150.0f},
@@ -234,8 +250,8 @@ void build_bottom(SceneParts& p, SceneObject& ingame) {
 
     // A tower pressed on the map shows its own picture in the information panel.
     Ingame_Manager& im = *p.ingame_manager;
-    for (ObjectRef t : im.Tower_Templates)
-        need<Button>(need(t, "Ingame_Manager::Tower_Templates")).on_click([tower_image](SceneObject& self) {
+    for (ObjectRef t : im.tower_templates)
+        need<Button>(need(t, "Ingame_Manager::tower_templates")).on_click([tower_image](SceneObject& self) {
             if (auto* img = self.get_component<Image>()) tower_image->picture = img->picture;
         });
 }
@@ -259,10 +275,13 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     SceneObject& paused = make_toast(layer, "Paused_Banner", {640.0f, 210.0f}, {0.0f, 140.0f});
     make_text(paused, "Title", "pause.title", {600.0f, 110.0f}, {0.0f, 30.0f},
                {.size = 84.0f, .color = palette::gold, .outline = true});
-    make_text(paused, "Hint", "pause.hint_key", {600.0f, 50.0f}, {0.0f, -62.0f},
+    SceneObject& paused_hint = make_text(paused, "Hint", "pause.hint", {600.0f, 50.0f}, {0.0f, -62.0f},
                {.size = 34.0f, .color = palette::muted});
     paused.set_active(false);
-    if (p.speed_and_pause) p.speed_and_pause->paused_banner = paused.ref();
+    if (p.speed_and_pause) {
+        p.speed_and_pause->paused_banner = paused.ref();
+        p.speed_and_pause->paused_hint = label_of(paused_hint);
+    }
 
     // A cleared wave: a short banner high over the map, out of the way of the places' panel.
     SceneObject& cleared = make_toast(layer, "Wave_Banner", {640.0f, 190.0f}, {0.0f, 520.0f});
@@ -287,9 +306,11 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     SceneObject& sell = make_dialog(layer, "Sell_Tower_UI", {820.0f, 660.0f}, panel);
     make_text(*panel, "Title", "sell.title", {760.0f, 90.0f}, {0.0f, 230.0f},
                {.size = 60.0f, .color = palette::gold, .outline = true});
-    make_image(*panel, "Frame", "Image/UI/Panel", {210.0f, 210.0f}, {0.0f, 40.0f});
-    SceneObject& sell_image = make_image(*panel, "Sell_Tower_Image", "", {170.0f, 170.0f}, {0.0f, 40.0f});
+    make_image(*panel, "Frame", "Image/UI/Panel", {210.0f, 210.0f}, {0.0f, 70.0f});
+    SceneObject& sell_image = make_image(*panel, "Sell_Tower_Image", "", {170.0f, 170.0f}, {0.0f, 70.0f});
     Image* sell_img = sell_image.get_component<Image>();
+    Label* refund = label_of(make_label(*panel, "Refund_Text", "", {760.0f, 56.0f}, {0.0f, -85.0f},
+                                        {.size = 44.0f, .color = palette::gold}));
     button_of(make_button(*panel, "Sell_OK_Btn", "sell.ok", "Image/UI/Button_Red", {330.0f, 140.0f}, {-185.0f, -205.0f}))
         .on_click([im] { im->Sell_Tower(); });
     hide_on_click(make_button(*panel, "Sell_Cancel_Btn", "button.cancel", "Image/UI/Button_Blue", {330.0f, 140.0f},
@@ -301,7 +322,11 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     // The sell button opens the dialog; the dialog shows the same picture as the panel.
     Image* from = &need<Image>(need(im->Tower_Image, "Ingame_Manager::Tower_Image"));
     button_of(need(*p.ingame, "Bottom_Bar/Tower_Information_UI/Sell_Btn"))
-        .on_click([from, sell_img] { sell_img->picture = from->picture; });
+        .on_click([from, sell_img, refund, im] {
+            sell_img->picture = from->picture;
+            // What the sale pays, as the information panel worked it out.
+            show_text(refund, "sell.refund", {std::to_string(im->Sell_Price)});
+        });
 
     SceneObject& unlock = make_dialog(layer, "UnRock_Tower_UI", {860.0f, 780.0f}, panel);
     make_text(*panel, "Title", "unlock.title", {780.0f, 100.0f}, {0.0f, 300.0f},
@@ -374,6 +399,15 @@ void build_match_screen(SceneParts& p) {
     pv.ingame = p.ingame_manager;
     pv.ring = &preview;
     for (std::size_t i = 0; i < tower_kind_count; ++i) pv.buttons.push_back(p.tower_buttons[i]->ref());
+    // The first match's guide: over the map and the bars, under the dialogs.
+    SceneObject& guide = make_node(ingame, "First_Game_Guide");
+    set_draw_layer(guide, layer::panels);
+    SceneObject& marker = make_node(guide, "Guide_Marker");
+    make_frame_bars(marker, {150.0f, 150.0f}, 10.0f, palette::gold);
+    marker.set_active(false);
+    auto& teach = guide.add_component<FirstGameGuide>();
+    teach.ingame = p.ingame_manager;
+    teach.marker = marker.ref();
     build_dialogs(p, ingame);
     ingame.set_active(false);
 }

@@ -4,6 +4,7 @@
 
 #include "content/need.hpp"
 #include "content/locked_look.hpp"
+#include "content/menu_choice_look.hpp"
 #include "content/scene_parts.hpp"
 #include "content/kind_grid.hpp"
 #include "content/ui_kit.hpp"
@@ -146,11 +147,18 @@ void build_menu_screen(SceneParts& p) {
     make_text(menu, "Tagline", "menu.tagline", {900.0f, 60.0f}, {0.0f, 390.0f},
                {.size = 40.0f, .color = palette::muted, .outline = true});
 
-    button_of(make_button(menu, "Load_Btn", "menu.load", "Image/UI/Button", {660.0f, 160.0f}, {0.0f, 170.0f}, 60.0f))
-        .on_click([gm] { gm->Load_Game(); });
-    button_of(make_button(menu, "New_Game_Btn", "menu.new", "Image/UI/Button_Blue", {660.0f, 160.0f},
-                          {0.0f, -20.0f}, 60.0f))
-        .on_click([gm] { gm->New_Game(); });
+    SceneObject& load = make_button(menu, "Load_Btn", "menu.load", "Image/UI/Button", {660.0f, 160.0f}, {0.0f, 170.0f}, 60.0f);
+    button_of(load).on_click([gm] { gm->Load_Game(); });
+    SceneObject& fresh = make_button(menu, "New_Game_Btn", "menu.new", "Image/UI/Button_Blue", {660.0f, 160.0f},
+                                     {0.0f, -20.0f}, 60.0f);
+    button_of(fresh).on_click([gm] { gm->New_Game(); });
+    // Without a saved match, LOAD GAME steps back and NEW GAME is the way in.
+    auto& choice = menu.add_component<MenuChoiceLook>();
+    choice.game_manager = gm;
+    choice.load_button = load.ref();
+    choice.new_button = fresh.ref();
+    choice.main_plate = p.scene.resources().load_picture("Image/UI/Button");
+    choice.second_plate = p.scene.resources().load_picture("Image/UI/Button_Blue");
     SceneObject& stat_btn = make_button(menu, "Stat_Btn", "menu.stats", "Image/UI/Button_Blue", {660.0f, 160.0f},
                                         {0.0f, -210.0f}, 60.0f);
 

@@ -15,7 +15,7 @@ void build_pools(SceneParts& p) {
     pools.OP_Parents = holder.ref();
 
     pools.Monster = need(*p.templates, "Monster").ref();
-    for (std::size_t i = 0; i < tower_kind_count; ++i) pools.Shot_Templates[i] = need(*p.templates, tower_kinds[i].shot).ref();
+    for (std::size_t i = 0; i < tower_kind_count; ++i) pools.shot_templates[i] = need(*p.templates, tower_kinds[i].shot).ref();
     p.pools = &pools;
 
     // Flying shots find their way back to these pools (beams and strikes are taken back by their towers).

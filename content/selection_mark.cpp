@@ -6,10 +6,8 @@
 
 namespace nr {
 
-namespace {
-
 // Lays the bars (top, bottom, left, right) along the edges of a frame of `size`.
-void fit_bars(SceneObject& frame, Vec2 size) {
+void fit_frame_bars(SceneObject& frame, Vec2 size) {
     if (frame.child_count() < 4) return;
     const float t = frame.child(0)->size().y;
     frame.child(0)->set_local_position({0.0f, size.y / 2 - t / 2, 0.0f});
@@ -22,8 +20,6 @@ void fit_bars(SceneObject& frame, Vec2 size) {
     frame.child(3)->set_size({t, size.y - 2 * t});
 }
 
-}  // namespace
-
 void make_frame_bars(SceneObject& frame, Vec2 size, float thickness, Color color) {
     frame.set_size(size);
     for (const char* name : {"Top", "Bottom", "Left", "Right"}) {
@@ -31,7 +27,7 @@ void make_frame_bars(SceneObject& frame, Vec2 size, float thickness, Color color
         bar.set_size({thickness, thickness});
         bar.add_component<Image>().color = color;
     }
-    fit_bars(frame, size);
+    fit_frame_bars(frame, size);
 }
 
 void SelectionMark::update(float /*dt*/) {
@@ -42,13 +38,17 @@ void SelectionMark::update(float /*dt*/) {
         if (f->active_self()) f->set_active(false);
         return;
     }
-    const Vec2 size{chosen->size().x + 2 * margin, chosen->size().y + 2 * margin};
-    if (!(f->size() == size)) {
-        f->set_size(size);
-        fit_bars(*f, size);
+    frame_around(*f, *chosen, margin);
+}
+
+void frame_around(SceneObject& frame, const SceneObject& target, float margin) {
+    const Vec2 size{target.size().x + 2 * margin, target.size().y + 2 * margin};
+    if (!(frame.size() == size)) {
+        frame.set_size(size);
+        fit_frame_bars(frame, size);
     }
-    f->set_scene_position(chosen->scene_position());
-    if (!f->active_self()) f->set_active(true);
+    frame.set_scene_position(target.scene_position());
+    if (!frame.active_self()) frame.set_active(true);
 }
 
 }  // namespace nr

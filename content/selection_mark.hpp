@@ -28,4 +28,10 @@ public:
 /// (the object's own size is set to `size`); SelectionMark resizes them.
 void make_frame_bars(SceneObject& frame, Vec2 size, float thickness, Color color);
 
+/// Lays the four bars of a frame made by make_frame_bars along the edges of `size`.
+void fit_frame_bars(SceneObject& frame, Vec2 size);
+
+/// Shows a frame made by make_frame_bars around `target`, `margin` canvas units out.
+void frame_around(SceneObject& frame, const SceneObject& target, float margin);
+
 }  // namespace nr

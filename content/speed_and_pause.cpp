@@ -1,6 +1,7 @@
 #include "content/speed_and_pause.hpp"
 
 #include "platform/label.hpp"
+#include "platform/local_text.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
 #include "platform/simulated_ad_network.hpp"
@@ -51,6 +52,11 @@ void SpeedAndPause::apply() {
         if (pause_text->text != want) pause_text->text = want;
     }
     if (SceneObject* b = paused_banner.get(); b && b->active_self() != paused_) b->set_active(paused_);
+    if (paused_hint) {
+        const char* want = scene().input().keyboard_used ? "pause.hint_key" : "pause.hint";
+        const LocalText* now = paused_hint->object().get_component<LocalText>();
+        if (!now || now->key != want) show_text(paused_hint, want);
+    }
     if (runner) {
         runner->set_speed(in_match ? speed() : 1);
         runner->set_paused(in_match && (paused_ || held_by_dialog()));

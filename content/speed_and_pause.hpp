@@ -37,6 +37,8 @@ public:
     Label* pause_text = nullptr;
     /// Shown over the map while paused.
     ObjectRef paused_banner;
+    /// The banner's hint: it names the P key once a keyboard was used, else only the button.
+    Label* paused_hint = nullptr;
     /// Dialogs that stop the match while any of them is shown.
     std::vector<ObjectRef> modal_dialogs;
     /// The rewarded video: it stops the match while it plays (none: no video).

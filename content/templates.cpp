@@ -89,7 +89,7 @@ void build_towers(SceneParts& p) {
         // The kind's behaviour, and its button bound to the kind's click operation (on every copy).
         add_tower_behaviour(t, kind.name);
         need<TowerBehaviour>(t).ingame_manager = p.ingame_manager;
-        im.Tower_Templates[i] = t.ref();
+        im.tower_templates[i] = t.ref();
     }
 }
 

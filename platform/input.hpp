@@ -26,6 +26,8 @@ struct Input {
     std::vector<PointerEdge> edges;
     /// Where the pointer is, in canvas units.
     Vec2 pointer;
+    /// True from the first key of a keyboard on (not the phone's back button): hints may name keys.
+    bool keyboard_used = false;
     /// The device's language as a lower-case code such as "en" or "ko".
     std::string system_language = "en";
     /// Clears the per-frame events.

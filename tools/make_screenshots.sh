@@ -69,6 +69,8 @@ press Easy0_Tower/#21
 press Buy_Btn
 press Easy0_Tower/#21
 press "Tower_UI/Water Tower"
+frames 2
+screenshot 13-match-tower.png
 press Start_Btn
 seconds 14
 screenshot 06-match-wave.png
@@ -92,6 +94,9 @@ press New_Game_Btn
 press Map0
 frames 2
 screenshot 04-maps.png
+press Game_Start_Btn
+frames 20
+screenshot 12-first-match.png
 SCRIPT
 
 cat >"$work/defeat.txt" <<'SCRIPT'

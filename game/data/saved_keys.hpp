@@ -16,6 +16,8 @@ inline constexpr std::string_view life = "life";
 inline constexpr std::string_view money = "money";
 inline constexpr std::string_view unrock_count = "unrock_count";
 inline constexpr std::string_view stat_point = "stat_point";
+/// 1 once the player built a first tower: the first match's guide is not shown again.
+inline constexpr std::string_view guide_done = "guide_done";
 /// The snow upgrade: lengthens the slow (read by the monster, the snow tower and the panels).
 inline constexpr std::string_view snow_time = row_of(TowerKind::Snow).upgrade_key;
 

@@ -21,6 +21,8 @@ int stored_unrock_count(const Settings& settings, int place_count) {
     return std::clamp(settings.get_int(keys::unrock_count, 0), 0, std::max(place_count, 0));
 }
 
+bool stored_guide_done(const Settings& settings) { return settings.get_int(keys::guide_done, 0) != 0; }
+
 float stored_float_stat(const Settings& settings, std::string_view key) {
     const float v = settings.get_float(key, 0.0f);
     return std::isfinite(v) ? v : 0.0f;

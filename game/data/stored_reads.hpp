@@ -25,6 +25,10 @@ int stored_level(const Settings& settings);
 /// play) and at least 0.
 int stored_unrock_count(const Settings& settings, int place_count);
 
+/// The stored "guide_done" (default 0): any value but 0 (an old or changed file) reads as done,
+/// so the first match's guide never comes back to a player who has built.
+bool stored_guide_done(const Settings& settings);
+
 /// A stored float upgrade ("snow_time", "random_speed", ...; default 0); a value that is not a
 /// finite number reads as 0, so no timer compares against NaN and never runs out.
 float stored_float_stat(const Settings& settings, std::string_view key);

@@ -27,9 +27,9 @@ void Active_Manager::start() { Active_Tower_Map(); }
 void Active_Manager::Active_Tower_Map() {
     const Settings& s = settings();
     SceneObject* maps = Select_Map_Parents.get();
-    const int map_count = static_cast<int>(Map_Unlocks.size());
+    const int map_count = static_cast<int>(map_unlocks.size());
     for (int k = 0; k < map_count; ++k) {
-        const TowerKind kind = Map_Unlocks[static_cast<std::size_t>(k)].kind;
+        const TowerKind kind = map_unlocks[static_cast<std::size_t>(k)].kind;
         if (kind == TowerKind::Count) {
             // A map that offers no kind opens the next one as soon as it is open itself.
             const Button* own = child_of(maps, k) ? child_of(maps, k)->get_component<Button>() : nullptr;
@@ -37,9 +37,9 @@ void Active_Manager::Active_Tower_Map() {
             continue;
         }
         if (s.get_int(row_of(kind).unlock_key, 0) != 1) continue;
-        SceneObject* tower_btn = Tower_Btns[index_of(kind)].get();
+        SceneObject* tower_btn = tower_buttons[index_of(kind)].get();
         enable(tower_btn);
-        enable(Stat_Btns[index_of(kind)].get());
+        enable(stat_buttons[index_of(kind)].get());
         hide(child_of(tower_btn, 3));
         if (k + 1 < map_count) enable(child_of(maps, k + 1));  // the last map opens none
         hide(child_of(child_of(maps, k), 3));

@@ -17,11 +17,11 @@ public:
     /// Parent of the map buttons; child k is the button of map number k.
     ObjectRef Select_Map_Parents;
     /// What each map offers, by map number.
-    std::vector<MapUnlock> Map_Unlocks;
+    std::vector<MapUnlock> map_unlocks;
     /// Tower-building button of each kind; a locked kind's has an overlay as its child 3.
-    std::array<ObjectRef, tower_kind_count> Tower_Btns{};
+    std::array<ObjectRef, tower_kind_count> tower_buttons{};
     /// Stat button of each kind.
-    std::array<ObjectRef, tower_kind_count> Stat_Btns{};
+    std::array<ObjectRef, tower_kind_count> stat_buttons{};
 
     /// Applies the stored unlocks at start-up.
     void start() override;

@@ -68,7 +68,7 @@ public:
     /// The Auto toggle's pictures when on and off.
     Picture Auto_ON, Auto_OFF;
     /// Template of each tower kind ("wood_Tower" ...), indexed by TowerKind.
-    std::array<ObjectRef, tower_kind_count> Tower_Templates{};
+    std::array<ObjectRef, tower_kind_count> tower_templates{};
     /// Nothing reads it.
     ObjectRef Tower_Image_Parents;
     /// Its image shows the selected tower's colour in the information panel.
@@ -102,7 +102,7 @@ public:
     /// Place parent of every map ("Easy0_Tower" ...), in map-number order (scene).
     std::vector<ObjectRef> Tower_Place_Parents_List;
     /// What every map offers, in map-number order (scene).
-    std::vector<MapUnlock> Map_Unlocks;
+    std::vector<MapUnlock> map_unlocks;
     /// The tower catalogue: one entry a kind, in TowerKind order.
     std::vector<Tower_Information> Tower_List;
     /// Seconds left until the next monster is sent.
@@ -198,7 +198,7 @@ public:
     /// Shows the stored map's road and places and hides the others.
     void Map_Setting();
     /// Number of maps: the road parents the scene gave.
-    int Map_Count() const { return static_cast<int>(Road_Parents_List.size()); }
+    int map_count() const { return static_cast<int>(Road_Parents_List.size()); }
 
     // ---- tower catalogue ----
     /// Builds Tower_List from the base values plus the stored upgrades; starts from an empty list.

@@ -9,8 +9,8 @@ namespace nr {
 
 void Ingame_Manager::Map_Setting() {
     // A stored number outside the maps plays map 0 rather than leaving every map hidden.
-    const int m = stored_map_number(settings(), Map_Count());
-    for (int i = 0; i < Map_Count(); ++i) {
+    const int m = stored_map_number(settings(), map_count());
+    for (int i = 0; i < map_count(); ++i) {
         ObjectRef road = Road_Parents_List[static_cast<std::size_t>(i)];
         ObjectRef places = i < static_cast<int>(Tower_Place_Parents_List.size())
                                ? Tower_Place_Parents_List[static_cast<std::size_t>(i)]

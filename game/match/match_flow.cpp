@@ -177,7 +177,7 @@ void Ingame_Manager::Game_End() {
     show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
     play_sfx(scene(), Sfx::Wave_Clear);
     if (on_wave_cleared) on_wave_cleared(Current_Level);
-    UnRock_Tower_UI_Active(stored_map_number(settings(), Map_Count()));
+    UnRock_Tower_UI_Active(stored_map_number(settings(), map_count()));
     if (auto_) Click_Start();
 }
 

@@ -23,7 +23,7 @@ void Ingame_Manager::Tower_Setting() {
                                                         : row.speed);
         t.Power(row.upgrade_stat == UpgradeStat::Power ? saturating_add(row.power, s.get_int(row.upgrade_key, 0))
                                                         : row.power);
-        t.Tower(Tower_Templates[i]);
+        t.Tower(tower_templates[i]);
         t.Shot(std::string(row.shot));
     }
 }

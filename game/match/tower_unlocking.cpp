@@ -23,7 +23,7 @@ MapUnlock offer_of(const std::vector<MapUnlock>& unlocks, int map) {
 }  // namespace
 
 void Ingame_Manager::UnRock_Tower_UI_Active(int gamelevel) {
-    const MapUnlock offer = offer_of(Map_Unlocks, gamelevel);
+    const MapUnlock offer = offer_of(map_unlocks, gamelevel);
     if (!offer.offers()) return;
     // The level must match exactly: a game resumed past it gets no offer.
     if (Current_Level != offer.level) return;
@@ -42,7 +42,7 @@ void Ingame_Manager::UnRock_Tower_Image(int i) {
 void Ingame_Manager::UnRock_Tower() {
     Settings& s = settings();
     // The same guarded read as the map in play: the offer came from that map.
-    const MapUnlock offer = offer_of(Map_Unlocks, stored_map_number(s, Map_Count()));
+    const MapUnlock offer = offer_of(map_unlocks, stored_map_number(s, map_count()));
     if (offer.offers()) s.set_int(row_of(offer.kind).unlock_key, 1);
     if (SceneObject* dialog = UnRock_Tower_UI.get()) dialog->set_active(false);
     if (Ac_Manager) Ac_Manager->Active_Tower_Map();

@@ -13,7 +13,7 @@ Object_Pooling::Stack* single_target_pool(Object_Pooling& pools, std::string_vie
     if (kind == TowerKind::Count) return nullptr;
     const TowerKindRow& row = row_of(kind);
     if (row.behaviour != KindBehaviour::SingleTarget || row.pool_order != ShotPoolOrder::Stack) return nullptr;
-    return &pools.Shot_Stacks[index_of(kind)];
+    return &pools.shot_stacks[index_of(kind)];
 }
 
 void park_shot(Object_Pooling& pools, SceneObject& shot) {

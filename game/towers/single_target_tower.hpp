@@ -52,12 +52,12 @@ private:
 };
 
 /// A single-target kind with no behaviour of its own beyond its row (a kind added by one row).
-class Shooter_Tower : public ComponentOf<Shooter_Tower, SingleTargetTower> {
+class ShooterTower : public ComponentOf<ShooterTower, SingleTargetTower> {
 public:
     /// A tower of `kind`, whose row must say KindBehaviour::SingleTarget.
-    explicit Shooter_Tower(TowerKind kind) : ComponentOf(kind) {}
+    explicit ShooterTower(TowerKind kind) : ComponentOf(kind) {}
     /// The tower's button: opens its information panel.
-    void Shooter_Tower_Click() { Click(); }
+    void click() { Click(); }
 };
 
 }  // namespace nr

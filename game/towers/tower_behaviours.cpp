@@ -46,11 +46,11 @@ void attach_kind(SceneObject& t, TowerKind kind) {
     if (row_of(kind).behaviour != KindBehaviour::SingleTarget)
         throw std::logic_error("tower kind \"" + std::string(row_of(kind).name) +
                                "\": only the single-target behaviour is shared; this one needs a class of its own");
-    t.add_component<Shooter_Tower>(kind);
+    t.add_component<ShooterTower>(kind);
     Button* b = t.get_component<Button>();
     if (!b) b = &t.add_component<Button>();
     b->on_click([](SceneObject& self) {
-        if (auto* tower = self.get_component<Shooter_Tower>()) tower->Shooter_Tower_Click();
+        if (auto* tower = self.get_component<ShooterTower>()) tower->click();
     });
 }
 

@@ -32,17 +32,17 @@ void fill(Scene& scene, Object_Pooling::Stack& pool, ObjectRef tmpl, SceneObject
 
 Object_Pooling::Object_Pooling(const Object_Pooling& other)
     : ComponentOf<Object_Pooling>(other),
-      Shot_Templates(other.Shot_Templates),
-      Shot_Queues(other.Shot_Queues),
-      Shot_Stacks(other.Shot_Stacks),
+      shot_templates(other.shot_templates),
+      shot_queues(other.shot_queues),
+      shot_stacks(other.shot_stacks),
       Monster(other.Monster),
       OP_Parents(other.OP_Parents),
       Monster_OP(other.Monster_OP) {}
 
 void Object_Pooling::Initialized() {
     Monster_OP = Queue();
-    for (Queue& q : Shot_Queues) q = Queue();
-    for (Stack& st : Shot_Stacks) st = Stack();
+    for (Queue& q : shot_queues) q = Queue();
+    for (Stack& st : shot_stacks) st = Stack();
 
     Scene& s = scene();
     SceneObject* holder = OP_Parents.get();
@@ -50,36 +50,36 @@ void Object_Pooling::Initialized() {
     for (std::size_t i = 0; i < tower_kind_count; ++i) {
         const TowerKindRow& row = tower_kinds[i];
         if (row.pool_order == ShotPoolOrder::Queue)
-            fill(s, Shot_Queues[i], Shot_Templates[i], holder, row.pool_copies);
+            fill(s, shot_queues[i], shot_templates[i], holder, row.pool_copies);
         else
-            fill(s, Shot_Stacks[i], Shot_Templates[i], holder, row.pool_copies);
+            fill(s, shot_stacks[i], shot_templates[i], holder, row.pool_copies);
     }
 }
 
 ObjectRef Object_Pooling::take_shot(TowerKind kind) {
     const std::size_t i = index_of(kind);
-    return row_of(kind).pool_order == ShotPoolOrder::Queue ? take(Shot_Queues[i]) : take(Shot_Stacks[i]);
+    return row_of(kind).pool_order == ShotPoolOrder::Queue ? take(shot_queues[i]) : take(shot_stacks[i]);
 }
 
 void Object_Pooling::give_back_shot(TowerKind kind, SceneObject& shot) {
     const std::size_t i = index_of(kind);
     if (row_of(kind).pool_order == ShotPoolOrder::Queue)
-        give_back(Shot_Queues[i], shot);
+        give_back(shot_queues[i], shot);
     else
-        give_back(Shot_Stacks[i], shot);
+        give_back(shot_stacks[i], shot);
 }
 
 void Object_Pooling::put_shot(TowerKind kind, ObjectRef shot) {
     const std::size_t i = index_of(kind);
     if (row_of(kind).pool_order == ShotPoolOrder::Queue)
-        Shot_Queues[i].push_back(shot);
+        shot_queues[i].push_back(shot);
     else
-        Shot_Stacks[i].push_back(shot);
+        shot_stacks[i].push_back(shot);
 }
 
 std::size_t Object_Pooling::shot_count(TowerKind kind) const {
     const std::size_t i = index_of(kind);
-    return row_of(kind).pool_order == ShotPoolOrder::Queue ? Shot_Queues[i].size() : Shot_Stacks[i].size();
+    return row_of(kind).pool_order == ShotPoolOrder::Queue ? shot_queues[i].size() : shot_stacks[i].size();
 }
 
 ObjectRef Object_Pooling::take(Queue& pool) {

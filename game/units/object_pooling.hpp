@@ -35,11 +35,11 @@ public:
 
     // ---- per kind, indexed by TowerKind ----
     /// Template of each kind's shots (scene).
-    std::array<ObjectRef, tower_kind_count> Shot_Templates{};
+    std::array<ObjectRef, tower_kind_count> shot_templates{};
     /// Each kind's shot pool when its row says queue; unused otherwise.
-    std::array<Queue, tower_kind_count> Shot_Queues{};
+    std::array<Queue, tower_kind_count> shot_queues{};
     /// Each kind's shot pool when its row says stack; unused otherwise.
-    std::array<Stack, tower_kind_count> Shot_Stacks{};
+    std::array<Stack, tower_kind_count> shot_stacks{};
 
     /// The monster template; it carries the Monster component (scene).
     ObjectRef Monster;
@@ -49,28 +49,28 @@ public:
     Queue Monster_OP;
 
     // ---- the shipped kinds' templates and pools by their given names (aliases of the arrays) ----
-    ObjectRef& Wood_Shot = Shot_Templates[index_of(TowerKind::Wood)];
-    ObjectRef& Stone_Shot = Shot_Templates[index_of(TowerKind::Stone)];
-    ObjectRef& Snow_Shot = Shot_Templates[index_of(TowerKind::Snow)];
-    ObjectRef& Water_Shot = Shot_Templates[index_of(TowerKind::Water)];
-    ObjectRef& Fire_Shot = Shot_Templates[index_of(TowerKind::Fire)];
-    ObjectRef& Laser_Shot = Shot_Templates[index_of(TowerKind::Laser)];
-    ObjectRef& Bomb_Shot = Shot_Templates[index_of(TowerKind::Bomb)];
-    ObjectRef& Lightning_Shot = Shot_Templates[index_of(TowerKind::Lightning)];
-    ObjectRef& Random_Shot = Shot_Templates[index_of(TowerKind::Random)];
-    ObjectRef& Half_Shot = Shot_Templates[index_of(TowerKind::Half)];
-    ObjectRef& Money_Shot = Shot_Templates[index_of(TowerKind::Money)];
-    Stack& Wood_Shot_OP = Shot_Stacks[index_of(TowerKind::Wood)];
-    Stack& Stone_Shot_OP = Shot_Stacks[index_of(TowerKind::Stone)];
-    Queue& Snow_Shot_OP = Shot_Queues[index_of(TowerKind::Snow)];
-    Stack& Water_Shot_OP = Shot_Stacks[index_of(TowerKind::Water)];
-    Queue& Fire_Shot_OP = Shot_Queues[index_of(TowerKind::Fire)];
-    Queue& Laser_Shot_OP = Shot_Queues[index_of(TowerKind::Laser)];
-    Stack& Bomb_Shot_OP = Shot_Stacks[index_of(TowerKind::Bomb)];
-    Stack& Lightning_Shot_OP = Shot_Stacks[index_of(TowerKind::Lightning)];
-    Stack& Random_Shot_OP = Shot_Stacks[index_of(TowerKind::Random)];
-    Stack& Half_Shot_OP = Shot_Stacks[index_of(TowerKind::Half)];
-    Stack& Money_Shot_OP = Shot_Stacks[index_of(TowerKind::Money)];
+    ObjectRef& Wood_Shot = shot_templates[index_of(TowerKind::Wood)];
+    ObjectRef& Stone_Shot = shot_templates[index_of(TowerKind::Stone)];
+    ObjectRef& Snow_Shot = shot_templates[index_of(TowerKind::Snow)];
+    ObjectRef& Water_Shot = shot_templates[index_of(TowerKind::Water)];
+    ObjectRef& Fire_Shot = shot_templates[index_of(TowerKind::Fire)];
+    ObjectRef& Laser_Shot = shot_templates[index_of(TowerKind::Laser)];
+    ObjectRef& Bomb_Shot = shot_templates[index_of(TowerKind::Bomb)];
+    ObjectRef& Lightning_Shot = shot_templates[index_of(TowerKind::Lightning)];
+    ObjectRef& Random_Shot = shot_templates[index_of(TowerKind::Random)];
+    ObjectRef& Half_Shot = shot_templates[index_of(TowerKind::Half)];
+    ObjectRef& Money_Shot = shot_templates[index_of(TowerKind::Money)];
+    Stack& Wood_Shot_OP = shot_stacks[index_of(TowerKind::Wood)];
+    Stack& Stone_Shot_OP = shot_stacks[index_of(TowerKind::Stone)];
+    Queue& Snow_Shot_OP = shot_queues[index_of(TowerKind::Snow)];
+    Stack& Water_Shot_OP = shot_stacks[index_of(TowerKind::Water)];
+    Queue& Fire_Shot_OP = shot_queues[index_of(TowerKind::Fire)];
+    Queue& Laser_Shot_OP = shot_queues[index_of(TowerKind::Laser)];
+    Stack& Bomb_Shot_OP = shot_stacks[index_of(TowerKind::Bomb)];
+    Stack& Lightning_Shot_OP = shot_stacks[index_of(TowerKind::Lightning)];
+    Stack& Random_Shot_OP = shot_stacks[index_of(TowerKind::Random)];
+    Stack& Half_Shot_OP = shot_stacks[index_of(TowerKind::Half)];
+    Stack& Money_Shot_OP = shot_stacks[index_of(TowerKind::Money)];
 
     /// Makes and fills every pool: the monsters and each kind's shot copies (1,400 shots for the
     /// shipped kinds). Once per run.

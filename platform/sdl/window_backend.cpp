@@ -159,6 +159,7 @@ void WindowBackend::handle(const SDL_Event& e, Input& input) {
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
+        if (e.key.keysym.scancode != SDL_SCANCODE_AC_BACK) input.keyboard_used = true;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
             input.back_pressed = true;
         else if (e.key.keysym.scancode == SDL_SCANCODE_F11)

@@ -117,7 +117,7 @@ TEST_F(MainScene, ControllerObjectFieldsAreLiveObjects) {
     }
     // One template a kind, and a road and place parent a listed map, each under its own name.
     for (std::size_t k = 0; k < tower_kind_count; ++k) {
-        SceneObject* o = m.Tower_Templates[k].get();
+        SceneObject* o = m.tower_templates[k].get();
         ASSERT_NE(o, nullptr) << k;
         EXPECT_EQ(o->name(), tower_kinds[k].template_name);
     }
@@ -196,15 +196,15 @@ TEST_F(MainScene, UnlockAndStatControllersKnowTheirButtons) {
     EXPECT_EQ(ac.Select_Map_Parents.get(), &one("Map_Parents"));
     for (std::size_t k = 0; k < tower_kind_count; ++k) {
         std::string name(keys::tower_names[k]);
-        EXPECT_EQ(ac.Tower_Btns[k].get(), &one("Tower_UI/" + name));
-        EXPECT_EQ(ac.Stat_Btns[k].get(), &one("Tower_Stat_Parents/" + name));
+        EXPECT_EQ(ac.tower_buttons[k].get(), &one("Tower_UI/" + name));
+        EXPECT_EQ(ac.stat_buttons[k].get(), &one("Tower_Stat_Parents/" + name));
     }
     // The shipped maps offer the locked kinds in catalogue order, at 10, 20, ... 90.
-    ASSERT_EQ(ac.Map_Unlocks.size(), keys::unlock.size());
+    ASSERT_EQ(ac.map_unlocks.size(), keys::unlock.size());
     for (std::size_t k = 0; k < keys::unlock.size(); ++k) {
-        EXPECT_EQ(row_of(ac.Map_Unlocks[k].kind).unlock_key, keys::unlock[k]);
-        EXPECT_EQ(ac.Map_Unlocks[k].level, 10 * static_cast<int>(k + 1));
-        EXPECT_EQ(m.Map_Unlocks[k].kind, ac.Map_Unlocks[k].kind);
+        EXPECT_EQ(row_of(ac.map_unlocks[k].kind).unlock_key, keys::unlock[k]);
+        EXPECT_EQ(ac.map_unlocks[k].level, 10 * static_cast<int>(k + 1));
+        EXPECT_EQ(m.map_unlocks[k].kind, ac.map_unlocks[k].kind);
     }
 
     ASSERT_NE(m.Tower_Stat, nullptr);
@@ -410,19 +410,19 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
     EXPECT_GT(beam->half_size.x, beam->half_size.y);
 
     Ingame_Manager& m = im();
-    for (const ObjectRef& t : m.Tower_Templates) {
+    for (const ObjectRef& t : m.tower_templates) {
         SceneObject& tower = *t.get();
         SCOPED_TRACE(tower.name());
         EXPECT_EQ(tower.parent(), &templates);
         // No shot under a template; a single-target kind carries its aim, the pointer it turns.
-        const auto kind = kind_at(static_cast<std::size_t>(&t - m.Tower_Templates.data()));
+        const auto kind = kind_at(static_cast<std::size_t>(&t - m.tower_templates.data()));
         const bool aims = row_of(kind).behaviour == KindBehaviour::SingleTarget;
         EXPECT_EQ(tower.child_count(), aims ? 1 : 0);
         if (aims) EXPECT_NE(tower.find("Aim/Barrel"), nullptr);
         EXPECT_NE(tower.get_component<Image>(), nullptr);
         EXPECT_NE(tower.get_component<Button>(), nullptr);
-        bool beam_kind = t == m.Tower_Templates[index_of(TowerKind::Laser)] ||
-                         t == m.Tower_Templates[index_of(TowerKind::Lightning)];
+        bool beam_kind = t == m.tower_templates[index_of(TowerKind::Laser)] ||
+                         t == m.tower_templates[index_of(TowerKind::Lightning)];
         auto* range = tower.get_component<CircleTrigger>();
         if (beam_kind) {
             EXPECT_EQ(range, nullptr);

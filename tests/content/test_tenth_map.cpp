@@ -94,7 +94,7 @@ TEST(TenthMap, IsPlayedThroughTheMapButtonsAndResumed) {
     settings.set_int(keys::unlock.back(), 1);
     {
         Game g(settings, assets.dir());
-        ASSERT_EQ(g.im().Map_Count(), 10);
+        ASSERT_EQ(g.im().map_count(), 10);
         EXPECT_EQ(g.one("Map_Parents").child_count(), 10);
 
         ASSERT_TRUE(g.press("New_Game_Btn"));

@@ -307,7 +307,7 @@ private:
         holder = &scene.create("Holder", pool_object);
         pool = &pool_object->add_component<Object_Pooling>();
         pool->Monster = monster_template;
-        for (std::size_t i = 0; i < 11; ++i) pool->Shot_Templates[i] = shot_templates[i];
+        for (std::size_t i = 0; i < 11; ++i) pool->shot_templates[i] = shot_templates[i];
         pool->OP_Parents = holder;
 
         // Controllers.
@@ -332,7 +332,7 @@ private:
             im->Road_Parents_List.push_back(roads[i]);
             im->Tower_Place_Parents_List.push_back(places[i]);
         }
-        im->Map_Unlocks = shipped_map_unlocks();
+        im->map_unlocks = shipped_map_unlocks();
         im->Start_Btn = start_btn;
         im->Go_Menu_Btn = go_menu_btn;
         im->Auto_Btn = auto_btn;

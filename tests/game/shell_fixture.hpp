@@ -85,13 +85,13 @@ private:
 
     void build_shell() {
         // Templates, inactive; only their colour matters here.
-        SceneObject& templates = scene.create("Tower_Templates");
+        SceneObject& templates = scene.create("tower_templates");
         templates.set_active(false);
         for (std::size_t i = 0; i < 11; ++i) {
             SceneObject& t = scene.create(std::string(keys::tower_names[i]), &templates);
             t.add_component<Image>().color = kind_colour(i);
             tower_templates[i] = &t;
-            im->Tower_Templates[i] = &t;
+            im->tower_templates[i] = &t;
         }
 
         // Tower-building buttons: kinds 2..10 locked, each with an overlay as child 3.
@@ -140,10 +140,10 @@ private:
         am = &managers.add_component<Active_Manager>();
         am->Select_Map_Parents = map_parents;
         for (std::size_t k = 0; k < 11; ++k) {
-            am->Tower_Btns[k] = tower_buttons[k];
-            am->Stat_Btns[k] = stat_buttons[k];
+            am->tower_buttons[k] = tower_buttons[k];
+            am->stat_buttons[k] = stat_buttons[k];
         }
-        am->Map_Unlocks = im->Map_Unlocks;
+        am->map_unlocks = im->map_unlocks;
         im->Ac_Manager = am;
 
         stat = &managers.add_component<Tower_Stat>();

@@ -21,7 +21,7 @@ struct Entry {
 
 void expect_catalogue(const MatchScene& m, const Entry (&want)[11]) {
     ASSERT_EQ(m.im->Tower_List.size(), 11u);
-    const auto& templates = m.im->Tower_Templates;
+    const auto& templates = m.im->tower_templates;
     for (std::size_t i = 0; i < 11; ++i) {
         const nr::Tower_Information& t = m.im->Tower_List[i];
         SCOPED_TRACE(want[i].name);
@@ -39,7 +39,7 @@ void give_templates(MatchScene& m) {
     for (std::size_t i = 0; i < 11; ++i) {
         nr::SceneObject& t = m.scene.create("Tower" + std::to_string(i));
         t.set_active(false);
-        m.im->Tower_Templates[i] = &t;
+        m.im->tower_templates[i] = &t;
     }
 }
 

@@ -194,7 +194,7 @@ private:
             t.get_component<TowerBehaviour>()->ingame_manager = im;
             t.set_active(false);
             tower_templates[i] = &t;
-            im->Tower_Templates[i] = &t;
+            im->tower_templates[i] = &t;
         }
 
         // The building panel: one button per kind, named by the catalogue.

@@ -14,8 +14,9 @@ share() { awk -v c="$1" -v b="$2" 'BEGIN { split(b, g, /[x+]/); printf "%d", 100
 
 e2e_start "$data"
 e2e_capture "$work/menu.png"
-button=$(e2e_box Canvas/Menu/New_Game_Btn)
-same_as_menu() {  # picture: the menu's new-game button is there (drifting clouds may cross it)
+# The stats button: the load and new-game plates change once a match is saved.
+button=$(e2e_box Canvas/Menu/Stat_Btn)
+same_as_menu() {  # picture: the menu's stats button is there (drifting clouds may cross it)
   [ "$(share "$(e2e_changed "$work/menu.png" "$1" "$button")" "$button")" -lt 15 ]
 }
 not_menu() { ! same_as_menu "$1"; }

@@ -110,7 +110,7 @@ TEST_F(TwelfthKind, IsBuiltOnAPlaceThroughTheBuildingPanelAndFires) {
     ASSERT_EQ(place.child_count(), 1);
     SceneObject& tower = *place.child(0);
     EXPECT_EQ(tower.name(), "Test Tower");
-    EXPECT_NE(tower.get_component<Shooter_Tower>(), nullptr);
+    EXPECT_NE(tower.get_component<ShooterTower>(), nullptr);
     EXPECT_EQ(im().Money, 400 - row.price);
     EXPECT_EQ(settings.get_int(keys::tower(1, "Test Tower"), keys::no_tower), 1);
     EXPECT_EQ(text("Tower_Name_Text"), "Test Tower");
