@@ -358,7 +358,9 @@ void build_dialogs(SceneParts& p, SceneObject& ingame) {
     fail.set_active(false);
     gm->Fail_Game_UI = fail.ref();
 
-    if (p.speed_and_pause) p.speed_and_pause->modal_dialogs = {sell.ref(), unlock.ref(), fail.ref()};
+    // The defeat dialog does not hold the match: the monsters still on the road walk on behind it and
+    // may lower the life further (and end the wave), which the retry and the stored game rely on.
+    if (p.speed_and_pause) p.speed_and_pause->modal_dialogs = {sell.ref(), unlock.ref()};
 }
 
 }  // namespace

@@ -63,8 +63,6 @@ void add_ads(Scene& scene, AdMode mode) {
     auto& net = holder.add_component<SimulatedAdNetwork>();
     net.mode = mode;
     scene.set_ads(&net);
-    // The video stops the match while it plays, like the dialogs.
-    need<SpeedAndPause>(scene, "Speed_And_Pause").video = &net;
 
     // On an object of its own that is active from the start, so the first video loads at once.
     auto& ad = scene.create("Reward_Ad").add_component<Reward_Ad>();

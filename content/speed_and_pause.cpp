@@ -4,7 +4,6 @@
 #include "platform/local_text.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
-#include "platform/simulated_ad_network.hpp"
 
 namespace nr {
 
@@ -34,7 +33,6 @@ void SpeedAndPause::update(float /*dt*/) {
 }
 
 bool SpeedAndPause::held_by_dialog() const {
-    if (video && video->showing()) return true;
     for (ObjectRef d : modal_dialogs)
         if (const SceneObject* o = d.get(); o && o->active_in_hierarchy()) return true;
     return false;

@@ -12,15 +12,14 @@ namespace nr {
 class Label;
 class Runner;
 class Scene;
-class SimulatedAdNetwork;
 
 /// The match screen's speed button (x1, x2, x4) and pause button. Speed runs more whole frames
 /// of game time per shown frame; pause stops game time while the panels keep working (see
 /// Runner). Neither is a rule of the game nor stored: leaving the match screen lifts the pause
 /// and plays at x1 until the match is back (then at the speed chosen before).
-/// A modal dialog (unlock offer, sell confirmation, defeat) or the video holds the match still the
-/// same way while it is shown, without the paused banner: monsters, shots, timers and Auto wait
-/// for the player's answer.
+/// A modal dialog (unlock offer, sell confirmation) holds the match still the same way while it is
+/// shown, without the paused banner: monsters, shots, timers and Auto wait for the player's answer.
+/// The defeat dialog and its video do not: after a defeat the monsters on the road walk on.
 /// Put it on an always-active object; it needs the frame loop's Runner to have any effect.
 class SpeedAndPause : public ComponentOf<SpeedAndPause> {
 public:
@@ -41,8 +40,6 @@ public:
     Label* paused_hint = nullptr;
     /// Dialogs that stop the match while any of them is shown.
     std::vector<ObjectRef> modal_dialogs;
-    /// The rewarded video: it stops the match while it plays (none: no video).
-    const SimulatedAdNetwork* video = nullptr;
 
     /// Bound to the speed button: the next speed.
     void Click_Speed();
@@ -52,7 +49,7 @@ public:
     int speed() const { return speeds[index_]; }
     /// True while the player has paused the match.
     bool paused() const { return paused_; }
-    /// True while a modal dialog or the video is shown.
+    /// True while a modal dialog is shown.
     bool held_by_dialog() const;
 
     /// Matches the captions to the state before the first frame.

@@ -10,8 +10,11 @@ namespace {
 
 bool is_latin(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Words that stay as they are in every language: symbols, and the counter words the game writes in
+// one form ("Lv" of the level, "Enemy" of the monster count).
 bool is_symbol_word(std::string_view w) {
-    return w == "Lv" || w == "x" || w == "II" || w == "X" || (w.size() == 1 && w[0] >= 'A' && w[0] <= 'Z');
+    return w == "Lv" || w == "Enemy" || w == "x" || w == "II" || w == "X" ||
+           (w.size() == 1 && w[0] >= 'A' && w[0] <= 'Z');
 }
 
 }  // namespace

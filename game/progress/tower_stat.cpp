@@ -61,7 +61,18 @@ void Tower_Stat::Refresh_Upgread() {
     const TowerKind kind = kind_named(selected_);
     if (kind == TowerKind::Count) return set_upgrade_interactable(false);
     const int used = settings().get_int(keys::upgrade_count(row_of(kind).name), 0);
-    set_upgrade_interactable(Stat_Point > 0 && used < row_of(kind).upgrade_cap);
+    // Usable while the kind is below its cap; without a point to spend a press keeps everything as it
+    // is, and the button only looks spent.
+    set_upgrade_interactable(used < row_of(kind).upgrade_cap);
+    show_points_look();
+}
+
+void Tower_Stat::show_points_look() {
+    SceneObject* o = Upgread_Btn.get();
+    if (Image* look = o ? o->get_component<Image>() : nullptr) {
+        const float v = Stat_Point > 0 ? 1.0f : 0.55f;
+        look->color.r = look->color.g = look->color.b = v;
+    }
 }
 
 void Tower_Stat::set_upgrade_interactable(bool on) {

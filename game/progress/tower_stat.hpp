@@ -65,7 +65,9 @@ private:
     // Shows the selected kind again from the current catalogue.
     void Refresh_Selected();
     void set_upgrade_interactable(bool on);
-    /// The upgrade button answers only with a kind chosen, below its cap, and a point to spend.
+    /// Greys the upgrade button while no stat point is left to spend (it stays pressable).
+    void show_points_look();
+    /// The upgrade button answers only with a kind chosen and below its cap.
     void Refresh_Upgread();
 
     std::string selected_;

@@ -258,8 +258,27 @@ TEST_P(ModalHold, TheDialogHoldsTheMatchStill) {
     EXPECT_NE(walker->scene_position(), at) << "walking on once the dialog is gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, ModalHold,
-                         ::testing::Values("Dialogs/Sell_Tower_UI", "Dialogs/UnRock_Tower_UI", "Dialogs/Fail_Game_UI"));
+INSTANTIATE_TEST_SUITE_P(Dialogs, ModalHold, ::testing::Values("Dialogs/Sell_Tower_UI", "Dialogs/UnRock_Tower_UI"));
+
+// After a defeat the monsters still on the road walk on behind the dialog (they may lower the
+// life further and end the wave): the defeat dialog is no pause.
+TEST_F(MatchView, TheDefeatDialogLetsTheRoadWalkOn) {
+    start_match();
+    press("Start_Btn");
+    frames(160);
+    Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
+    ASSERT_FALSE(im->Monster_List.empty());
+    SceneObject* walker = im->Monster_List.front().get();
+    ASSERT_NE(walker, nullptr);
+    one("Dialogs/Fail_Game_UI").set_active(true);
+    frames(1);
+    const Vec3 at = walker->scene_position();
+    const double time = scene.time();
+    frames(60);
+    EXPECT_FALSE(runner.paused());
+    EXPECT_GT(scene.time(), time) << "game time runs on";
+    EXPECT_NE(walker->scene_position(), at) << "the monster walks on behind the dialog";
+}
 
 // The unlock offer at level 10 with Auto on: the next wave waits for the answer.
 TEST_F(MatchView, TheUnlockOfferStopsAutoUntilAnswered) {

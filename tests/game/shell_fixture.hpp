@@ -12,6 +12,7 @@
 #include "game/progress/tower_stat.hpp"
 #include "match_fixture.hpp"
 #include "platform/debug_log.hpp"
+#include "platform/image.hpp"
 
 namespace nr::test {
 
@@ -134,6 +135,8 @@ private:
         stat_speed = &text(stat_ui, "Tower_Speed_Text");
         stat_point_text = &text(stat_ui, "Stat_Point_Text");
         upgread_btn = &pressable(stat_ui, "Upgread_Btn", true);
+        upgread_btn->add_component<Image>();
+        upgread_btn->add_component<Image>();
         reset_btn = &pressable(stat_ui, "Reset_Btn", true);
 
         SceneObject& managers = *scene.find("Managers");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/image.hpp"
 #include "shell_fixture.hpp"
 
 namespace {
@@ -9,6 +10,13 @@ namespace {
 using nr::test::kind_colour;
 using nr::test::ShellScene;
 namespace keys = nr::keys;
+using nr::Image;
+
+// The upgrade button greys out (it stays pressable) while no stat point is left to spend.
+bool looks_spent(const ShellScene& s) {
+    const Image* look = s.upgread_btn->get_component<Image>();
+    return look && look->color.r < 1.0f;
+}
 
 // Every kind unlocked and `points` to spend.
 void unlock_all(ShellScene& s, int points) {
@@ -117,7 +125,8 @@ TEST(TowerStat, OneUpgradeOfEachKindStoresItsStepAndShowsTheNewValue) {
         EXPECT_EQ(s.stat_name->text, keys::tower_names[r.kind]);
         EXPECT_EQ(s.settings.get_int(keys::upgrade_count(keys::tower_names[r.kind]), -1), 1);
         EXPECT_EQ(s.settings.get_int("stat_point", -1), points);
-        EXPECT_EQ(ShellScene::usable(s.upgread_btn), points > 0) << "two more upgrades are left, while points last";
+        EXPECT_TRUE(ShellScene::usable(s.upgread_btn)) << "two more upgrades are left";
+        EXPECT_EQ(looks_spent(s), points == 0) << "greyed once the points are gone";
     }
 }
 
@@ -125,8 +134,8 @@ TEST(TowerStat, UpgradeWithoutPointsChangesNothing) {
     ShellScene s;
     s.play();
     ASSERT_TRUE(s.select_kind(0));
-    EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "no point: the button is disabled";
-    s.stat->Click_Upgread();  // the operation itself still refuses
+    EXPECT_TRUE(looks_spent(s)) << "no point: the button looks spent";
+    ASSERT_TRUE(s.press(s.upgread_btn)) << "but is still pressable below the cap";
     EXPECT_EQ(s.stat->Stat_Point, 0);
     EXPECT_EQ(s.settings.get_int("wood_power", -1), -1);
     EXPECT_EQ(s.settings.get_int("Wood Towerupgread", -1), -1);
@@ -206,24 +215,27 @@ TEST(TowerStat, ResetShowsTheKindWithoutItsUpgradesAtOnce) {
     // No stat button pressed since: the panel already shows the base power and can be upgraded.
     EXPECT_EQ(s.stat_power->text, "Power : 60");
     EXPECT_EQ(s.stat->Stat_Point, 0) << "no kind unlocked: no point to give back";
-    EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "no point to spend";
+    EXPECT_TRUE(ShellScene::usable(s.upgread_btn)) << "below the cap again";
+    EXPECT_TRUE(looks_spent(s)) << "no point to spend";
 }
 
-// The upgrade button answers only when a point can be spent on the chosen kind.
-TEST(TowerStat, TheUpgradeButtonIsDisabledWithoutAStatPoint) {
+// The upgrade button is usable for a chosen kind below its cap, and greyed while no point is left.
+TEST(TowerStat, TheUpgradeButtonLooksSpentWithoutAStatPoint) {
     ShellScene s;
     s.settings.set_int("stat_point", 1);
     s.play();
     EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "nothing chosen";
     ASSERT_TRUE(s.select_kind(0));
     EXPECT_TRUE(ShellScene::usable(s.upgread_btn));
+    EXPECT_FALSE(looks_spent(s));
     ASSERT_TRUE(s.press(s.upgread_btn));
     EXPECT_EQ(s.stat->Stat_Point, 0);
-    EXPECT_FALSE(ShellScene::usable(s.upgread_btn)) << "the last point is spent";
-    // A point granted later (an unlock) enables it again for the kind shown.
+    EXPECT_TRUE(ShellScene::usable(s.upgread_btn)) << "two more upgrades are left";
+    EXPECT_TRUE(looks_spent(s)) << "the last point is spent";
+    // A point granted later (an unlock) lights it again for the kind shown.
     s.stat->Stat_Point += 1;
     s.stat->Stat_Save();
-    EXPECT_TRUE(ShellScene::usable(s.upgread_btn));
+    EXPECT_FALSE(looks_spent(s));
 }
 
 }  // namespace

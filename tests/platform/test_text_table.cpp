@@ -163,7 +163,7 @@ TEST(TranslationCheck, SymbolsAreNotWords) {
     };
     for (const Case& c : {Case{"Lv 5", false}, Case{"x4", false}, Case{"II", false}, Case{"X", false},
                           Case{"P 또는 ▶", false}, Case{"11 x Lv1-3", false}, Case{"400", false},
-                          Case{"다음: 11 x Lv1", false}, Case{"MENU", true}, Case{"Enemy  11", true},
+                          Case{"다음: 11 x Lv1", false}, Case{"MENU", true}, Case{"Enemy  11", false}, Case{"Enemies 11", true},
                           Case{"1.5s", true}, Case{"Lvl 5", true}})
         EXPECT_EQ(has_latin_words(c.text), c.words) << c.text;
 }
