@@ -7,8 +7,9 @@ namespace nr {
 class Ingame_Manager;
 class Label;
 
-/// The buying panel offers a Buy button only for a place that can be bought: an "X" place shows
-/// its panel (the price reads "X" and the hint says why) without one. Put it on the buying panel.
+/// The buying panel shows its Buy button only for a place that can be bought: an "X" place shows
+/// its panel (the price reads "X" and the hint says why) with the button out of sight. Put it on
+/// the buying panel.
 class PlaceOfferLook : public ComponentOf<PlaceOfferLook> {
 public:
     /// The match controller (the selected place).
@@ -18,7 +19,7 @@ public:
     /// The panel's title and hint: what the place offers, so an "X" place does not read as for sale.
     Label* title = nullptr;
     Label* hint = nullptr;
-    /// Shows or hides the Buy button for the place selected now.
+    /// Shows or hides the Buy button's look for the place selected now.
     void update(float dt) override;
 
 private:

@@ -346,15 +346,28 @@ TEST_F(MatchView, KindsBeyondTheMoneyAreDimmedAndARefusalShakesThePrice) {
     EXPECT_EQ(main_scene_controllers(scene).ingame_manager.Money, 300) << "nothing was bought";
 }
 
-// An "X" place shows its panel without a Buy button; a place for sale shows one.
+// An "X" place shows its panel without a Buy button in sight (a press where it stands buys
+// nothing, as ever); a place for sale shows one.
 TEST_F(MatchView, AnXPlaceShowsNoBuyButton) {
+    auto buy_in_sight = [&] {
+        SceneObject& b = one("UnRock_UI/Buy_Btn");
+        const Image* look = b.get_component<Image>();
+        return b.active_in_hierarchy() && look && look->color.a > 0;
+    };
     start_match();
     press("Easy0_Tower/#18");
+    frames(1);
     ASSERT_TRUE(one("Bottom_Bar/UnRock_UI").active_in_hierarchy());
     EXPECT_EQ(text("UnRock_UI/place_Price_Text"), "X");
-    EXPECT_FALSE(one("UnRock_UI/Buy_Btn").active_in_hierarchy());
+    EXPECT_FALSE(buy_in_sight());
+    const int money = main_scene_controllers(scene).ingame_manager.Money;
+    const int bought = main_scene_controllers(scene).ingame_manager.UnRock_Count;
+    press("UnRock_UI/Buy_Btn");
+    EXPECT_EQ(main_scene_controllers(scene).ingame_manager.Money, money);
+    EXPECT_EQ(main_scene_controllers(scene).ingame_manager.UnRock_Count, bought);
     press("Easy0_Tower/#0");
-    EXPECT_TRUE(one("UnRock_UI/Buy_Btn").active_in_hierarchy());
+    frames(1);
+    EXPECT_TRUE(buy_in_sight());
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ protected:
     }
     std::string text(const std::string& suffix) { return one(suffix).get_component<Label>()->text; }
     bool shown(const std::string& suffix) { return one(suffix).active_in_hierarchy(); }
+    // Active and not faded out of sight.
+    bool in_sight(const std::string& suffix) {
+        const Image* look = one(suffix).get_component<Image>();
+        return shown(suffix) && (!look || look->color.a > 0);
+    }
     void new_match() {
         press("New_Game_Btn");
         press("Game_Start_Btn");
@@ -98,7 +103,7 @@ TEST_F(Panels, TheBuyingPanelSaysWhetherThePlaceIsForSale) {
     new_match();
     press("Easy0_Tower/#0");  // "N"
     EXPECT_EQ(text("UnRock_UI/Title"), "Buy this place to build on it");
-    EXPECT_TRUE(shown("UnRock_UI/Buy_Btn"));
+    EXPECT_TRUE(in_sight("UnRock_UI/Buy_Btn"));
     SceneObject* x = nullptr;
     for (SceneObject* p : one("Ingame/Easy0_Tower").children())
         if (p->name() == "X") x = p;
@@ -107,7 +112,7 @@ TEST_F(Panels, TheBuyingPanelSaysWhetherThePlaceIsForSale) {
     frames(1);
     EXPECT_EQ(text("UnRock_UI/Title"), "This place is not for sale");
     EXPECT_EQ(text("UnRock_UI/Hint"), "An X place can never be bought.");
-    EXPECT_FALSE(shown("UnRock_UI/Buy_Btn"));
+    EXPECT_FALSE(in_sight("UnRock_UI/Buy_Btn"));
 }
 
 // Three stat points and the snow tower (so Easy 2) unlocked before the start.
