@@ -18,18 +18,14 @@
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
+#include "whole_scene.hpp"
 
 namespace {
 
 using namespace nr;
 
-constexpr float frame_time = 1.0f / 60.0f;
-
-class FightEffects : public ::testing::Test {
+class FightEffects : public nr::test::WholeScene {
 protected:
-    MemorySettings settings;
-    Scene scene{settings};
-    Runner runner{scene};
     Ingame_Manager* im = nullptr;
     FightEffectsLayer* fx = nullptr;
     void SetUp() override {
@@ -40,18 +36,6 @@ protected:
         press("New_Game_Btn");
         press("Map0");
         press("Game_Start_Btn");
-    }
-    SceneObject& one(const std::string& suffix) {
-        auto found = scene.find_all_by_suffix(suffix);
-        if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
-        return *found.front();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) runner.frame(frame_time);
-    }
-    void press(const std::string& suffix) {
-        ASSERT_TRUE(scene.press(one(suffix))) << suffix;
-        frames(1);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
+#include "whole_scene.hpp"
 
 namespace {
 
@@ -25,32 +26,16 @@ using namespace nr;
 
 constexpr float frame_time = 1.0f / 60.0f;
 
-class MatchView : public ::testing::Test {
+class MatchView : public nr::test::WholeScene {
 protected:
-    MemorySettings settings;
-    Scene scene{settings};
-    Runner runner{scene};
     void SetUp() override { build_main_scene(scene, Assets{NR_ASSETS_DIR}, &runner); }
 
-    SceneObject& one(const std::string& suffix) {
-        auto found = scene.find_all_by_suffix(suffix);
-        if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
-        return *found.front();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) runner.frame(frame_time);
-    }
-    void press(const std::string& suffix) {
-        ASSERT_TRUE(scene.press(one(suffix))) << suffix;
-        frames(1);
-    }
     void start_match() {
         frames(1);
         press("New_Game_Btn");
         press("Map0");
         press("Game_Start_Btn");
     }
-    std::string text(const std::string& suffix) { return one(suffix).get_component<Label>()->text; }
 };
 
 TEST(NextWaveText, PreviewsCountAndLevelsFromTheWaveTable) {

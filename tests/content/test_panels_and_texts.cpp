@@ -16,13 +16,15 @@
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
 #include "platform/translation_check.hpp"
+#include "whole_scene.hpp"
 
 namespace {
 
 using namespace nr;
 
-class Panels : public ::testing::Test {
+class Panels : public nr::test::WholeScene {
 protected:
+    Panels() : WholeScene(3) {}
     void SetUp() override {
         preset();
         build_main_scene(scene, Assets{NR_ASSETS_DIR});
@@ -30,19 +32,6 @@ protected:
     }
     // What is stored before the game starts.
     virtual void preset() {}
-    SceneObject& one(const std::string& suffix) {
-        auto found = scene.find_all_by_suffix(suffix);
-        if (found.size() != 1) throw std::runtime_error("no unique " + suffix);
-        return *found.front();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) runner.frame(1.0f / 60.0f);
-    }
-    void press(const std::string& suffix) {
-        ASSERT_TRUE(scene.press(one(suffix))) << suffix;
-        frames(1);
-    }
-    std::string text(const std::string& suffix) { return one(suffix).get_component<Label>()->text; }
     bool shown(const std::string& suffix) { return one(suffix).active_in_hierarchy(); }
     // Active and not faded out of sight.
     bool in_sight(const std::string& suffix) {
@@ -63,9 +52,6 @@ protected:
         return one("First_Game_Guide").get_component<FirstGameGuide>()->target();
     }
 
-    MemorySettings settings;
-    Scene scene{settings, 3};
-    Runner runner{scene};
 };
 
 TEST_F(Panels, TheTowerPanelShowsWhatTheKindDoesItsRangeAndItsDamage) {
