@@ -11,6 +11,7 @@
 namespace nr {
 
 class Button;
+class Scene;
 
 /// Colours shared by every screen, so the menus read as one game.
 namespace palette {
@@ -25,6 +26,10 @@ inline constexpr Color danger{255, 110, 96, 255};
 /// Behind dialogs: darkens the screen under them.
 inline constexpr Color dim{0, 0, 0, 165};
 }  // namespace palette
+
+/// A new root object of `scene` named `name` (a controller's object, a layer over every screen), so
+/// that builders need not see the whole scene.
+SceneObject& make_root(Scene& scene, std::string name);
 
 /// A named child of `parent` at `pos` (local) with a rect of `size`; nothing drawn yet.
 SceneObject& make_node(SceneObject& parent, std::string name, Vec2 pos = {}, Vec2 size = {});

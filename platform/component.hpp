@@ -11,6 +11,7 @@ class Random;
 class Resources;
 class Scene;
 class SceneObject;
+class SceneServices;
 class Settings;
 class Trigger;
 
@@ -55,6 +56,8 @@ public:
     Scene& scene() const;
 
     // [SECTION] The scene's services, reachable without the whole scene's header
+    /// Settings, random numbers, pictures, input, texts, sound, physics, ads and clocks.
+    SceneServices& services() const;
     /// The stored settings.
     Settings& settings() const;
     /// The scene's random number engine.

@@ -10,6 +10,8 @@
 
 namespace nr {
 
+class SceneServices;
+
 /// A named node of the scene: active flag, parent, children by index, local position and rotation,
 /// a rect size for UI and drawing, and components. Owned by its Scene; refer to it with ObjectRef.
 class SceneObject {
@@ -124,6 +126,10 @@ public:
 
     /// The scene that owns this object.
     Scene& scene() const { return *scene_; }
+    /// That scene's services (settings, pictures, texts, sound, clocks...), without its header.
+    SceneServices& services() const;
+    /// Makes a new active child named `name`, last among the children.
+    SceneObject& create_child(std::string name);
     /// This object's id.
     ObjectId id() const { return id_; }
     /// A weak handle to this object.
