@@ -1,6 +1,7 @@
 #include "platform/scene_services.hpp"
 
 #include "platform/audio.hpp"
+#include "platform/physics_world.hpp"
 
 namespace nr {
 

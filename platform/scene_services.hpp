@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/input.hpp"
-#include "platform/physics_world.hpp"
 #include "platform/random.hpp"
 #include "platform/resources.hpp"
 #include "platform/sound_board.hpp"
@@ -11,9 +10,10 @@
 
 namespace nr {
 
-class Settings;
 class AudioOutput;
+class PhysicsWorld;
 class RewardedAdService;
+class Settings;
 
 /// What a scene lends the parts that live in it, apart from its objects: the store, random
 /// numbers, pictures, input, texts, trigger contacts, sound, the ad service and the clocks.

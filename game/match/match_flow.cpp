@@ -16,6 +16,7 @@
 #include "game/units/monster.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/image.hpp"
+#include "platform/label.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/scene_services.hpp"
 #include "platform/settings.hpp"

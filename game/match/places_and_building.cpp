@@ -12,6 +12,7 @@
 #include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/data/kind_texts.hpp"
+#include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/tower_removal.hpp"

@@ -18,6 +18,7 @@
 #include "platform/scene_object.hpp"
 #include "platform/scene_services.hpp"
 #include "platform/settings.hpp"
+#include "platform/slider.hpp"
 #include "platform/trigger.hpp"
 
 namespace nr {
