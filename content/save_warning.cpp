@@ -30,7 +30,7 @@ void SaveWarning::update(float /*dt*/) {
 }
 
 SceneObject& build_save_warning(SceneObject& canvas) {
-    SceneObject& n = make_toast(canvas, "Save_Warning", {1020.0f, 190.0f}, {0.0f, 640.0f});
+    SceneObject& n = make_toast(canvas, "Save_Warning", Size{1020.0f, 190.0f}, Pos{0.0f, 640.0f});
     auto& text = n.add_component<Label>();
     text.font_size = 36.0f;
     text.color = palette::danger;
