@@ -186,6 +186,7 @@ void build_exit_notice(SceneParts& p) {
     Label* text = nullptr;
     SceneObject& n = make_notice(*p.canvas, "Exit_Back", Size{960.0f, 130.0f}, Pos{0.0f, -570.0f}, text);
     p.texts[0] = text;
+    set_draw_layer(n, layer::top);
     n.set_active(false);
     p.exit->Exit_Back = n.ref();
 }
