@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <typeinfo>
 
 #include "platform/scene_object.hpp"
@@ -24,6 +25,7 @@ int layer_index(LayerBits bits) {
 constexpr float kMaxReachCells = 4.0f;
 // Cell coordinates are clamped here, so that shapes far off the canvas still hash.
 constexpr float kCellLimit = 1.0e9f;
+constexpr float kFloatMax = std::numeric_limits<float>::max();
 // Groups of pairs larger than this are sorted with std::sort instead of by insertion.
 constexpr std::size_t kInsertionSortMax = 32;
 
@@ -104,6 +106,7 @@ struct PhysicsWorld::Impl {
     bool busy = false;     // stepping or delivering
     bool dirty = false;    // a remove() happened since the last purge
     bool changed = false;  // the registered set changed since the last step
+    bool renumbered = true;  // `order` changed since the last refresh: slots and ids to set again
 
     // Registered triggers in contact-id order (null where removed), then the ones added since the
     // last step. Trigger::physics_slot indexes `order`, or `joining` past the end of `order`.
@@ -114,7 +117,6 @@ struct PhysicsWorld::Impl {
 
     // Per step, indexed like `order`.
     std::vector<Body> bodies;
-    std::vector<Aabb> boxes;
     std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
     std::vector<Found> found, sorted;  // found holds nfound pairs; its size only grows
     std::size_t nfound = 0;
@@ -210,6 +212,7 @@ struct PhysicsWorld::Impl {
     void settle_order() {
         if (!changed) return;
         changed = false;
+        renumbered = true;
         std::erase(order, nullptr);
         std::erase(joining, nullptr);
         if (!joining.empty()) {
@@ -240,13 +243,15 @@ struct PhysicsWorld::Impl {
 
     void refresh() {
         for (auto& l : by_layer) l.clear();
-        reach.fill(0.0f);
-        for (LayerGrid& g : grids) {
+        // Extents and reaches are gathered in locals: written through the grids they would be
+        // read back from memory for every shape.
+        std::array<float, kLayers> side{};
+        std::array<int, kLayers> x0, y0, x1, y1;
+        x0.fill(INT32_MAX), y0.fill(INT32_MAX), x1.fill(INT32_MIN), y1.fill(INT32_MIN);
+        std::array<float, kLayers> far{};
+        for (int l = 0; l < kLayers; ++l)
             // Cells are sized by the reach of the step before: only the speed depends on it.
-            g.side = std::max(cell, g.next_side);
-            g.x0 = g.y0 = INT32_MAX;
-            g.x1 = g.y1 = INT32_MIN;
-        }
+            side[l] = grids[l].side = std::max(cell, grids[l].next_side);
         big.clear();
         std::uint32_t live = 0;
         for (int l = 0; l < kLayers; ++l)
@@ -254,50 +259,66 @@ struct PhysicsWorld::Impl {
         float max_reach = kMaxReachCells * cell;
         std::size_t n = order.size();
         bodies.resize(n);
-        boxes.resize(n);
         ids.resize(n);
+        // Slots and ids change only when the registered set does.
+        const bool renumber = renumbered;
+        renumbered = false;
         for (std::size_t i = 0; i < n; ++i) {
             Trigger* t = order[i];
-            t->physics_slot = static_cast<int>(i);
-            ids[i] = t->contact_id_;
+            if (renumber) {
+                t->physics_slot = static_cast<int>(i);
+                ids[i] = t->contact_id_;
+            }
             Body& b = bodies[i];
-            b.place = Place::Skip;
             int l = layer_index(t->layer);
-            if (l < 0 || l >= kLayers || !((live >> l) & 1u)) continue;
+            if (l < 0 || !((live >> l) & 1u)) {
+                b.place = Place::Skip;
+                continue;
+            }
             const SceneObject& o = t->object();
             b.obj = o.id().index;
             b.layer = static_cast<std::uint8_t>(l);
-            Aabb box;
             // Plain circles are most of the load: no virtual call for them.
             if (&typeid(*t) == &typeid(CircleTrigger)) {
                 float r = std::max(static_cast<const CircleTrigger*>(t)->radius, 0.0f);
+                Vec2 c = t->offset == Vec2{} ? o.scene_position().xy() : t->scene_center();
+                // The same as every side of its bounds and the radius being finite (r is not
+                // negative): |c| + r is exactly the magnitude of the side further out.
+                if (!(std::fabs(c.x) + r <= kFloatMax) || !(std::fabs(c.y) + r <= kFloatMax)) {
+                    b.place = Place::Skip;
+                    continue;
+                }
                 b.shape.kind = PlacedShape::Kind::Circle;
-                b.shape.center = t->offset == Vec2{} ? o.scene_position().xy() : t->scene_center();
+                b.shape.center = c;
                 b.shape.radius = r;
                 b.reach = r;
-                box = {{b.shape.center.x - r, b.shape.center.y - r}, {b.shape.center.x + r, b.shape.center.y + r}};
             } else {
                 b.shape = t->placed();
                 b.reach = b.shape.kind == PlacedShape::Kind::Circle ? b.shape.radius
                                                                     : std::hypot(b.shape.half_size.x, b.shape.half_size.y);
-                box = shape_bounds(b.shape);
+                if (!finite(shape_bounds(b.shape)) || !std::isfinite(b.reach)) {
+                    b.place = Place::Skip;
+                    continue;
+                }
             }
-            if (!finite(box) || !std::isfinite(b.reach)) continue;
-            boxes[i] = box;
             if (b.reach > max_reach) {
                 b.place = Place::Big;
                 big.push_back(static_cast<std::uint32_t>(i));
                 continue;
             }
             b.place = Place::Grid;
-            reach[l] = std::max(reach[l], b.reach);
-            LayerGrid& g = grids[l];
-            b.cx = cell_of(b.shape.center.x, g.side);
-            b.cy = cell_of(b.shape.center.y, g.side);
-            g.x0 = std::min(g.x0, b.cx), g.x1 = std::max(g.x1, b.cx);
-            g.y0 = std::min(g.y0, b.cy), g.y1 = std::max(g.y1, b.cy);
+            far[l] = std::max(far[l], b.reach);
+            int cx = cell_of(b.shape.center.x, side[l]), cy = cell_of(b.shape.center.y, side[l]);
+            b.cx = cx, b.cy = cy;
+            x0[l] = std::min(x0[l], cx), x1[l] = std::max(x1[l], cx);
+            y0[l] = std::min(y0[l], cy), y1[l] = std::max(y1[l], cy);
             by_layer[l].push_back(static_cast<std::uint32_t>(i));
         }
+        for (int l = 0; l < kLayers; ++l) {
+            LayerGrid& g = grids[l];
+            g.x0 = x0[l], g.y0 = y0[l], g.x1 = x1[l], g.y1 = y1[l];
+        }
+        reach = far;
     }
 
     // Which layer pairs to search, and from which side: walk the layer with fewer shapes, look
@@ -414,28 +435,34 @@ struct PhysicsWorld::Impl {
                 x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
             }
-            if (found.size() < nfound + cells.size() + 1) found.resize(2 * (nfound + cells.size() + 1));
-            Found* out = found.data();
-            std::size_t nf = nfound, nc = 0;
+            // First the bounding circles alone, over every entry of the cells: most fail, and a
+            // filter without branches beats guessing which. Then the few that pass.
+            std::size_t nc = 0;
             for (int cy = y0; cy <= y1; ++cy)
                 for (int cx = x0; cx <= x1; ++cx) {
                     std::uint32_t h = Dense ? g.base + std::uint32_t((cy - g.y0) * g.w + (cx - g.x0))
                                             : hashed_base + (cell_hash(cx, cy, gl) & mask);
-                    // Most entries fail; a filter without branches beats guessing which.
                     for (std::uint32_t k = bucket_start[h], end = bucket_start[h + 1]; k < end; ++k) {
                         const CellEntry& e = cells[k];
                         float dx = e.x - qx, dy = e.y - qy, rr = qr + e.r;
-                        bool hit = (dx * dx + dy * dy < rr * rr) & (!same | (e.body > i));
+                        bool hit = dx * dx + dy * dy < rr * rr;
+                        // A hashed bucket holds other cells and layers too (and may be met again
+                        // as another cell of the same search).
                         if constexpr (!Dense) hit &= (e.cx == cx) & (e.cy == cy) & ((e.tag & 0xFF) == layer);
-                        bool plain = q_circle & ((e.tag & kPlainCircle) != 0);
-                        out[nf] = {std::min(i, e.body), std::max(i, e.body)};
-                        nf += hit & plain & (e.obj != q.obj);
-                        cand[nc] = e.body;
-                        nc += hit & !plain;
+                        cand[nc] = k;
+                        nc += hit;
                     }
                 }
-            nfound = nf;
-            for (std::size_t k = 0; k < nc; ++k) exact(i, cand[k]);
+            if (found.size() < nfound + nc) found.resize(std::max<std::size_t>(64, 2 * (nfound + nc)));
+            for (std::size_t c = 0; c < nc; ++c) {
+                const CellEntry& e = cells[cand[c]];
+                if (same && e.body <= i) continue;
+                if (q_circle && (e.tag & kPlainCircle)) {
+                    if (e.obj != q.obj) found[nfound++] = {std::min(i, e.body), std::max(i, e.body)};
+                } else {
+                    exact(i, e.body);
+                }
+            }
         }
     }
 
@@ -452,7 +479,7 @@ struct PhysicsWorld::Impl {
             for (std::uint32_t j = 0; j < bodies.size(); ++j) {
                 const Body& o = bodies[j];
                 if (o.place == Place::Skip || j == g || (o.place == Place::Big && j < g)) continue;
-                if (layers_meet(gl, o.layer) && boxes_touch(boxes[g], boxes[j])) exact(g, j);
+                if (layers_meet(gl, o.layer) && boxes_touch(shape_bounds(bodies[g].shape), shape_bounds(o.shape))) exact(g, j);
             }
         }
         sort_found();
@@ -510,15 +537,23 @@ struct PhysicsWorld::Impl {
     // Calls every component of the receiver's object while the receiver stays in the world and
     // `alive()` holds (the event was not dropped meanwhile).
     // The list is read again each time: a callback may add components.
+    // Components that do not override the event's callback are passed over: their call would do
+    // nothing, and no callback runs that could change what the checks see.
+    static std::uint8_t call_bit(Kind kind) {
+        return kind == Kind::Enter ? trigger_call::enter : kind == Kind::Stay ? trigger_call::stay : trigger_call::exit;
+    }
+
     template <class Alive>
     void tell(Trigger* r, std::uint32_t er, Kind kind, Trigger* other, const Alive& alive) {
+        const std::uint8_t bit = call_bit(kind);
         for (std::size_t k = 0;; ++k) {
             // `alive` first: a dropped event may hold a trigger that is being freed.
             if (!alive() || r->epoch != er) return;
             SceneObject& o = r->object();
+            if (!(o.trigger_calls() & bit)) return;
             if (!o.active_in_hierarchy() || k >= o.components().size()) return;
             Component* c = o.components()[k].get();
-            if (!c->awoken()) continue;
+            if (!c->awoken() || !(c->trigger_calls() & bit)) continue;
             switch (kind) {
                 case Kind::Enter: c->on_trigger_enter(*other); break;
                 case Kind::Stay: c->on_trigger_stay(*other); break;
@@ -542,6 +577,7 @@ struct PhysicsWorld::Impl {
         if (kind == Kind::Enter) c.announced = true;
         Trigger* a = c.a;
         Trigger* b = c.b;
+        if (!((a->object().trigger_calls() | b->object().trigger_calls()) & call_bit(kind))) return;
         std::uint32_t ea = c.ea, eb = c.eb;
         auto alive = [this, k] { return !contacts[k].dead; };
         tell(a, ea, kind, b, alive);
@@ -674,7 +710,6 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
     for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
     w.bodies.reserve(triggers);
-    w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
