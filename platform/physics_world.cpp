@@ -26,8 +26,6 @@ constexpr float kMaxReachCells = 4.0f;
 // Cell coordinates are clamped here, so that shapes far off the canvas still hash.
 constexpr float kCellLimit = 1.0e9f;
 constexpr float kFloatMax = std::numeric_limits<float>::max();
-// Groups of pairs larger than this are sorted with std::sort instead of by insertion.
-constexpr std::size_t kInsertionSortMax = 32;
 
 enum class Kind : std::uint8_t { Exit, Enter, Stay };
 
@@ -118,7 +116,7 @@ struct PhysicsWorld::Impl {
     // Per step, indexed like `order`.
     std::vector<Body> bodies;
     std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
-    std::vector<Found> found, sorted;  // found holds nfound pairs; its size only grows
+    std::vector<Found> found, by_hi, sorted;  // found holds nfound pairs; its size only grows
     std::size_t nfound = 0;
     std::vector<std::uint32_t> group_start;
 
@@ -246,8 +244,9 @@ struct PhysicsWorld::Impl {
         // Extents and reaches are gathered in locals: written through the grids they would be
         // read back from memory for every shape.
         std::array<float, kLayers> side{};
-        std::array<int, kLayers> x0, y0, x1, y1;
-        x0.fill(INT32_MAX), y0.fill(INT32_MAX), x1.fill(INT32_MIN), y1.fill(INT32_MIN);
+        // Cells grow with their coordinate, so the extremes of the centres give the extreme cells.
+        std::array<float, kLayers> lox, loy, hix, hiy;
+        lox.fill(HUGE_VALF), loy.fill(HUGE_VALF), hix.fill(-HUGE_VALF), hiy.fill(-HUGE_VALF);
         std::array<float, kLayers> far{};
         for (int l = 0; l < kLayers; ++l)
             // Cells are sized by the reach of the step before: only the speed depends on it.
@@ -308,15 +307,21 @@ struct PhysicsWorld::Impl {
             }
             b.place = Place::Grid;
             far[l] = std::max(far[l], b.reach);
-            int cx = cell_of(b.shape.center.x, side[l]), cy = cell_of(b.shape.center.y, side[l]);
-            b.cx = cx, b.cy = cy;
-            x0[l] = std::min(x0[l], cx), x1[l] = std::max(x1[l], cx);
-            y0[l] = std::min(y0[l], cy), y1[l] = std::max(y1[l], cy);
+            const float x = b.shape.center.x, y = b.shape.center.y;
+            b.cx = cell_of(x, side[l]), b.cy = cell_of(y, side[l]);
+            lox[l] = std::min(lox[l], x), hix[l] = std::max(hix[l], x);
+            loy[l] = std::min(loy[l], y), hiy[l] = std::max(hiy[l], y);
             by_layer[l].push_back(static_cast<std::uint32_t>(i));
         }
         for (int l = 0; l < kLayers; ++l) {
             LayerGrid& g = grids[l];
-            g.x0 = x0[l], g.y0 = y0[l], g.x1 = x1[l], g.y1 = y1[l];
+            if (by_layer[l].empty()) {
+                g.x0 = g.y0 = INT32_MAX;
+                g.x1 = g.y1 = INT32_MIN;
+            } else {
+                g.x0 = cell_of(lox[l], side[l]), g.x1 = cell_of(hix[l], side[l]);
+                g.y0 = cell_of(loy[l], side[l]), g.y1 = cell_of(hiy[l], side[l]);
+            }
         }
         reach = far;
     }
@@ -368,13 +373,23 @@ struct PhysicsWorld::Impl {
         cells.resize(total);
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
+            // The grid's numbers in locals: the stores below could otherwise alias them.
             const LayerGrid& g = grids[l];
-            for (std::uint32_t i : by_layer[l]) {
-                Body& b = bodies[i];
-                b.bucket = g.dense ? g.base + std::uint32_t((b.cy - g.y0) * g.w + (b.cx - g.x0))
-                                   : hashed_base + (cell_hash(b.cx, b.cy, l) & mask);
-                ++bucket_start[b.bucket];
-            }
+            const int x0 = g.x0, y0 = g.y0, w = g.w;
+            const std::uint32_t base = g.base, hbase = hashed_base, hmask = mask;
+            std::uint32_t* count = bucket_start.data();
+            if (g.dense)
+                for (std::uint32_t i : by_layer[l]) {
+                    Body& b = bodies[i];
+                    b.bucket = base + std::uint32_t((b.cy - y0) * w + (b.cx - x0));
+                    ++count[b.bucket];
+                }
+            else
+                for (std::uint32_t i : by_layer[l]) {
+                    Body& b = bodies[i];
+                    b.bucket = hbase + (cell_hash(b.cx, b.cy, l) & hmask);
+                    ++count[b.bucket];
+                }
         }
         std::uint32_t acc = 0;
         for (std::uint32_t h = 0; h < nbuckets; ++h) {
@@ -382,12 +397,14 @@ struct PhysicsWorld::Impl {
             bucket_start[h] = acc;  // end of bucket h for now; the fill below walks it back to its start
         }
         bucket_start[nbuckets] = acc;
+        CellEntry* out = cells.data();
+        std::uint32_t* fill = bucket_start.data();
         for (int l = 0; l < kLayers; ++l)
             if ((gridded >> l) & 1u)
                 for (std::uint32_t i : by_layer[l]) {
                     const Body& b = bodies[i];
                     std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.shape.kind == PlacedShape::Kind::Circle ? kPlainCircle : 0);
-                    cells[--bucket_start[b.bucket]] = {b.shape.center.x, b.shape.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
+                    out[--fill[b.bucket]] = {b.shape.center.x, b.shape.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
                 }
     }
 
@@ -485,52 +502,49 @@ struct PhysicsWorld::Impl {
         sort_found();
     }
 
+    // Two stable counting sorts, by the higher index and then by the lower, both counted in one
+    // pass: linear in the pairs and the shapes, however many pairs one shape has.
     void sort_found() {
-        // Counting sort by the lower index, then each group by the higher one.
         std::size_t n = bodies.size();
-        group_start.assign(n + 1, 0);
-        for (std::size_t k = 0; k < nfound; ++k) ++group_start[found[k].lo + 1];
-        for (std::size_t i = 1; i <= n; ++i) group_start[i] += group_start[i - 1];
+        by_hi.resize(nfound);
         sorted.resize(nfound);
-        for (std::size_t k = 0; k < nfound; ++k) sorted[group_start[found[k].lo]++] = found[k];
-        // Now sorted by the lower index; sort each run by the higher one.
-        for (std::size_t begin = 0, m = sorted.size(); begin < m;) {
-            std::size_t end = group_start[sorted[begin].lo];  // where this run ends
-            if (end - begin > kInsertionSortMax) {
-                std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(end),
-                          [](const Found& x, const Found& y) { return x.hi < y.hi; });
-            } else {
-                for (std::size_t k = begin + 1; k < end; ++k) {
-                    Found x = sorted[k];
-                    std::size_t j = k;
-                    for (; j > begin && sorted[j - 1].hi > x.hi; --j) sorted[j] = sorted[j - 1];
-                    sorted[j] = x;
-                }
-            }
-            begin = end;
+        group_start.assign(2 * (n + 1), 0);
+        std::uint32_t* hi_start = group_start.data();
+        std::uint32_t* lo_start = hi_start + n + 1;
+        const Found* f = found.data();
+        for (std::size_t k = 0; k < nfound; ++k) {
+            ++hi_start[f[k].hi + 1];
+            ++lo_start[f[k].lo + 1];
         }
+        for (std::size_t i = 1; i <= n; ++i) {
+            hi_start[i] += hi_start[i - 1];
+            lo_start[i] += lo_start[i - 1];
+        }
+        Found* mid = by_hi.data();
+        for (std::size_t k = 0; k < nfound; ++k) mid[hi_start[f[k].hi]++] = f[k];
+        Found* to = sorted.data();
+        for (std::size_t k = 0; k < nfound; ++k) to[lo_start[mid[k].lo]++] = mid[k];
     }
 
     // Previous contacts against this step's pairs: gone ones become exits, new ones are fresh.
     void diff() {
         next_contacts.clear();
-        std::size_t i = 0, j = 0;
-        while (i < contacts.size() || j < sorted.size()) {
-            std::uint64_t key = j < sorted.size() ? pair_key(ids[sorted[j].lo], ids[sorted[j].hi]) : 0;
-            if (j == sorted.size() || (i < contacts.size() && contacts[i].key < key)) {
-                const Contact& c = contacts[i++];
-                exits.push_back({c.a, c.b, c.ea, c.eb, 3, false});
-            } else if (i == contacts.size() || key < contacts[i].key) {
-                Trigger* a = order[sorted[j].lo];
-                Trigger* b = order[sorted[j].hi];
-                ++j;
-                next_contacts.push_back({key, a, b, a->epoch, b->epoch, true, false, false});
-            } else {
+        std::size_t i = 0;
+        const std::size_t n = contacts.size();
+        for (const Found& f : sorted) {
+            const std::uint64_t key = pair_key(ids[f.lo], ids[f.hi]);
+            for (; i < n && contacts[i].key < key; ++i)
+                exits.push_back({contacts[i].a, contacts[i].b, contacts[i].ea, contacts[i].eb, 3, false});
+            if (i < n && contacts[i].key == key) {
                 next_contacts.push_back(contacts[i++]);
                 next_contacts.back().fresh = false;
-                ++j;
+            } else {
+                Trigger* a = order[f.lo];
+                Trigger* b = order[f.hi];
+                next_contacts.push_back({key, a, b, a->epoch, b->epoch, true, false, false});
             }
         }
+        for (; i < n; ++i) exits.push_back({contacts[i].a, contacts[i].b, contacts[i].ea, contacts[i].eb, 3, false});
         contacts.swap(next_contacts);
     }
 
@@ -715,13 +729,14 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.big.reserve(triggers);
     w.cells.reserve(triggers);
     w.candidates.reserve(triggers + 1);
-    w.group_start.reserve(triggers + 1);
+    w.group_start.reserve(2 * (triggers + 1));
     // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.
     w.bucket_start.reserve(std::size_t(kLayers) * (4 * triggers + 1024) + 4 * triggers + 64 + 1);
     w.plan.reserve(std::size_t(kLayers) * kLayers);
     // The search writes past its pairs by up to one grid's worth before it counts them.
     if (w.found.size() < 2 * (pairs + triggers + 1)) w.found.resize(2 * (pairs + triggers + 1));
     w.sorted.reserve(pairs);
+    w.by_hi.reserve(pairs);
     w.contacts.reserve(pairs);
     w.next_contacts.reserve(pairs);
     w.exits.reserve(pairs);
