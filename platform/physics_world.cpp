@@ -164,7 +164,7 @@ struct PhysicsWorld::Impl {
     // Forgets every reference to t without telling anyone.
     void drop(Trigger& t) {
         for (Contact& c : contacts)
-            if (c.a == &t || c.b == &t) c.dead = true;
+            if (c.a == &t || c.b == &t) c.dead = any_dead = true;
         for (PendingExit& e : exits)
             if (e.a == &t || e.b == &t) e.dropped = true;
     }
@@ -179,7 +179,7 @@ struct PhysicsWorld::Impl {
         std::sort(forgotten.begin(), forgotten.end());
         auto gone = [this](const Trigger* t) { return std::binary_search(forgotten.begin(), forgotten.end(), t); };
         for (Contact& c : contacts)
-            if (gone(c.a) || gone(c.b)) c.dead = true;
+            if (gone(c.a) || gone(c.b)) c.dead = any_dead = true;
         for (PendingExit& e : exits)
             if (gone(e.a) || gone(e.b)) e.dropped = true;
         forgotten.clear();
@@ -193,14 +193,18 @@ struct PhysicsWorld::Impl {
             if (c.dead) continue;
             bool gone_a = c.a->epoch != c.ea, gone_b = c.b->epoch != c.eb;
             if (!gone_a && !gone_b) continue;
-            c.dead = true;
+            c.dead = any_dead = true;
             if (!c.announced) continue;
             std::uint8_t sides = (gone_a ? 0 : 1) | (gone_b ? 0 : 2);
             if (sides) exits.push_back({c.a, c.b, c.ea, c.eb, sides, false});
         }
     }
 
+    bool any_dead = false;  // some contact was marked dead since the last compaction
+
     void compact() {
+        if (!any_dead) return;
+        any_dead = false;
         std::erase_if(contacts, [](const Contact& c) { return c.dead; });
     }
 
@@ -527,8 +531,11 @@ struct PhysicsWorld::Impl {
     }
 
     // Previous contacts against this step's pairs: gone ones become exits, new ones are fresh.
+    std::vector<std::uint32_t> fresh;  // where in `contacts` the pairs that began this step are
+
     void diff() {
         next_contacts.clear();
+        fresh.clear();
         std::size_t i = 0;
         const std::size_t n = contacts.size();
         for (const Found& f : sorted) {
@@ -541,6 +548,7 @@ struct PhysicsWorld::Impl {
             } else {
                 Trigger* a = order[f.lo];
                 Trigger* b = order[f.hi];
+                fresh.push_back(static_cast<std::uint32_t>(next_contacts.size()));
                 next_contacts.push_back({key, a, b, a->epoch, b->epoch, true, false, false});
             }
         }
@@ -611,8 +619,8 @@ struct PhysicsWorld::Impl {
     void deliver_step() {
         std::size_t x = 0;
         while (x < exits.size()) deliver_exit(x++);
-        for (std::size_t k = 0; k < contacts.size(); ++k)
-            if (contacts[k].fresh) deliver_pair(k, Kind::Enter);
+        // Callbacks may mark contacts dead but never move them: the places stay good.
+        for (std::uint32_t k : fresh) deliver_pair(k, Kind::Enter);
         for (std::size_t k = 0; k < contacts.size(); ++k)
             if (!contacts[k].fresh) deliver_pair(k, Kind::Stay);
         finish(x);
@@ -739,6 +747,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.by_hi.reserve(pairs);
     w.contacts.reserve(pairs);
     w.next_contacts.reserve(pairs);
+    w.fresh.reserve(pairs);
     w.exits.reserve(pairs);
 }
 
