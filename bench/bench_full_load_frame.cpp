@@ -133,6 +133,12 @@ void BM_FullLoadFrameGodotWorkload(benchmark::State& state) {
         pairs += static_cast<long long>(w.scene.physics().pair_count());
         ++frames;
     }
+    // Five physics steps fall in every six frames: the counted frames are made whole cycles after
+    // the timing, so instructions per frame do not depend on where the run stopped.
+    for (long long extra = frames; extra % 6 != 0; ++extra) {
+        bench::Counted counted;
+        w.frame();
+    }
     const auto per_frame = [&](long long n) { return static_cast<double>(n) / static_cast<double>(frames); };
     state.counters["allocs_per_frame"] = per_frame(bench::allocations.load(std::memory_order_relaxed) - a0);
     state.counters["allocs_first_120_frames"] = static_cast<double>(after_warmup - after_setup);

@@ -131,8 +131,10 @@ void Scene::track(Component* c) {
     if (want == c->listed_) return;
     auto by_index = [](const Component* a, std::size_t i) { return a->registry_index_ < i; };
     auto at = std::lower_bound(listed_.begin(), listed_.end(), c->registry_index_, by_index);
-    if (want)
+    if (want) {
         listed_.insert(at, c);
+        may_need_start_ |= !c->started_;
+    }
     else if (at != listed_.end() && *at == c)
         listed_.erase(at);
     c->listed_ = want;
@@ -180,11 +182,22 @@ void Scene::begin_play() {
 void Scene::update_components(float dt) {
     // Components made during this walk wait for the next frame.
     const std::size_t n = components_.size();
-    for_each_listed(n, [](Component* c) {
-        if (c->started_ || !c->owner_->active_in_hierarchy_) return;
-        c->started_ = true;
-        c->start();
-    });
+    // The start walk is skipped while every listed component has started: only a newly listed
+    // one can need it.
+    if (may_need_start_) {
+        may_need_start_ = false;
+        bool waiting = false;
+        for_each_listed(n, [&waiting](Component* c) {
+            if (c->started_) return;
+            if (!c->owner_->active_in_hierarchy_) {
+                waiting = true;
+                return;
+            }
+            c->started_ = true;
+            c->start();
+        });
+        may_need_start_ |= waiting;
+    }
     for_each_listed(n, [dt](Component* c) {
         if (!c->started_ || !c->owner_->active_in_hierarchy_) return;
         c->update(dt);

@@ -131,6 +131,7 @@ private:
     // thousand pooled copies that sleep.
     std::vector<Component*> listed_;
     std::uint64_t listed_version_ = 0;
+    bool may_need_start_ = false;  // a listed component may not have started yet
     std::vector<ObjectRef> destroy_queue_;
     std::vector<DelayedCall> calls_;
     std::uint64_t call_order_ = 0;

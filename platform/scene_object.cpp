@@ -150,6 +150,7 @@ void SceneObject::destroy() {
 void SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    trigger_calls_ |= raw->trigger_calls_;
     components_.push_back(std::move(c));
     scene_->register_component(raw);
     if (scene_->playing_ && !scene_->building_ && active_in_hierarchy_) {
