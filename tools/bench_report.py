@@ -23,6 +23,7 @@ To add a figure, add a row to GOALS. Every benchmark no row names is listed unde
 
 import argparse
 import datetime
+import fcntl
 import json
 import os
 import platform
@@ -486,6 +487,15 @@ def main():
             sys.exit("bench_report: the benchmarks did not build")
     work = build / "bench_report"
     work.mkdir(parents=True, exist_ok=True)
+    # Two report runs pinned to one core share it and spoil each other's figures (seen: every time
+    # and rate about doubled), so the measuring waits for another run on the same core. The lock
+    # file is not inherited by the programs measured.
+    core_lock = open(Path(tempfile.gettempdir()) / f"nineroads-bench-report-core{args.cpu}.lock", "w")
+    try:
+        fcntl.flock(core_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        log(f"bench_report: another report run measures on core {args.cpu}; waiting for it (or pass --cpu N)")
+        fcntl.flock(core_lock, fcntl.LOCK_EX)
     samples, failures = run_benches(build, args, work, {})
     extra = {}
     run_godot_pairs(build, args, work, samples, failures, extra)
