@@ -1,10 +1,11 @@
 // The wave forecast: a copy of the board with the match's own random state plays the next wave
 // exactly as the real match then does (the player doing nothing), on boards the bot built over
-// several waves; the copies touch nothing of the real scene; the summary and the player's line.
+// several waves, crowded ones among them, frame by frame; the copies touch nothing of the real scene; the summary and the player's line.
 #include "content/wave_forecast.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,11 +16,14 @@
 #include "content/forecast_view.hpp"
 #include "content/main_scene.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/units/monster.hpp"
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
+#include "platform/slider.hpp"
+#include "platform/trigger.hpp"
 #include "platform/state_hash.hpp"
 #include "platform/text_table.hpp"
 
@@ -122,14 +126,61 @@ INSTANTIATE_TEST_SUITE_P(MapsLevelsBoards, ForecastExactness,
                                            Board{3, 9, 7, 11}, Board{4, 15, 2, 11}, Board{8, 14, 9, 11},
                                            Board{7, 12, 1, 11}));
 
-// Known to differ: waves where several monsters crowd one range after the pools have cycled.
-// The copy's pooled monsters and shots keep their first-registration order with the trigger
-// engine, which orders contact events; the real match's pools were reshuffled by the waves
-// before, so two monsters that enter a range in the same step can be taken in the other order.
-// Run with --gtest_also_run_disabled_tests to see how far apart they are.
-INSTANTIATE_TEST_SUITE_P(DISABLED_CrowdedBoards, ForecastExactness,
+// Crowded waves after the pools have cycled: several monsters enter a range in the same step,
+// so the order of contact events, of the pools and of the towers' frames decides who is hit.
+INSTANTIATE_TEST_SUITE_P(CrowdedBoards, ForecastExactness,
                          ::testing::Values(Board{6, 8, 4, 2}, Board{2, 22, 6, 11}, Board{5, 18, 8, 2},
                                            Board{0, 25, 2, 11}, Board{6, 12, 5, 11}));
+
+// What every monster and shot of a main scene is doing, by slot: the pooled copies sit in the
+// same slots of every main scene, so a copy of the board can be held against the real one.
+struct UnitState {
+    std::uint32_t slot;
+    bool active;
+    float x, y, rotation, health;
+    friend bool operator==(const UnitState&, const UnitState&) = default;
+};
+
+std::vector<UnitState> units_of(const Scene& scene, const Scene& other) {
+    std::vector<UnitState> out;
+    scene.walk([&](const SceneObject& o) {
+        const auto* monster = o.get_component<Monster>();
+        if (!monster && !o.get_component<Trigger>()) return true;
+        // Only what both scenes have in that slot (towers stand in other slots in a copy).
+        const SceneObject* there = other.get(o.id());
+        if (!there || there->name() != o.name()) return true;
+        const Vec3 p = o.scene_position();
+        out.push_back({o.id().index, o.active_in_hierarchy(), p.x, p.y, o.scene_rotation(),
+                       monster && monster->HP ? monster->HP->value() : 0.0f});
+        return true;
+    });
+    std::sort(out.begin(), out.end(), [](const UnitState& a, const UnitState& b) { return a.slot < b.slot; });
+    return out;
+}
+
+// Frame by frame, not only at the end: the copy draws the same random numbers and moves every
+// monster and shot as the real match does, through a whole crowded wave.
+TEST(ForecastExactnessFrames, TheCopyKeepsStepWithTheRealWave) {
+    RealMatch real(5, 18, 8, 2);
+    ASSERT_EQ(real.im().Current_Level, 18) << real.bot_lines.str();
+    BoardCopy copy(assets, snapshot_board(real.scene, &real.runner, frame_time), std::nullopt);
+    ASSERT_TRUE(copy.ready());
+    Ingame_Manager& copy_im = main_scene_controllers(copy.scene()).ingame_manager;
+    real.press("Canvas/Ingame/Top_Bar/Start_Btn");
+    int frames = 0;
+    for (; frames < frame_limit && real.im().attack; ++frames) {
+        real.runner.frame(frame_time);
+        copy.runner().frame(frame_time);
+        ASSERT_EQ(copy.scene().random().draws(), real.scene.random().draws()) << "frame " << frames;
+        ASSERT_EQ(copy_im.Life, real.im().Life) << "frame " << frames;
+        ASSERT_EQ(copy_im.Money, real.im().Money) << "frame " << frames;
+        ASSERT_EQ(copy_im.Monster_List.size(), real.im().Monster_List.size()) << "frame " << frames;
+        const std::vector<UnitState> a = units_of(real.scene, copy.scene());
+        ASSERT_EQ(units_of(copy.scene(), real.scene), a) << "frame " << frames;
+    }
+    EXPECT_FALSE(copy_im.attack) << "the copy's wave ended in the same frame";
+    EXPECT_GT(frames, 600);
+}
 
 // ---------------------------------------------------------------- the player's line
 
