@@ -80,6 +80,7 @@ SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     o.local_rotation_ = src.local_rotation_;
     o.size_ = src.size_;
     o.keep_on_scene_load_ = src.keep_on_scene_load_;
+    o.in_game_state_ = src.in_game_state_;
     if (src.children_room_) o.reserve_children(src.children_room_);
     for (auto& c : src.components_) o.attach(c->clone());
     for (auto* ch : src.children_) copy_tree(*ch, &o);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -297,6 +298,42 @@ TEST_F(MatchScreen, TheForecastShowsBetweenWavesAndGoesWhenTheBoardChanges) {
     runner.frame(frame_time);
     EXPECT_FALSE(active("Forecast_Btn"));
     EXPECT_TRUE(active("Forecast_Text")) << "the forecast of the wave under way stays up";
+}
+
+// A windowed game shows the forecast some frames after the tap, as fast as the workers are; a
+// headless replay of it has the outcome in the tap's frame. Both must play the same game.
+TEST(ForecastTiming, WhenTheOutcomeComesInChangesNoStateHash) {
+    struct Game {
+        MemorySettings settings;
+        Scene scene{settings, 5};
+        Runner runner{scene};
+        ForecastView* view = nullptr;
+        explicit Game(bool wait) {
+            build_main_scene(scene, assets, &runner);
+            view = scene.find("Canvas/Ingame/Bottom_Bar")->get_component<ForecastView>();
+            view->wait_in_frame = wait;
+            runner.frame(frame_time);
+            for (const char* p : {"Menu/New_Game_Btn", "Map_Parents/Map0", "Select_Map_UI/Game_Start_Btn",
+                                  "Easy0_Tower/#1", "Tower_UI/Wood Tower", "Forecast_Btn"}) {
+                auto found = scene.find_all_by_suffix(p);
+                EXPECT_EQ(found.size(), 1u) << p;
+                if (found.size() == 1) scene.press(*found.front());
+            }
+        }
+    };
+    Game waited(true), threaded(false);
+    // Frames run until the worker threads are done (an event the view shows), bounded generously.
+    int frames = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        waited.runner.frame(frame_time);
+        threaded.runner.frame(frame_time);
+        ++frames;
+        ASSERT_EQ(state_hash(threaded.scene), state_hash(waited.scene)) << "frame " << frames;
+    } while (!threaded.view->summary() && std::chrono::steady_clock::now() < until);
+    ASSERT_TRUE(threaded.view->summary()) << "the forecast did not come in within a minute";
+    EXPECT_EQ(threaded.view->summary()->defeats, waited.view->summary()->defeats);
+    EXPECT_EQ(threaded.view->summary()->life_lost_max, waited.view->summary()->life_lost_max);
 }
 
 TEST(ForecastJobs, PlaysEveryCopyOnWorkersAndStopsWhenDropped) {
