@@ -58,7 +58,7 @@ void BM_ForecastSnapshot(benchmark::State& state) {
     std::size_t keys = 0;
     for (auto _ : state) {
         const BoardSnapshot board = snapshot_board(scene, &runner);
-        keys += board.history.triggers.size();
+        keys += board.history ? board.history->triggers.size() : 0;
         benchmark::DoNotOptimize(keys);
     }
     state.counters["triggers"] = static_cast<double>(keys) / static_cast<double>(state.iterations());

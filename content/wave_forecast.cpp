@@ -108,7 +108,7 @@ BoardCopy::BoardCopy(const Assets& assets, const BoardSnapshot& board, std::opti
     SceneObject* load = scene_->find("Canvas/Menu/Load_Btn");
     if (!load || !scene_->press(*load) || !shown(c.ingame_manager.Ingame)) return;
 
-    apply_board_history(*scene_, board.history);
+    if (board.history) apply_board_history(*scene_, *board.history);
     if (!seed) scene_->random() = board.random;
     runner_->set_physics_backlog(board.physics_backlog);
     life_before_ = c.ingame_manager.Life;

@@ -31,8 +31,9 @@ struct BoardSnapshot {
     Random random;
     /// Game time the real frame loop has not yet given to a physics step.
     double physics_backlog = 0.0;
-    /// What the match's earlier waves left that the store does not hold (orders, timers).
-    BoardHistory history;
+    /// What the match's earlier waves left that the store does not hold (orders, timers); none
+    /// for a match read from the store alone, which the copies then play as it is resumed.
+    std::optional<BoardHistory> history;
     /// Seconds of game time per frame of the copy.
     float frame_time = 1.0f / 60.0f;
     /// The level the next wave is sent at, and the life and money before it.

@@ -16,6 +16,7 @@
 #include "content/forecast_jobs.hpp"
 #include "content/forecast_view.hpp"
 #include "content/main_scene.hpp"
+#include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/units/monster.hpp"
 #include "platform/label.hpp"
@@ -140,6 +141,10 @@ struct UnitState {
     bool active;
     float x, y, rotation, health;
     friend bool operator==(const UnitState&, const UnitState&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const UnitState& u) {
+        return out << "slot " << u.slot << (u.active ? " active" : " inactive") << " at " << u.x << ", " << u.y
+                   << " turned " << u.rotation << " health " << u.health;
+    }
 };
 
 std::vector<UnitState> units_of(const Scene& scene, const Scene& other) {
@@ -150,37 +155,91 @@ std::vector<UnitState> units_of(const Scene& scene, const Scene& other) {
         // Only what both scenes have in that slot (towers stand in other slots in a copy).
         const SceneObject* there = other.get(o.id());
         if (!there || there->name() != o.name()) return true;
+        // A sleeping copy keeps where it was put back, which nothing reads: only its sleep counts.
+        if (!o.active_in_hierarchy()) {
+            out.push_back({o.id().index, false, 0.0f, 0.0f, 0.0f, 0.0f});
+            return true;
+        }
         const Vec3 p = o.scene_position();
-        out.push_back({o.id().index, o.active_in_hierarchy(), p.x, p.y, o.scene_rotation(),
-                       monster && monster->HP ? monster->HP->value() : 0.0f});
+        out.push_back({o.id().index, true, p.x, p.y, o.scene_rotation(), monster && monster->HP ? monster->HP->value() : 0.0f});
         return true;
     });
     std::sort(out.begin(), out.end(), [](const UnitState& a, const UnitState& b) { return a.slot < b.slot; });
     return out;
 }
 
-// Frame by frame, not only at the end: the copy draws the same random numbers and moves every
-// monster and shot as the real match does, through a whole crowded wave.
+// Plays the wave just sent in `real` and in `copy` side by side: after every frame the copy has
+// drawn the same random numbers and has the same life, money, monsters and shots.
+void play_in_step(Scene& real, Runner& real_runner, BoardCopy& copy) {
+    const Ingame_Manager& a = main_scene_controllers(real).ingame_manager;
+    const Ingame_Manager& c = main_scene_controllers(copy.scene()).ingame_manager;
+    int frames = 0;
+    for (; frames < frame_limit && a.attack; ++frames) {
+        real_runner.frame(frame_time);
+        copy.runner().frame(frame_time);
+        ASSERT_EQ(copy.scene().random().draws(), real.random().draws()) << "frame " << frames;
+        ASSERT_EQ(c.Life, a.Life) << "frame " << frames;
+        ASSERT_EQ(c.Money, a.Money) << "frame " << frames;
+        ASSERT_EQ(c.Monster_List.size(), a.Monster_List.size()) << "frame " << frames;
+        const std::vector<UnitState> want = units_of(real, copy.scene()), got = units_of(copy.scene(), real);
+        ASSERT_EQ(got.size(), want.size()) << "frame " << frames;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "frame " << frames;
+    }
+    EXPECT_FALSE(c.attack) << "the copy's wave ended in the same frame";
+    EXPECT_GT(frames, 600);
+}
+
+// Frame by frame, not only at the end: a whole crowded wave of a board the bot built.
 TEST(ForecastExactnessFrames, TheCopyKeepsStepWithTheRealWave) {
     RealMatch real(5, 18, 8, 2);
     ASSERT_EQ(real.im().Current_Level, 18) << real.bot_lines.str();
     BoardCopy copy(assets, snapshot_board(real.scene, &real.runner, frame_time), std::nullopt);
     ASSERT_TRUE(copy.ready());
-    Ingame_Manager& copy_im = main_scene_controllers(copy.scene()).ingame_manager;
     real.press("Canvas/Ingame/Top_Bar/Start_Btn");
-    int frames = 0;
-    for (; frames < frame_limit && real.im().attack; ++frames) {
-        real.runner.frame(frame_time);
-        copy.runner().frame(frame_time);
-        ASSERT_EQ(copy.scene().random().draws(), real.scene.random().draws()) << "frame " << frames;
-        ASSERT_EQ(copy_im.Life, real.im().Life) << "frame " << frames;
-        ASSERT_EQ(copy_im.Money, real.im().Money) << "frame " << frames;
-        ASSERT_EQ(copy_im.Monster_List.size(), real.im().Monster_List.size()) << "frame " << frames;
-        const std::vector<UnitState> a = units_of(real.scene, copy.scene());
-        ASSERT_EQ(units_of(copy.scene(), real.scene), a) << "frame " << frames;
+    play_in_step(real.scene, real.runner, copy);
+}
+
+// Every kind on one board (area shots, beams, strikes, random, half and money shots), two waves
+// played before so that the pools have cycled: the copy keeps step with the third wave too.
+TEST(ForecastExactnessFrames, EveryKindOnOneBoardAfterTwoWaves) {
+    MemorySettings settings;
+    Scene scene(settings, 11);
+    Runner runner(scene);
+    build_main_scene(scene, assets, &runner);
+    // A stored match on map 0 with every place bought and a tower of kind i % kinds on place i.
+    settings.set_int(keys::load, 1);
+    settings.set_int(keys::gamelevel, 0);
+    settings.set_int(keys::current_level, 20);
+    settings.set_int(keys::life, 1000);
+    settings.set_int(keys::money, 400);
+    const auto found = scene.find_all_by_suffix("Easy0_Tower");
+    ASSERT_EQ(found.size(), 1u);
+    int bought = 0;
+    for (int i = 0; i < found.front()->child_count(); ++i) {
+        const std::string& n = found.front()->child(i)->name();
+        if (n == "X") continue;
+        if (n == "R" || n == "N") settings.set_int(keys::place(++bought), i);
+        settings.set_int(keys::tower(i, keys::tower_names[static_cast<std::size_t>(i) % keys::tower_names.size()]), i);
     }
-    EXPECT_FALSE(copy_im.attack) << "the copy's wave ended in the same frame";
-    EXPECT_GT(frames, 600);
+    settings.set_int(keys::unrock_count, bought);
+    runner.frame(frame_time);
+    const Ingame_Manager& im = main_scene_controllers(scene).ingame_manager;
+    auto press = [&](const char* path) {
+        auto at = scene.find_all_by_suffix(path);
+        ASSERT_EQ(at.size(), 1u) << path;
+        ASSERT_TRUE(scene.press(*at.front())) << path;
+    };
+    press("Menu/Load_Btn");
+    for (int wave = 0; wave < 2; ++wave) {
+        press("Top_Bar/Start_Btn");
+        for (int f = 0; f < frame_limit && im.attack; ++f) runner.frame(frame_time);
+    }
+    ASSERT_EQ(im.Current_Level, 22);
+    BoardCopy copy(assets, snapshot_board(scene, &runner, frame_time), std::nullopt);
+    ASSERT_TRUE(copy.ready());
+    press("Top_Bar/Start_Btn");
+    play_in_step(scene, runner, copy);
 }
 
 // ---------------------------------------------------------------- the player's line
