@@ -11,6 +11,7 @@
 #include "game/shell/start_square.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/object_path.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 #include "platform/trigger.hpp"
 

@@ -81,7 +81,7 @@ void wire_controllers(SceneParts& p) {
 }  // namespace
 
 void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
-    SceneParts parts{scene, assets, {}};
+    SceneParts parts{scene, scene, assets, {}};
     parts.runner = runner;
     // Every map is read before anything is built, so a bad file stops start-up at once.
     parts.maps = load_maps(assets.dir / "maps");

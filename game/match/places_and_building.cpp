@@ -12,6 +12,7 @@
 #include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/data/kind_texts.hpp"
+#include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/tower_removal.hpp"
@@ -67,7 +68,7 @@ void Ingame_Manager::Buy_Place() {
     Money -= price;
     Success_Buy_Place();
     Save_Money();
-    play_sfx(scene(), Sfx::Buy);
+    play_sfx(services(), Sfx::Buy);
 }
 
 void Ingame_Manager::Success_Buy_Place() {
@@ -92,7 +93,7 @@ int Ingame_Manager::Find_Place() {
 void Ingame_Manager::Install_Tower() {
     SceneObject* place = current_Place.get();
     if (!place) {
-        play_sfx(scene(), Sfx::Refuse);
+        play_sfx(services(), Sfx::Refuse);
         if (Null_Place_Text) Null_Place_Text->object().set_active(true);
         invoke("Null_Place_Text_Active", balance::notice_seconds, [this] { Null_Place_Text_Active(); });
         return;
@@ -117,13 +118,13 @@ void Ingame_Manager::Install_Tower() {
         const int p = Find_Place();
         settings().set_int(keys::tower(p, entry.Name()), p);
         Save_Money();
-        play_sfx(scene(), Sfx::Build);
+        play_sfx(services(), Sfx::Build);
         Click_Tower(place->child(0)->ref());
     }
 }
 
 void Ingame_Manager::refused(const SceneObject* pressed) {
-    play_sfx(scene(), Sfx::Refuse);
+    play_sfx(services(), Sfx::Refuse);
     if (on_refused) on_refused(pressed);
 }
 
@@ -176,7 +177,7 @@ void Ingame_Manager::Sell_Tower() {
         Money = saturating_add(Money, Sell_Price);
         Remove_Tower(*selected);
         Save_Money();
-        play_sfx(scene(), Sfx::Sell);
+        play_sfx(services(), Sfx::Sell);
         set_active(Tower_UI, true);
         set_active(Tower_Information_UI, false);
         if (range_ring) range_ring->hide();

@@ -33,7 +33,7 @@ void Ingame_Manager::UnRock_Tower_UI_Active(int gamelevel) {
 
 void Ingame_Manager::UnRock_Tower_Image(int i) {
     if (SceneObject* dialog = UnRock_Tower_UI.get()) dialog->set_active(true);
-    play_sfx(scene(), Sfx::Unlock);
+    play_sfx(services(), Sfx::Unlock);
     if (!unrock_Tower_Image || i < 0 || i >= static_cast<int>(Tower_List.size())) return;
     SceneObject* tmpl = Tower_List[static_cast<std::size_t>(i)].Tower().get();
     if (const Image* look = tmpl ? tmpl->get_component<Image>() : nullptr) unrock_Tower_Image->color = look->color;
