@@ -21,6 +21,12 @@ Resources& Component::resources() const { return services().resources(); }
 
 ObjectRef Component::selected_control() const { return scene().selected_control(); }
 
+const SceneObject* Component::pressed_control() const { return scene().pressed_control(); }
+
+SceneObject& Component::instantiate(const SceneObject& tmpl, Vec3 position) const {
+    return scene().instantiate(tmpl, position);
+}
+
 void Component::invoke(const std::string& /*name*/, float delay, std::function<void()> fn) {
     scene().schedule(life_, delay, std::move(fn));
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/vec.hpp"
 #include <type_traits>
 
 namespace nr {
@@ -77,6 +79,11 @@ public:
     Resources& resources() const;
     /// The control that was pressed last (empty ref when none).
     ObjectRef selected_control() const;
+    /// The button held down with the pointer still over it (drawn pressed), or null.
+    const SceneObject* pressed_control() const;
+    /// Deep-copies the template `tmpl` into this component's scene, as a new active root at
+    /// `position` (Scene::instantiate).
+    SceneObject& instantiate(const SceneObject& tmpl, Vec3 position = {}) const;
     /// True once awake() ran.
     bool awoken() const { return awoken_; }
     /// True once start() ran.

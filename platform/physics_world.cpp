@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "platform/scene_object.hpp"
+#include "platform/trigger.hpp"
 
 namespace nr {
 

@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/trigger.hpp"
+#include "platform/layer_bits.hpp"
 
 namespace nr {
+
+class Trigger;
 
 /// Trigger contacts between the scene's shapes. Each step finds the overlapping pairs whose layers
 /// meet (uniform-grid broad phase, exact shape tests), compares them with the previous step's pairs

@@ -17,7 +17,7 @@
 #include "game/match/range_ring.hpp"
 #include "game/towers/tower_removal.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 #include "platform/trigger.hpp"
 
@@ -112,7 +112,7 @@ void Ingame_Manager::Install_Tower() {
         const SceneObject* tmpl = entry.Tower().get();
         if (!tmpl) continue;  // a scene without this kind's template builds nothing
         Money -= entry.Price();
-        SceneObject& tower = scene().instantiate(*tmpl, Vec3{});
+        SceneObject& tower = instantiate(*tmpl);
         tower.set_parent(place);
         tower.set_name(entry.Name());
         const int p = Find_Place();
@@ -201,7 +201,7 @@ void Ingame_Manager::Install_Towers() {
             SceneObject* place = places->child(s.get_int(key, 0));
             const SceneObject* tmpl = entry.Tower().get();
             if (!place || !tmpl || place->child_count() > 0) continue;
-            SceneObject& tower = scene().instantiate(*tmpl, Vec3{});
+            SceneObject& tower = instantiate(*tmpl);
             tower.set_parent(place);
             tower.set_name(entry.Name());
         }
