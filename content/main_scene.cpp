@@ -81,10 +81,13 @@ void wire_controllers(SceneParts& p) {
 }  // namespace
 
 void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
-    SceneParts parts{scene, assets, {}};
-    parts.runner = runner;
     // Every map is read before anything is built, so a bad file stops start-up at once.
-    parts.maps = load_maps(assets.dir / "maps");
+    build_main_scene(scene, assets, load_maps(assets.dir / "maps"), runner);
+}
+
+void build_main_scene(Scene& scene, const Assets& assets, const std::vector<MapData>& maps, Runner* runner) {
+    SceneParts parts{scene, assets, maps};
+    parts.runner = runner;
     // The texts next: every label below takes its text from them, in the language shown.
     scene.texts() = TextTable::load(assets.dir / "text", {"en", "ko"});
     scene.texts().require(game_text_keys());
