@@ -7,6 +7,7 @@
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
 #include "content/trigger_layers.hpp"
+#include "content/wiring_check.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/game_text_keys.hpp"
@@ -132,6 +133,8 @@ void build_main_scene(Scene& scene, const Assets& assets, const std::vector<MapD
         for (const std::string& k : scene.texts().missing()) keys += " \"" + k + "\"";
         throw TextTableError("the text table has no text for" + keys);
     }
+    // Last: every component has what it needs, or start-up stops naming what is missing.
+    check_wiring(scene);
 }
 
 MainSceneControllers main_scene_controllers(const Scene& scene) {

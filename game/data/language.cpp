@@ -37,7 +37,7 @@ void Language::start() {
 }
 
 void Language::Initialized() {
-    if (Lan_Button && Lan_Button->text == "KOR")
+    if (Lan_Button->text == "KOR")
         Show("eng", "ENG");
     else
         Show("kor", "KOR");
@@ -48,9 +48,8 @@ void Language::Show(const char* prefix, const char* button_text) {
     TextTable& table = scene().texts();
     table.set_language(std::string_view(prefix) == "kor" ? "ko" : "en");
     relabel(scene());
-    if (Lan_Button) Lan_Button->text = button_text;
+    Lan_Button->text = button_text;
     for (std::size_t i = 0; i < eng.size() && i < this_Text.size(); ++i) {
-        if (!this_Text[i]) continue;
         auto it = language.find(prefix + std::to_string(i));
         if (it != language.end()) this_Text[i]->text = it->second;
     }
