@@ -11,6 +11,7 @@
 
 #include "app/forecast_command.hpp"
 #include "app/game_loop.hpp"
+#include "app/lazy_headless_backend.hpp"
 #include "app/options.hpp"
 #include "app/paths.hpp"
 #include "app/replay_folder.hpp"
@@ -113,7 +114,7 @@ int run(nr::AppOptions opts) {
     backend_options.assets = opts.assets.empty() ? nr::default_assets_dir() : fs::path(opts.assets);
     std::unique_ptr<nr::SdlBackend> backend;
     try {
-        backend = nr::SdlBackend::create(backend_options);
+        backend = nr::open_backend(backend_options);
     } catch (const nr::BackendError& e) {
         std::cerr << "nineroads: " << e.what() << '\n';
         return 2;

@@ -1,6 +1,6 @@
 #include "app/paths.hpp"
 
-#include <SDL.h>
+#include "app/sdl_module.hpp"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -15,10 +15,9 @@ std::filesystem::path default_data_dir() {
     // at the file system's root (or the current folder) instead.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
 #endif
-    char* p = SDL_GetPrefPath("", "Nine Roads");
-    if (!p) throw std::runtime_error(std::string("no per-user data folder (") + SDL_GetError() + "); use --data-dir DIR");
-    std::filesystem::path dir(p);
-    SDL_free(p);
+    std::string error;
+    const std::string dir = sdl_module().pref_path("Nine Roads", error);
+    if (dir.empty()) throw std::runtime_error("no per-user data folder (" + error + "); use --data-dir DIR");
     return dir;
 }
 
@@ -27,11 +26,7 @@ std::filesystem::path default_assets_dir() {
     std::filesystem::path built(NR_DEFAULT_ASSETS);
     if (std::filesystem::is_directory(built, ec)) return built;
     // An installed copy carries its assets next to the program.
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path dir = std::filesystem::path(base) / "assets";
-        SDL_free(base);
-        return dir;
-    }
+    if (std::filesystem::path base = program_dir(); !base.empty()) return base / "assets";
     return std::filesystem::path("assets");
 }
 

@@ -1,12 +1,11 @@
 #include "app/store_choice.hpp"
 
-#include <SDL.h>
-
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "app/paths.hpp"
+#include "app/sdl_module.hpp"
 #include "platform/host.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/sqlite_settings.hpp"  // StoreInUse
@@ -18,7 +17,12 @@ namespace {
 // One message, on stderr and, in a window, in a box the player sees.
 void tell(const std::string& message, bool window) {
     std::cerr << "nineroads: " << message << '\n';
-    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nine Roads", message.c_str(), nullptr);
+    if (!window) return;
+    try {
+        sdl_module().show_error_box("Nine Roads", message.c_str());
+    } catch (const BackendError& e) {
+        std::cerr << "nineroads: no message box: " << e.what() << '\n';
+    }
 }
 
 }  // namespace

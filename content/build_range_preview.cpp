@@ -19,9 +19,9 @@ void BuildRangePreview::update(float /*dt*/) {
     if (kind == shown_) return;
     shown_ = kind;
     if (kind < 0)
-        ring->Hide();
+        ring->hide();
     else
-        ring->Show(*place, tower_kinds[static_cast<std::size_t>(kind)].range);
+        ring->show(*place, tower_kinds[static_cast<std::size_t>(kind)].range);
 }
 
 }  // namespace nr

@@ -2,8 +2,8 @@
 
 #include "content/map_file.hpp"
 #include "content/need.hpp"
-#include "content/save_warning.hpp"
 #include "content/scene_parts.hpp"
+#include "content/screens.hpp"
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
 #include "content/trigger_layers.hpp"
@@ -118,12 +118,7 @@ void build_main_scene(Scene& scene, const Assets& assets, const std::vector<MapD
     canvas.set_size({1080.0f, 1920.0f});
     canvas.add_component<Image>().color = Color{12, 14, 24, 255};
     parts.canvas = &canvas;
-    build_menu_screen(parts);
-    build_map_select_screen(parts);
-    build_match_screen(parts);
-    build_exit_notice(parts);
-    set_draw_layer(need(canvas, "Exit_Back"), layer::top);
-    build_save_warning(canvas);
+    for (ScreenBuilder build : screen_builders()) build(parts);
 
     wire_controllers(parts);
     add_shell_extras(scene);

@@ -18,7 +18,7 @@ namespace nr {
 
 namespace {
 
-constexpr Vec2 card_size{330.0f, 440.0f};
+constexpr Size card_size{330.0f, 440.0f};
 constexpr float card_pitch_x = 350.0f, card_pitch_y = 470.0f;
 // Cards three by three; more maps than a page holds turn into pages.
 constexpr int card_columns = 3, card_rows = 3;
@@ -52,14 +52,14 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     const MapData& data = p.maps[static_cast<std::size_t>(map)];
     // Three by three on a page, a row for each difficulty in the shipped maps.
     const int slot = map % maps_per_page;
-    const Vec2 pos{static_cast<float>(slot % card_columns - 1) * card_pitch_x,
+    const Pos pos{static_cast<float>(slot % card_columns - 1) * card_pitch_x,
                    static_cast<float>(1 - slot / card_columns) * card_pitch_y};
     SceneObject& card = make_image(parents, "Map" + std::to_string(map), "Image/UI/Panel", card_size, pos);
     Button& button = card.add_component<Button>();
     button.interactable = map == 0;
 
     // Child 0: the name, on a plate in the difficulty's colour (Click_Map recolours this label).
-    SceneObject& name = make_image(card, "Name", plate_of(data.difficulty), {270.0f, 80.0f}, {-18.0f, 172.0f});
+    SceneObject& name = make_image(card, "Name", plate_of(data.difficulty), Size{270.0f, 80.0f}, Pos{-18.0f, 172.0f});
     auto& l = name.add_component<Label>();
     show_title(l, p.scene.texts(), p.maps, static_cast<std::size_t>(map));
     l.font_size = 44.0f;
@@ -68,11 +68,11 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
 
     // Child 1: a picture of the road and the goal.
     SceneObject& info = make_node(card, "Info");
-    SceneObject& preview = make_image(info, "Preview", "Image/UI/Panel", {244.0f, 294.0f}, {0.0f, -18.0f});
+    SceneObject& preview = make_image(info, "Preview", "Image/UI/Panel", Size{244.0f, 294.0f}, Pos{0.0f, -18.0f});
     build_map_preview(preview, data, {230.0f, 282.0f});
     const bool offers = data.unlock.offers();
     const TowerKindRow* reward = offers ? &row_of(data.unlock.kind) : nullptr;
-    SceneObject& goal = make_label(info, "Goal", "", {310.0f, 44.0f}, {0.0f, -191.0f}, {.size = 32.0f, .color = palette::gold});
+    SceneObject& goal = make_label(info, "Goal", "", Size{310.0f, 44.0f}, Pos{0.0f, -191.0f}, {.size = 32.0f, .color = palette::gold});
     if (offers)
         show_text(goal.get_component<Label>(), "maps.goal",
                   {std::to_string(data.unlock.level), text_ref(kind_text_key(reward->name, "caption"))});
@@ -80,14 +80,14 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     // Child 2: the star earned once the map's tower is unlocked; child 3 covers it until then
     // with the tower to be won.
     // A map that offers nothing has neither.
-    SceneObject& star = make_image(card, "Star", "Image/UI/Star", {76.0f, 76.0f}, {138.0f, 192.0f});
-    SceneObject& overlay = make_image(card, "Overlay", offers ? reward->picture : "", {76.0f, 76.0f}, {138.0f, 192.0f});
+    SceneObject& star = make_image(card, "Star", "Image/UI/Star", Size{76.0f, 76.0f}, Pos{138.0f, 192.0f});
+    SceneObject& overlay = make_image(card, "Overlay", offers ? reward->picture : "", Size{76.0f, 76.0f}, Pos{138.0f, 192.0f});
     star.set_active(offers);
     overlay.set_active(offers);
 
     // Over everything while the card cannot be chosen.
-    SceneObject& lock = make_image(card, "Lock", "", card_size, {}, Color{8, 10, 20, 150});
-    make_image(lock, "Padlock", "Image/Tower/Locked", {120.0f, 120.0f}, {0.0f, -10.0f});
+    SceneObject& lock = make_image(card, "Lock", "", card_size, Pos{}, Color{8, 10, 20, 150});
+    make_image(lock, "Padlock", "Image/Tower/Locked", Size{120.0f, 120.0f}, Pos{0.0f, -10.0f});
     card.add_component<LockedLook>().cover = lock.ref();
 
     Select_Map* sm = p.select_map;
@@ -113,15 +113,15 @@ void build_map_select_screen(SceneParts& p) {
     p.select_map_ui = &ui;
     p.select_map = &ui.add_component<Select_Map>();
 
-    make_image(ui, "Background", "Image/UI/Background", {1080.0f, 1920.0f}, {});
-    make_image(ui, "Shade", "", {1080.0f, 1920.0f}, {}, Color{0, 0, 0, 110});
+    make_image(ui, "Background", "Image/UI/Background", Size{1080.0f, 1920.0f}, Pos{});
+    make_image(ui, "Shade", "", Size{1080.0f, 1920.0f}, Pos{}, Color{0, 0, 0, 110});
     // Narrower when there are pages, so the page arrows sit beside it.
     const bool paged = static_cast<int>(p.maps.size()) > maps_per_page;
-    make_text(ui, "Title", "maps.title", {paged ? 800.0f : 1000.0f, 100.0f}, {0.0f, 840.0f},
+    make_text(ui, "Title", "maps.title", Size{paged ? 800.0f : 1000.0f, 100.0f}, Pos{0.0f, 840.0f},
                {.size = 72.0f, .color = palette::gold, .outline = true});
 
-    const Vec2 grid_pos{0.0f, 60.0f};
-    SceneObject& highlight = make_image(ui, "Map_Highlight", "", {card_size.x + 24.0f, card_size.y + 24.0f},
+    const Pos grid_pos{0.0f, 60.0f};
+    SceneObject& highlight = make_image(ui, "Map_Highlight", "", Size{card_size.x + 24.0f, card_size.y + 24.0f},
                                         grid_pos, palette::gold);
     highlight.set_active(false);
     SceneObject& parents = make_node(ui, "Map_Parents", grid_pos);
@@ -135,18 +135,18 @@ void build_map_select_screen(SceneParts& p) {
     // The page arrows beside the title, only when the maps need more than one page.
     if (paged) {
         MapPages* pg = &pages;
-        button_of(make_button(ui, "Prev_Page_Btn", "maps.prev", "Image/UI/Button_Blue", {110.0f, 110.0f}, {-470.0f, 840.0f}, 56.0f))
+        button_of(make_button(ui, "Prev_Page_Btn", "maps.prev", "Image/UI/Button_Blue", Size{110.0f, 110.0f}, Pos{-470.0f, 840.0f}, 56.0f))
             .on_click([pg] { pg->prev_page(); });
-        button_of(make_button(ui, "Next_Page_Btn", "maps.next", "Image/UI/Button_Blue", {110.0f, 110.0f}, {470.0f, 840.0f}, 56.0f))
+        button_of(make_button(ui, "Next_Page_Btn", "maps.next", "Image/UI/Button_Blue", Size{110.0f, 110.0f}, Pos{470.0f, 840.0f}, 56.0f))
             .on_click([pg] { pg->next_page(); });
-        pages.page_text = make_label(ui, "Page_Text", "1 / 1", {240.0f, 40.0f}, {0.0f, 770.0f},
+        pages.page_text = make_label(ui, "Page_Text", "1 / 1", Size{240.0f, 40.0f}, Pos{0.0f, 770.0f},
                                      {.size = 30.0f, .color = palette::muted})
                               .get_component<Label>();
     }
     // Does what the back key does here.
-    button_of(make_button(ui, "Back_Btn", "button.back", "Image/UI/Button_Blue", {440.0f, 150.0f}, {-255.0f, -790.0f}, 58.0f))
+    button_of(make_button(ui, "Back_Btn", "button.back", "Image/UI/Button_Blue", Size{440.0f, 150.0f}, Pos{-255.0f, -790.0f}, 58.0f))
         .on_click([gm] { gm->go_back(); });
-    button_of(make_button(ui, "Game_Start_Btn", "button.start", "Image/UI/Button", {440.0f, 150.0f}, {255.0f, -790.0f}, 58.0f))
+    button_of(make_button(ui, "Game_Start_Btn", "button.start", "Image/UI/Button", Size{440.0f, 150.0f}, Pos{255.0f, -790.0f}, 58.0f))
         .on_click([gm] { gm->Game_Start_Btn(); });
     ui.set_active(false);
 }

@@ -32,21 +32,21 @@ void build_road(SceneObject& road, const MapData& map) {
     for (const MapPiece& piece : map.road) {
         if (is_point(piece.name)) continue;
         SceneObject& o = make_image(road, piece.name, piece.name == "H" ? "Image/Road/H" : "Image/Road/V",
-                                    {piece.w, piece.h}, {piece.x, piece.y});
+                                    Size{piece.w, piece.h}, Pos{piece.x, piece.y});
         // One road-wide square of road repeated along the piece, not one square stretched over it.
         o.get_component<Image>()->tile = {map_road_width, map_road_width};
     }
     for (const MapPiece& point : map.road) {
         if (!is_point(point.name)) continue;
         if (point.name == "B") {
-            make_image(road, "B", "Image/Road/Corner", {map_road_width, map_road_width}, {point.x, point.y});
+            make_image(road, "B", "Image/Road/Corner", Size{map_road_width, map_road_width}, Pos{point.x, point.y});
         } else if (point.name == "BB") {
-            SceneObject& end = make_image(road, "BB", "Image/Road/End", {120.0f, 120.0f}, {point.x, point.y});
+            SceneObject& end = make_image(road, "BB", "Image/Road/End", Size{120.0f, 120.0f}, Pos{point.x, point.y});
             auto& t = end.add_component<CircleTrigger>();
             t.layer = trigger_layer::road_end;
             t.radius = 40.0f;
         } else {
-            make_image(road, point.name, "Image/Road/Start", {120.0f, 120.0f}, {point.x, point.y});
+            make_image(road, point.name, "Image/Road/Start", Size{120.0f, 120.0f}, Pos{point.x, point.y});
         }
     }
     // Beams and strikes lie on the road's children: room for every one the pools hold.
@@ -58,7 +58,7 @@ void build_places(SceneObject& places, const MapData& map, Ingame_Manager* im) {
         const char* picture = "Image/Place/Open";
         if (place.name == "R" || place.name == "N") picture = "Image/Place/Rock";
         if (place.name == "X") picture = "Image/Place/Cancel";
-        SceneObject& o = make_image(places, place.name, picture, {map_place_size, map_place_size}, {place.x, place.y});
+        SceneObject& o = make_image(places, place.name, picture, Size{map_place_size, map_place_size}, Pos{place.x, place.y});
         // The action form: every place is the pressed control itself.
         o.add_component<Button>().on_click([im](SceneObject&) { im->Click_Place(); });
     }
@@ -93,25 +93,25 @@ void build_map_preview(SceneObject& holder, const MapData& map, Vec2 size) {
     const float area_w = map_area_right - map_area_left, area_h = map_area_top - map_area_bottom;
     const float s = std::min(size.x / area_w, size.y / area_h);
     const float cx = (map_area_left + map_area_right) / 2.0f, cy = (map_area_bottom + map_area_top) / 2.0f;
-    auto at = [&](float x, float y) { return Vec2{(x - cx) * s, (y - cy) * s}; };
+    auto at = [&](float x, float y) { return Pos{(x - cx) * s, (y - cy) * s}; };
 
-    make_image(holder, "Ground", "Image/UI/Map_Background", {area_w * s, area_h * s}, {});
+    make_image(holder, "Ground", "Image/UI/Map_Background", Size{area_w * s, area_h * s}, Pos{});
     for (const MapPiece& piece : map.road) {
         if (is_point(piece.name)) continue;
-        make_image(holder, "Piece", "", {std::max(piece.w * s, 4.0f), std::max(piece.h * s, 4.0f)},
+        make_image(holder, "Piece", "", Size{std::max(piece.w * s, 4.0f), std::max(piece.h * s, 4.0f)},
                    at(piece.x, piece.y), Color{222, 184, 122, 255});
     }
     for (const MapPlace& place : map.places) {
         Color c{150, 150, 150, 255};
         if (place.name == "X") c = Color{200, 70, 60, 255};
         if (place.name != "R" && place.name != "N" && place.name != "X") c = Color{120, 220, 100, 255};
-        make_image(holder, "Place", "", {map_place_size * s * 0.8f, map_place_size * s * 0.8f}, at(place.x, place.y), c);
+        make_image(holder, "Place", "", Size{map_place_size * s * 0.8f, map_place_size * s * 0.8f}, at(place.x, place.y), c);
     }
     for (const MapPiece& point : map.road) {
         if (point.name == "S")
-            make_image(holder, "Start", "Image/Road/Start", {34.0f, 34.0f}, at(point.x, point.y));
+            make_image(holder, "Start", "Image/Road/Start", Size{34.0f, 34.0f}, at(point.x, point.y));
         else if (point.name == "BB")
-            make_image(holder, "End", "Image/Road/End", {36.0f, 36.0f}, at(point.x, point.y));
+            make_image(holder, "End", "Image/Road/End", Size{36.0f, 36.0f}, at(point.x, point.y));
     }
 }
 

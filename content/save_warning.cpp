@@ -1,5 +1,6 @@
 #include "content/save_warning.hpp"
 
+#include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/label.hpp"
 #include "platform/scene.hpp"
@@ -29,15 +30,16 @@ void SaveWarning::update(float /*dt*/) {
     o->set_active(!problem.empty());
 }
 
-SceneObject& build_save_warning(SceneObject& canvas) {
-    SceneObject& n = make_toast(canvas, "Save_Warning", {1020.0f, 190.0f}, {0.0f, 640.0f});
+// The hidden notice `Save_Warning` on the canvas, drawn over every screen, and its watcher.
+void build_save_warning(SceneParts& parts) {
+    SceneObject& canvas = *parts.canvas;
+    SceneObject& n = make_toast(canvas, "Save_Warning", Size{1020.0f, 190.0f}, Pos{0.0f, 640.0f});
     auto& text = n.add_component<Label>();
     text.font_size = 36.0f;
     text.color = palette::danger;
     set_draw_layer(n, kWarningLayer);
     n.set_active(false);
     canvas.add_component<SaveWarning>().notice = n.ref();
-    return n;
 }
 
 }  // namespace nr

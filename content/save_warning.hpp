@@ -26,7 +26,4 @@ private:
 /// The notice's text for a store problem, in English and Korean (the reason as the store says it).
 std::string save_warning_text(const std::string& problem);
 
-/// Makes the hidden notice `Save_Warning` on `canvas`, drawn over every screen, and its watcher.
-SceneObject& build_save_warning(SceneObject& canvas);
-
 }  // namespace nr

@@ -21,7 +21,7 @@ class Object_Pooling;
 class Runner;
 class SpeedAndPause;
 
-/// What the screen builders share while the main scene is built: the controllers to wire, the
+/// What the screen builders (content/screen_list.inc) share while the main scene is built: the controllers to wire, the
 /// screens made so far and the map data. Only lives during build_main_scene.
 struct SceneParts {
     /// The scene being built.
@@ -73,14 +73,7 @@ struct SceneParts {
 void build_templates(SceneParts& parts);
 /// The pool object with its holder, wired to the templates (pools.cpp).
 void build_pools(SceneParts& parts);
-/// The main menu with its warning, notice and stat panel (menu_screen.cpp).
-void build_menu_screen(SceneParts& parts);
-/// The back key's exit notice, drawn over every screen (menu_screen.cpp).
-void build_exit_notice(SceneParts& parts);
-/// The map-selection screen (map_select_screen.cpp).
-void build_map_select_screen(SceneParts& parts);
-/// The match screen: maps, top bar, bottom panels and dialogs (match_screen.cpp).
-void build_match_screen(SceneParts& parts);
+// The screens' builders are listed in content/screen_list.inc.
 /// Every map's road and place parents under `ingame`, in map-number order (maps.cpp).
 void build_maps(SceneParts& parts, SceneObject& ingame);
 /// A small picture of `map`'s road inside `holder`, scaled to `size` (maps.cpp).

@@ -50,10 +50,10 @@ void add_drifters(Scene& scene) {
     SceneObject& sky = need(scene, "Canvas/Menu/Background");
     const Color soft{255, 255, 255, 190};
     for (int i = 0; i < 3; ++i)
-        make_image(sky, "Cloud" + std::to_string(i), "Image/UI/Cloud", {200.0f, 120.0f}, {}, soft)
+        make_image(sky, "Cloud" + std::to_string(i), "Image/UI/Cloud", Size{200.0f, 120.0f}, Pos{}, soft)
             .add_component<Start_Square>();
     for (int i = 0; i < 2; ++i)
-        make_image(sky, "Bat" + std::to_string(i), "Image/UI/Bat", {120.0f, 80.0f}, {}).add_component<Hidden_1>();
+        make_image(sky, "Bat" + std::to_string(i), "Image/UI/Bat", Size{120.0f, 80.0f}, Pos{}).add_component<Hidden_1>();
 }
 
 void add_ads(Scene& scene, AdMode mode) {

@@ -18,7 +18,7 @@ namespace nr {
 namespace {
 
 void build_monster(SceneParts& p) {
-    SceneObject& m = make_image(*p.templates, "Monster", "Image/Monster/Lv1", {96.0f, 96.0f}, {});
+    SceneObject& m = make_image(*p.templates, "Monster", "Image/Monster/Lv1", Size{96.0f, 96.0f}, Pos{});
     auto& monster = m.add_component<Monster>();
     monster.Money_Image = p.scene.resources().load_picture("Image/Monster/Money");
     monster.DeMoney_Image = p.scene.resources().load_picture("Image/Monster/DeMoney");
@@ -27,9 +27,9 @@ void build_monster(SceneParts& p) {
     body.layer = trigger_layer::monster;
     body.radius = 36.0f;
     // Child 0: the level name under the monster.
-    make_label(m, "Name", "Lv1", {130.0f, 34.0f}, {0.0f, -62.0f}, {.size = 26.0f, .outline = true});
+    make_label(m, "Name", "Lv1", Size{130.0f, 34.0f}, Pos{0.0f, -62.0f}, {.size = 26.0f, .outline = true});
     // The health bar above it; Monster_Setting sets its maximum.
-    SceneObject& hp = make_node(m, "HP", {0.0f, 58.0f}, {90.0f, 12.0f});
+    SceneObject& hp = make_node(m, "HP", Size{90.0f, 12.0f}, Pos{0.0f, 58.0f});
     auto& bar = hp.add_component<Slider>();
     bar.fill = Color{96, 220, 72, 255};
     bar.background = Color{40, 16, 16, 220};
@@ -43,17 +43,17 @@ void build_shots(SceneParts& p) {
         std::string name(kind.shot);
         if (kind.behaviour == KindBehaviour::Beam) {
             // Lies along an "H" piece unturned, along the other pieces turned by 90 degrees.
-            SceneObject& beam = make_image(*p.templates, name, kind.shot_picture, {200.0f, 24.0f}, {});
+            SceneObject& beam = make_image(*p.templates, name, kind.shot_picture, Size{200.0f, 24.0f}, Pos{});
             auto& box = beam.add_component<BoxTrigger>();
             box.layer = trigger_layer::beam;
             box.half_size = {100.0f, 12.0f};
         } else if (kind.behaviour == KindBehaviour::Strike) {
-            SceneObject& strike = make_image(*p.templates, name, kind.shot_picture, {90.0f, 90.0f}, {});
+            SceneObject& strike = make_image(*p.templates, name, kind.shot_picture, Size{90.0f, 90.0f}, Pos{});
             auto& circle = strike.add_component<CircleTrigger>();
             circle.layer = trigger_layer::strike;
             circle.radius = 45.0f;
         } else {
-            SceneObject& shot = make_image(*p.templates, name, kind.shot_picture, {24.0f, 24.0f}, {});
+            SceneObject& shot = make_image(*p.templates, name, kind.shot_picture, Size{24.0f, 24.0f}, Pos{});
             auto& circle = shot.add_component<CircleTrigger>();
             circle.layer = trigger_layer::shot;
             circle.radius = 12.0f;
@@ -66,8 +66,8 @@ void build_shots(SceneParts& p) {
 // dark rim round a light core, so it reads on every tower picture.
 void add_aim(SceneObject& tower) {
     SceneObject& pivot = make_node(tower, "Aim");
-    SceneObject& barrel = make_image(pivot, "Barrel", "", {18.0f, 40.0f}, {0.0f, 58.0f}, Color{20, 22, 32, 230});
-    make_image(barrel, "Tip", "", {8.0f, 30.0f}, {}, Color{255, 240, 190, 255});
+    SceneObject& barrel = make_image(pivot, "Barrel", "", Size{18.0f, 40.0f}, Pos{0.0f, 58.0f}, Color{20, 22, 32, 230});
+    make_image(barrel, "Tip", "", Size{8.0f, 30.0f}, Pos{}, Color{255, 240, 190, 255});
 }
 
 void build_towers(SceneParts& p) {
@@ -76,7 +76,7 @@ void build_towers(SceneParts& p) {
         const TowerKindRow& kind = tower_kinds[i];
         // A place's only child is its tower; the tower's children are its shots, and for a
         // single-target kind first its aim, the pointer that turns towards the target.
-        SceneObject& t = make_image(*p.templates, std::string(kind.template_name), kind.picture, {110.0f, 110.0f}, {});
+        SceneObject& t = make_image(*p.templates, std::string(kind.template_name), kind.picture, Size{110.0f, 110.0f}, Pos{});
         if (kind.behaviour == KindBehaviour::SingleTarget) add_aim(t);
         // Its shots come and go under it: room for the whole pool, so no volley allocates.
         t.reserve_children(static_cast<std::size_t>(kind.pool_copies));

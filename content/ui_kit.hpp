@@ -7,6 +7,7 @@
 #include "platform/label.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/vec.hpp"
+#include "content/ui_geometry.hpp"
 
 namespace nr {
 
@@ -26,19 +27,25 @@ inline constexpr Color danger{255, 110, 96, 255};
 inline constexpr Color dim{0, 0, 0, 165};
 }  // namespace palette
 
-/// A named child of `parent` at `pos` (local) with a rect of `size`; nothing drawn yet.
-SceneObject& make_node(SceneObject& parent, std::string name, Vec2 pos = {}, Vec2 size = {});
+// Every maker below takes the rect's size, then its position in the parent (see ui_geometry.hpp).
+
+/// A named child of `parent` at its centre, with no rect: a group of others; nothing drawn.
+SceneObject& make_node(SceneObject& parent, std::string name);
+/// A named child of `parent` at `pos` with no rect; nothing drawn.
+SceneObject& make_node(SceneObject& parent, std::string name, Pos pos);
+/// A named child of `parent` at `pos` with a rect of `size`; nothing drawn yet.
+SceneObject& make_node(SceneObject& parent, std::string name, Size size, Pos pos);
 
 /// An object showing `picture` ("Image/UI/Panel"; empty: a plain rect in `color`).
-SceneObject& make_image(SceneObject& parent, std::string name, std::string_view picture, Vec2 size, Vec2 pos,
+SceneObject& make_image(SceneObject& parent, std::string name, std::string_view picture, Size size, Pos pos,
                         Color color = {255, 255, 255, 255});
 
 /// A panel: the dark rounded panel picture on an opaque backing (a sibling made just before it),
 /// catching presses so nothing behind it is pressed.
-SceneObject& make_panel(SceneObject& parent, std::string name, Vec2 size, Vec2 pos);
+SceneObject& make_panel(SceneObject& parent, std::string name, Size size, Pos pos);
 
 /// A short notice: a flat dark strip (a stretched panel would squash its corners).
-SceneObject& make_toast(SceneObject& parent, std::string name, Vec2 size, Vec2 pos);
+SceneObject& make_toast(SceneObject& parent, std::string name, Size size, Pos pos);
 
 /// Text style of make_label.
 struct TextStyle {
@@ -54,18 +61,18 @@ struct TextStyle {
 
 /// An object with a Label showing `text` as it is (numbers, names the game writes later); the
 /// text wraps at the rect's width.
-SceneObject& make_label(SceneObject& parent, std::string name, std::string text, Vec2 size, Vec2 pos,
+SceneObject& make_label(SceneObject& parent, std::string name, std::string text, Size size, Pos pos,
                         TextStyle style = {});
 
 /// An object with a Label showing the text table's `key` in the language shown (and following
 /// it), with `args` filled in.
-SceneObject& make_text(SceneObject& parent, std::string name, std::string_view key, Vec2 size, Vec2 pos,
+SceneObject& make_text(SceneObject& parent, std::string name, std::string_view key, Size size, Pos pos,
                        TextStyle style = {}, std::vector<std::string> args = {});
 
 /// A pressable control: `picture` stretched over `size` plus a caption child "Text" showing the
 /// text table's `key` (none when `key` is empty). Bind its operations on the returned object's Button.
 SceneObject& make_button(SceneObject& parent, std::string name, std::string_view key, std::string_view picture,
-                         Vec2 size, Vec2 pos, float font_size = 52.0f);
+                         Size size, Pos pos, float font_size = 52.0f);
 
 /// The Button of an object made by make_button.
 Button& button_of(SceneObject& o);

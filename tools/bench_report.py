@@ -45,6 +45,7 @@ EDGE = 0.10
 #   value      "time" (wall-clock ms per iteration), or "counter:NAME" (a counter, times `scale`)
 #   unit, goal "<= N" or ">= N" in that unit
 #   note       said next to the figure: what the profile shows is left (only what was measured)
+#   beside     (benchmark, label): that benchmark's figure from the same run, said next to this one
 GOALS = [
     dict(figure="Full-load frame, Godot workload (100 monsters, 100 towers, 1,400 shots homing, shapes parented): "
                 "Godot 3.2 headless time / ours, same run",
@@ -88,13 +89,15 @@ GOALS = [
     dict(figure="Start-up to the first frame, headless, the whole program (median of 15 runs)",
          benchmark="BM_StartupHeadlessProcess", value="time", unit="ms", goal="<= 15"),
     dict(figure="Start-up to the first frame, windowed (Xvfb), the whole program (median of 15 runs)",
-         benchmark="BM_StartupWindowed", value="time", unit="ms", goal="<= 200"),
+         benchmark="BM_StartupWindowed", value="time", unit="ms", goal="<= 200",
+         beside=("BM_StartupWindowedSoftware", "with SDL_RENDER_DRIVER=software")),
     dict(figure="Peak RSS during a level-150 wave, headless", benchmark="BM_PeakRssHeadless",
          value="counter:peak_rss_mb", unit="MB", goal="<= 40"),
     dict(figure="Peak RSS during a level-150 wave, windowed (Xvfb)", benchmark="BM_PeakRssWindowed",
          value="counter:peak_rss_mb", unit="MB", goal="<= 120"),
     dict(figure="Headless autoplay at level 150, store on disk (game seconds per wall second)",
-         benchmark="BM_AutoplaySpeedLevel150", value="counter:times_real_time", unit="x real time", goal=">= 3000"),
+         benchmark="BM_AutoplaySpeedLevel150", value="counter:times_real_time", unit="x real time", goal=">= 3000",
+         beside=("BM_AutoplaySpeedLevel150MemoryStore", "the same wave with the store in memory")),
     dict(figure="Headless autoplay at level 50, store on disk and in memory (game seconds per wall second)",
          benchmark="BM_AutoplaySpeed(MemoryStore)?", value="counter:times_real_time", unit="x real time",
          goal=">= 2000"),
@@ -403,6 +406,12 @@ def report(samples, extra, failures, args, counts_out):
                 status += ", at the edge"
             if row.get("note"):
                 status += ": " + row["note"]
+            # A figure of the same run that says where the time goes.
+            if row.get("beside") and vals is not None:
+                other, label = row["beside"]
+                other_vals, _ = values_of(row, samples.get(other, [])) if samples.get(other) else (None, None)
+                if other_vals:
+                    status += f"; {label}: {shown(other_vals, row['unit'])}"
             lines.append(f"| {row['figure']} | `{name}` | {text} | {goal} | {status} |")
     lines += ["", f"{counts['met']} met, {counts['not met']} not met, {counts['not measured']} not measured."]
 

@@ -31,19 +31,19 @@ void Language::start() {
         language["kor" + std::to_string(i)] = kor[i];
     }
     if (is_korean(input().system_language))
-        Show("kor", "KOR");
+        show("kor", "KOR");
     else
-        Show("eng", "ENG");
+        show("eng", "ENG");
 }
 
 void Language::Initialized() {
     if (Lan_Button->text == "KOR")
-        Show("eng", "ENG");
+        show("eng", "ENG");
     else
-        Show("kor", "KOR");
+        show("kor", "KOR");
 }
 
-void Language::Show(const char* prefix, const char* button_text) {
+void Language::show(const char* prefix, const char* button_text) {
     // Every other text of the game follows the table's language.
     TextTable& table = scene().texts();
     table.set_language(std::string_view(prefix) == "kor" ? "ko" : "en");

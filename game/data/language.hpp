@@ -39,7 +39,7 @@ public:
 
 private:
     // Shows the texts of `prefix` ("eng" or "kor") and names the language on the button.
-    void Show(const char* prefix, const char* button_text);
+    void show(const char* prefix, const char* button_text);
 };
 
 }  // namespace nr

@@ -41,7 +41,7 @@ void Ingame_Manager::Click_Place() {
     SceneObject* place = selected_control().get();
     if (!place || place->child_count() > 0) return;  // a tower stands on it
     set_active(Tower_Information_UI, false);
-    range_ring->Hide();
+    range_ring->hide();
     current_Place = place->ref();
     Image* img = place->get_component<Image>();
     Picture look = img ? img->picture : Picture{};
@@ -147,8 +147,8 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
 
     SceneObject* t = tower.get();
     const CircleTrigger* range = t && matched ? range_of(*t) : nullptr;
-    if (range) range_ring->Show(*t, range->radius);
-    else range_ring->Hide();
+    if (range) range_ring->show(*t, range->radius);
+    else range_ring->hide();
 }
 
 void Ingame_Manager::Click_Sell_Btn() {
@@ -171,7 +171,7 @@ void Ingame_Manager::Sell_Tower() {
         play_sfx(scene(), Sfx::Sell);
         set_active(Tower_UI, true);
         set_active(Tower_Information_UI, false);
-        range_ring->Hide();
+        range_ring->hide();
         current_Place = place->ref();
         set_active(Sell_Tower_UI, false);
         return;

@@ -8,7 +8,7 @@
 
 namespace nr {
 
-void RangeRing::Show(const SceneObject& tower, float radius) {
+void RangeRing::show(const SceneObject& tower, float radius) {
     SceneObject& ring = object();
     // The dots are made once, the first time a ring is shown.
     while (ring.child_count() < dot_count) {
@@ -31,7 +31,7 @@ void RangeRing::Show(const SceneObject& tower, float radius) {
     ring.set_active(true);
 }
 
-void RangeRing::Hide() {
+void RangeRing::hide() {
     tower_ = ObjectRef();
     object().set_active(false);
 }
@@ -39,7 +39,7 @@ void RangeRing::Hide() {
 void RangeRing::update(float /*dt*/) {
     SceneObject* p = panel.get();
     SceneObject* t = tower_.get();
-    if (!p || !p->active_in_hierarchy() || !t || !t->active_in_hierarchy()) Hide();
+    if (!p || !p->active_in_hierarchy() || !t || !t->active_in_hierarchy()) hide();
 }
 
 }  // namespace nr

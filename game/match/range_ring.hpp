@@ -25,13 +25,13 @@ public:
     float dot_size = 8.0f;
 
     /// Puts the ring around `tower` with the given radius and shows it.
-    void Show(const SceneObject& tower, float radius);
+    void show(const SceneObject& tower, float radius);
     /// Hides the ring.
-    void Hide();
+    void hide();
     /// The tower the ring surrounds (empty while hidden).
-    ObjectRef Tower() const { return tower_; }
+    ObjectRef tower() const { return tower_; }
     /// Radius of the ring as last shown.
-    float Radius() const { return radius_; }
+    float radius() const { return radius_; }
 
     /// Hides the ring once the panel is closed or the tower is gone.
     void update(float dt) override;

@@ -71,6 +71,9 @@ public:
     /// top closes and the one under it shows. The match screen stays while a wave runs. False
     /// when nothing changed (on the main menu, or during a wave).
     bool go_back();
+    /// Opens `screen` over the one shown, for a screen's own opener (a menu button): the back key
+    /// and go_back() close it again.
+    void open_screen(ObjectRef screen) { screens_.push(screen); }
     /// The screens opened so far, the main menu at the bottom.
     const ScreenStack& screens() const { return screens_; }
     /// Back to the main menu from wherever the player is (a match given up).

@@ -7,6 +7,7 @@
 
 #include "platform/debug_log.hpp"
 #include "platform/sdl/canvas_view.hpp"
+#include "platform/sdl/graphics_device.hpp"
 #include "platform/sdl/label_fit.hpp"
 #include "platform/sdl/preferred_language.hpp"
 
@@ -71,6 +72,14 @@ WindowBackend::WindowBackend(const Options& options) : options_(options) {
 WindowBackend::~WindowBackend() { release(); }
 
 bool WindowBackend::open_renderer() {
+    // A renderer the player asked for is always tried.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!(asked && *asked) && !graphics_device_present()) {
+        debug_log("no graphics device; drawing in software, redrawing changes only");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        surface_mode_ = renderer_ != nullptr;
+        return renderer_ != nullptr;
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_) {
         SDL_RendererInfo info{};

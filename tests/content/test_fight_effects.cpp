@@ -134,7 +134,7 @@ TEST_F(FightEffects, HoldingAKindShowsItsRangeOnThePlace) {
     frames(1);
     ASSERT_TRUE(ring.active_in_hierarchy());
     EXPECT_EQ(ring.scene_position(), place.scene_position());
-    EXPECT_FLOAT_EQ(ring.get_component<RangeRing>()->Radius(), 260.0f);
+    EXPECT_FLOAT_EQ(ring.get_component<RangeRing>()->radius(), 260.0f);
     EXPECT_EQ(place.child_count(), 0) << "nothing built yet";
     // Slid off: no ring.
     scene.input().pointer = {at.x, at.y + 400.0f};

@@ -340,9 +340,9 @@ TEST(RangeRing, ShownAroundTheSelectedTowerWhileItsPanelIsOpen) {
     SceneObject& ring = t.m.ring->object();
     SceneObject* tower = t.m.build(0, open_place);
     ASSERT_TRUE(ring.active_self());
-    EXPECT_EQ(t.m.ring->Tower(), ObjectRef(tower));
+    EXPECT_EQ(t.m.ring->tower(), ObjectRef(tower));
     EXPECT_EQ(ring.scene_position(), tower->scene_position());
-    EXPECT_FLOAT_EQ(t.m.ring->Radius(), nr::test::tower_range(0));
+    EXPECT_FLOAT_EQ(t.m.ring->radius(), nr::test::tower_range(0));
     EXPECT_EQ(ring.size(), (nr::Vec2{2 * nr::test::tower_range(0), 2 * nr::test::tower_range(0)}));
     ASSERT_EQ(ring.child_count(), t.m.ring->dot_count);
     for (SceneObject* dot : ring.children())

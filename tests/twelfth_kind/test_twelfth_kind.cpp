@@ -5,13 +5,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/main_scene.hpp"
+#include "extended_game_assets.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -32,18 +31,8 @@ class TwelfthKind : public ::testing::Test {
 protected:
     void SetUp() override {
         // The shipped maps, and the shipped texts plus the twelfth kind's: a kind's row and its texts.
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("nr_twelfth_kind_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "text");
-        fs::copy(fs::path(NR_ASSETS_DIR) / "maps", dir / "maps");
-        for (const char* code : {"en", "ko"}) {
-            nlohmann::json texts = nlohmann::json::parse(std::ifstream(fs::path(NR_ASSETS_DIR) / "text" / (std::string(code) + ".json")));
-            texts["tower.test.name"] = "Test Tower";
-            texts["tower.test.caption"] = code == std::string("en") ? "Test" : "시험";
-            texts["tower.test.about"] = code == std::string("en") ? "A kind for the tests." : "시험용 타워.";
-            std::ofstream(dir / "text" / (std::string(code) + ".json")) << texts.dump(2);
-        }
+        dir = std::filesystem::temp_directory_path() / ("nr_twelfth_kind_" + std::to_string(::getpid()));
+        test::write_extended_game_assets(dir);
         build_main_scene(scene, Assets{dir});
         frames(2);
     }
