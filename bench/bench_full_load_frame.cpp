@@ -26,6 +26,7 @@
 #include "bench/instruction_count.hpp"
 #include "bench/match_bench.hpp"
 #include "platform/memory_settings.hpp"
+#include "platform/physics_world.hpp"
 
 namespace {
 
@@ -131,6 +132,12 @@ void BM_FullLoadFrameGodotWorkload(benchmark::State& state) {
         steps += w.runner.steps_last_frame();
         pairs += static_cast<long long>(w.scene.physics().pair_count());
         ++frames;
+    }
+    // Five physics steps fall in every six frames: the counted frames are made whole cycles after
+    // the timing, so instructions per frame do not depend on where the run stopped.
+    for (long long extra = frames; extra % 6 != 0; ++extra) {
+        bench::Counted counted;
+        w.frame();
     }
     const auto per_frame = [&](long long n) { return static_cast<double>(n) / static_cast<double>(frames); };
     state.counters["allocs_per_frame"] = per_frame(bench::allocations.load(std::memory_order_relaxed) - a0);

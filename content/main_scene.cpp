@@ -87,7 +87,7 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
 }
 
 void build_main_scene(Scene& scene, const Assets& assets, const std::vector<MapData>& maps, Runner* runner) {
-    SceneParts parts{scene, assets, maps};
+    SceneParts parts{scene, scene, assets, maps};
     parts.runner = runner;
     // The texts next: every label below takes its text from them, in the language shown.
     scene.texts() = TextTable::load(assets.dir / "text", {"en", "ko"});

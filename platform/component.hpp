@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/vec.hpp"
+#include <type_traits>
 
 namespace nr {
 
@@ -11,8 +15,16 @@ class Random;
 class Resources;
 class Scene;
 class SceneObject;
+class SceneServices;
 class Settings;
 class Trigger;
+
+/// The trigger callbacks a component class overrides, one bit each: the physics world calls
+/// only these (the others do nothing), so a pair whose two sides want none of a step's event
+/// costs no call at all.
+namespace trigger_call {
+inline constexpr std::uint8_t enter = 1, stay = 2, exit = 4, all = 7;
+}
 
 /// Base of every behaviour attached to a scene object.
 /// Lifecycle: awake() once when its object is first active in the scene (creation step), start()
@@ -55,6 +67,8 @@ public:
     Scene& scene() const;
 
     // [SECTION] The scene's services, reachable without the whole scene's header
+    /// Settings, random numbers, pictures, input, texts, sound, physics, ads and clocks.
+    SceneServices& services() const;
     /// The stored settings.
     Settings& settings() const;
     /// The scene's random number engine.
@@ -65,6 +79,11 @@ public:
     Resources& resources() const;
     /// The control that was pressed last (empty ref when none).
     ObjectRef selected_control() const;
+    /// The button held down with the pointer still over it (drawn pressed), or null.
+    const SceneObject* pressed_control() const;
+    /// Deep-copies the template `tmpl` into this component's scene, as a new active root at
+    /// `position` (Scene::instantiate).
+    SceneObject& instantiate(const SceneObject& tmpl, Vec3 position = {}) const;
     /// True once awake() ran.
     bool awoken() const { return awoken_; }
     /// True once start() ran.
@@ -72,6 +91,8 @@ public:
 
     /// False for parts that never take frames (labels, images, triggers...): the frame walk skips them.
     bool takes_frames() const { return frames_; }
+    /// The trigger callbacks (trigger_call bits) this component's class overrides.
+    std::uint8_t trigger_calls() const { return trigger_calls_; }
 
     /// Calls `fn` after `delay` seconds of game time; dropped if this component is removed first.
     /// `name` is the operation's name, kept for debugging.
@@ -92,6 +113,7 @@ private:
     std::size_t registry_index_ = 0;
     bool listed_ = false;  // in the scene's list of components that get frames
     bool frames_ = true;
+    std::uint8_t trigger_calls_ = trigger_call::all;  // set from the class by add_component()
     /// Alive while the component exists; delayed calls hold a weak_ptr to it.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
@@ -105,5 +127,15 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+/// The trigger callbacks class T overrides (trigger_call bits): a callback T does not declare,
+/// nor any base between it and Component, is Component's own, which does nothing.
+template <class T>
+constexpr std::uint8_t trigger_calls_of() {
+    using Plain = void (Component::*)(Trigger&);
+    return (std::is_same_v<decltype(&T::on_trigger_enter), Plain> ? 0 : trigger_call::enter) |
+           (std::is_same_v<decltype(&T::on_trigger_stay), Plain> ? 0 : trigger_call::stay) |
+           (std::is_same_v<decltype(&T::on_trigger_exit), Plain> ? 0 : trigger_call::exit);
+}
 
 }  // namespace nr

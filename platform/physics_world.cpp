@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <typeinfo>
 
 #include "platform/scene_object.hpp"
@@ -24,8 +25,7 @@ int layer_index(LayerBits bits) {
 constexpr float kMaxReachCells = 4.0f;
 // Cell coordinates are clamped here, so that shapes far off the canvas still hash.
 constexpr float kCellLimit = 1.0e9f;
-// Groups of pairs larger than this are sorted with std::sort instead of by insertion.
-constexpr std::size_t kInsertionSortMax = 32;
+constexpr float kFloatMax = std::numeric_limits<float>::max();
 
 enum class Kind : std::uint8_t { Exit, Enter, Stay };
 
@@ -104,6 +104,7 @@ struct PhysicsWorld::Impl {
     bool busy = false;     // stepping or delivering
     bool dirty = false;    // a remove() happened since the last purge
     bool changed = false;  // the registered set changed since the last step
+    bool renumbered = true;  // `order` changed since the last refresh: slots and ids to set again
 
     // Registered triggers in contact-id order (null where removed), then the ones added since the
     // last step. Trigger::physics_slot indexes `order`, or `joining` past the end of `order`.
@@ -114,9 +115,8 @@ struct PhysicsWorld::Impl {
 
     // Per step, indexed like `order`.
     std::vector<Body> bodies;
-    std::vector<Aabb> boxes;
     std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
-    std::vector<Found> found, sorted;  // found holds nfound pairs; its size only grows
+    std::vector<Found> found, by_hi, sorted;  // found holds nfound pairs; its size only grows
     std::size_t nfound = 0;
     std::vector<std::uint32_t> group_start;
 
@@ -164,7 +164,7 @@ struct PhysicsWorld::Impl {
     // Forgets every reference to t without telling anyone.
     void drop(Trigger& t) {
         for (Contact& c : contacts)
-            if (c.a == &t || c.b == &t) c.dead = true;
+            if (c.a == &t || c.b == &t) c.dead = any_dead = true;
         for (PendingExit& e : exits)
             if (e.a == &t || e.b == &t) e.dropped = true;
     }
@@ -179,7 +179,7 @@ struct PhysicsWorld::Impl {
         std::sort(forgotten.begin(), forgotten.end());
         auto gone = [this](const Trigger* t) { return std::binary_search(forgotten.begin(), forgotten.end(), t); };
         for (Contact& c : contacts)
-            if (gone(c.a) || gone(c.b)) c.dead = true;
+            if (gone(c.a) || gone(c.b)) c.dead = any_dead = true;
         for (PendingExit& e : exits)
             if (gone(e.a) || gone(e.b)) e.dropped = true;
         forgotten.clear();
@@ -193,14 +193,18 @@ struct PhysicsWorld::Impl {
             if (c.dead) continue;
             bool gone_a = c.a->epoch != c.ea, gone_b = c.b->epoch != c.eb;
             if (!gone_a && !gone_b) continue;
-            c.dead = true;
+            c.dead = any_dead = true;
             if (!c.announced) continue;
             std::uint8_t sides = (gone_a ? 0 : 1) | (gone_b ? 0 : 2);
             if (sides) exits.push_back({c.a, c.b, c.ea, c.eb, sides, false});
         }
     }
 
+    bool any_dead = false;  // some contact was marked dead since the last compaction
+
     void compact() {
+        if (!any_dead) return;
+        any_dead = false;
         std::erase_if(contacts, [](const Contact& c) { return c.dead; });
     }
 
@@ -210,6 +214,7 @@ struct PhysicsWorld::Impl {
     void settle_order() {
         if (!changed) return;
         changed = false;
+        renumbered = true;
         std::erase(order, nullptr);
         std::erase(joining, nullptr);
         if (!joining.empty()) {
@@ -240,13 +245,16 @@ struct PhysicsWorld::Impl {
 
     void refresh() {
         for (auto& l : by_layer) l.clear();
-        reach.fill(0.0f);
-        for (LayerGrid& g : grids) {
+        // Extents and reaches are gathered in locals: written through the grids they would be
+        // read back from memory for every shape.
+        std::array<float, kLayers> side{};
+        // Cells grow with their coordinate, so the extremes of the centres give the extreme cells.
+        std::array<float, kLayers> lox, loy, hix, hiy;
+        lox.fill(HUGE_VALF), loy.fill(HUGE_VALF), hix.fill(-HUGE_VALF), hiy.fill(-HUGE_VALF);
+        std::array<float, kLayers> far{};
+        for (int l = 0; l < kLayers; ++l)
             // Cells are sized by the reach of the step before: only the speed depends on it.
-            g.side = std::max(cell, g.next_side);
-            g.x0 = g.y0 = INT32_MAX;
-            g.x1 = g.y1 = INT32_MIN;
-        }
+            side[l] = grids[l].side = std::max(cell, grids[l].next_side);
         big.clear();
         std::uint32_t live = 0;
         for (int l = 0; l < kLayers; ++l)
@@ -254,50 +262,72 @@ struct PhysicsWorld::Impl {
         float max_reach = kMaxReachCells * cell;
         std::size_t n = order.size();
         bodies.resize(n);
-        boxes.resize(n);
         ids.resize(n);
+        // Slots and ids change only when the registered set does.
+        const bool renumber = renumbered;
+        renumbered = false;
         for (std::size_t i = 0; i < n; ++i) {
             Trigger* t = order[i];
-            t->physics_slot = static_cast<int>(i);
-            ids[i] = t->contact_id_;
+            if (renumber) {
+                t->physics_slot = static_cast<int>(i);
+                ids[i] = t->contact_id_;
+            }
             Body& b = bodies[i];
-            b.place = Place::Skip;
             int l = layer_index(t->layer);
-            if (l < 0 || l >= kLayers || !((live >> l) & 1u)) continue;
+            if (l < 0 || !((live >> l) & 1u)) {
+                b.place = Place::Skip;
+                continue;
+            }
             const SceneObject& o = t->object();
             b.obj = o.id().index;
             b.layer = static_cast<std::uint8_t>(l);
-            Aabb box;
             // Plain circles are most of the load: no virtual call for them.
             if (&typeid(*t) == &typeid(CircleTrigger)) {
                 float r = std::max(static_cast<const CircleTrigger*>(t)->radius, 0.0f);
+                Vec2 c = t->offset == Vec2{} ? o.scene_position().xy() : t->scene_center();
+                // The same as every side of its bounds and the radius being finite (r is not
+                // negative): |c| + r is exactly the magnitude of the side further out.
+                if (!(std::fabs(c.x) + r <= kFloatMax) || !(std::fabs(c.y) + r <= kFloatMax)) {
+                    b.place = Place::Skip;
+                    continue;
+                }
                 b.shape.kind = PlacedShape::Kind::Circle;
-                b.shape.center = t->offset == Vec2{} ? o.scene_position().xy() : t->scene_center();
+                b.shape.center = c;
                 b.shape.radius = r;
                 b.reach = r;
-                box = {{b.shape.center.x - r, b.shape.center.y - r}, {b.shape.center.x + r, b.shape.center.y + r}};
             } else {
                 b.shape = t->placed();
                 b.reach = b.shape.kind == PlacedShape::Kind::Circle ? b.shape.radius
                                                                     : std::hypot(b.shape.half_size.x, b.shape.half_size.y);
-                box = shape_bounds(b.shape);
+                if (!finite(shape_bounds(b.shape)) || !std::isfinite(b.reach)) {
+                    b.place = Place::Skip;
+                    continue;
+                }
             }
-            if (!finite(box) || !std::isfinite(b.reach)) continue;
-            boxes[i] = box;
             if (b.reach > max_reach) {
                 b.place = Place::Big;
                 big.push_back(static_cast<std::uint32_t>(i));
                 continue;
             }
             b.place = Place::Grid;
-            reach[l] = std::max(reach[l], b.reach);
-            LayerGrid& g = grids[l];
-            b.cx = cell_of(b.shape.center.x, g.side);
-            b.cy = cell_of(b.shape.center.y, g.side);
-            g.x0 = std::min(g.x0, b.cx), g.x1 = std::max(g.x1, b.cx);
-            g.y0 = std::min(g.y0, b.cy), g.y1 = std::max(g.y1, b.cy);
+            far[l] = std::max(far[l], b.reach);
+            const float x = b.shape.center.x, y = b.shape.center.y;
+            b.cx = cell_of(x, side[l]), b.cy = cell_of(y, side[l]);
+            lox[l] = std::min(lox[l], x), hix[l] = std::max(hix[l], x);
+            loy[l] = std::min(loy[l], y), hiy[l] = std::max(hiy[l], y);
             by_layer[l].push_back(static_cast<std::uint32_t>(i));
         }
+        for (int l = 0; l < kLayers; ++l) {
+            LayerGrid& g = grids[l];
+            if (by_layer[l].empty()) {
+                g.x0 = g.y0 = INT32_MAX;
+                g.x1 = g.y1 = INT32_MIN;
+            } else {
+                g.x0 = cell_of(lox[l], side[l]), g.x1 = cell_of(hix[l], side[l]);
+                g.y0 = cell_of(loy[l], side[l]), g.y1 = cell_of(hiy[l], side[l]);
+            }
+        }
+        reach = far;
     }
 
     // Which layer pairs to search, and from which side: walk the layer with fewer shapes, look
@@ -347,13 +377,23 @@ struct PhysicsWorld::Impl {
         cells.resize(total);
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
+            // The grid's numbers in locals: the stores below could otherwise alias them.
             const LayerGrid& g = grids[l];
-            for (std::uint32_t i : by_layer[l]) {
-                Body& b = bodies[i];
-                b.bucket = g.dense ? g.base + std::uint32_t((b.cy - g.y0) * g.w + (b.cx - g.x0))
-                                   : hashed_base + (cell_hash(b.cx, b.cy, l) & mask);
-                ++bucket_start[b.bucket];
-            }
+            const int x0 = g.x0, y0 = g.y0, w = g.w;
+            const std::uint32_t base = g.base, hbase = hashed_base, hmask = mask;
+            std::uint32_t* count = bucket_start.data();
+            if (g.dense)
+                for (std::uint32_t i : by_layer[l]) {
+                    Body& b = bodies[i];
+                    b.bucket = base + std::uint32_t((b.cy - y0) * w + (b.cx - x0));
+                    ++count[b.bucket];
+                }
+            else
+                for (std::uint32_t i : by_layer[l]) {
+                    Body& b = bodies[i];
+                    b.bucket = hbase + (cell_hash(b.cx, b.cy, l) & hmask);
+                    ++count[b.bucket];
+                }
         }
         std::uint32_t acc = 0;
         for (std::uint32_t h = 0; h < nbuckets; ++h) {
@@ -361,12 +401,14 @@ struct PhysicsWorld::Impl {
             bucket_start[h] = acc;  // end of bucket h for now; the fill below walks it back to its start
         }
         bucket_start[nbuckets] = acc;
+        CellEntry* out = cells.data();
+        std::uint32_t* fill = bucket_start.data();
         for (int l = 0; l < kLayers; ++l)
             if ((gridded >> l) & 1u)
                 for (std::uint32_t i : by_layer[l]) {
                     const Body& b = bodies[i];
                     std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.shape.kind == PlacedShape::Kind::Circle ? kPlainCircle : 0);
-                    cells[--bucket_start[b.bucket]] = {b.shape.center.x, b.shape.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
+                    out[--fill[b.bucket]] = {b.shape.center.x, b.shape.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
                 }
     }
 
@@ -414,28 +456,34 @@ struct PhysicsWorld::Impl {
                 x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
             }
-            if (found.size() < nfound + cells.size() + 1) found.resize(2 * (nfound + cells.size() + 1));
-            Found* out = found.data();
-            std::size_t nf = nfound, nc = 0;
+            // First the bounding circles alone, over every entry of the cells: most fail, and a
+            // filter without branches beats guessing which. Then the few that pass.
+            std::size_t nc = 0;
             for (int cy = y0; cy <= y1; ++cy)
                 for (int cx = x0; cx <= x1; ++cx) {
                     std::uint32_t h = Dense ? g.base + std::uint32_t((cy - g.y0) * g.w + (cx - g.x0))
                                             : hashed_base + (cell_hash(cx, cy, gl) & mask);
-                    // Most entries fail; a filter without branches beats guessing which.
                     for (std::uint32_t k = bucket_start[h], end = bucket_start[h + 1]; k < end; ++k) {
                         const CellEntry& e = cells[k];
                         float dx = e.x - qx, dy = e.y - qy, rr = qr + e.r;
-                        bool hit = (dx * dx + dy * dy < rr * rr) & (!same | (e.body > i));
+                        bool hit = dx * dx + dy * dy < rr * rr;
+                        // A hashed bucket holds other cells and layers too (and may be met again
+                        // as another cell of the same search).
                         if constexpr (!Dense) hit &= (e.cx == cx) & (e.cy == cy) & ((e.tag & 0xFF) == layer);
-                        bool plain = q_circle & ((e.tag & kPlainCircle) != 0);
-                        out[nf] = {std::min(i, e.body), std::max(i, e.body)};
-                        nf += hit & plain & (e.obj != q.obj);
-                        cand[nc] = e.body;
-                        nc += hit & !plain;
+                        cand[nc] = k;
+                        nc += hit;
                     }
                 }
-            nfound = nf;
-            for (std::size_t k = 0; k < nc; ++k) exact(i, cand[k]);
+            if (found.size() < nfound + nc) found.resize(std::max<std::size_t>(64, 2 * (nfound + nc)));
+            for (std::size_t c = 0; c < nc; ++c) {
+                const CellEntry& e = cells[cand[c]];
+                if (same && e.body <= i) continue;
+                if (q_circle && (e.tag & kPlainCircle)) {
+                    if (e.obj != q.obj) found[nfound++] = {std::min(i, e.body), std::max(i, e.body)};
+                } else {
+                    exact(i, e.body);
+                }
+            }
         }
     }
 
@@ -452,73 +500,82 @@ struct PhysicsWorld::Impl {
             for (std::uint32_t j = 0; j < bodies.size(); ++j) {
                 const Body& o = bodies[j];
                 if (o.place == Place::Skip || j == g || (o.place == Place::Big && j < g)) continue;
-                if (layers_meet(gl, o.layer) && boxes_touch(boxes[g], boxes[j])) exact(g, j);
+                if (layers_meet(gl, o.layer) && boxes_touch(shape_bounds(bodies[g].shape), shape_bounds(o.shape))) exact(g, j);
             }
         }
         sort_found();
     }
 
+    // Two stable counting sorts, by the higher index and then by the lower, both counted in one
+    // pass: linear in the pairs and the shapes, however many pairs one shape has.
     void sort_found() {
-        // Counting sort by the lower index, then each group by the higher one.
         std::size_t n = bodies.size();
-        group_start.assign(n + 1, 0);
-        for (std::size_t k = 0; k < nfound; ++k) ++group_start[found[k].lo + 1];
-        for (std::size_t i = 1; i <= n; ++i) group_start[i] += group_start[i - 1];
+        by_hi.resize(nfound);
         sorted.resize(nfound);
-        for (std::size_t k = 0; k < nfound; ++k) sorted[group_start[found[k].lo]++] = found[k];
-        // Now sorted by the lower index; sort each run by the higher one.
-        for (std::size_t begin = 0, m = sorted.size(); begin < m;) {
-            std::size_t end = group_start[sorted[begin].lo];  // where this run ends
-            if (end - begin > kInsertionSortMax) {
-                std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(end),
-                          [](const Found& x, const Found& y) { return x.hi < y.hi; });
-            } else {
-                for (std::size_t k = begin + 1; k < end; ++k) {
-                    Found x = sorted[k];
-                    std::size_t j = k;
-                    for (; j > begin && sorted[j - 1].hi > x.hi; --j) sorted[j] = sorted[j - 1];
-                    sorted[j] = x;
-                }
-            }
-            begin = end;
+        group_start.assign(2 * (n + 1), 0);
+        std::uint32_t* hi_start = group_start.data();
+        std::uint32_t* lo_start = hi_start + n + 1;
+        const Found* f = found.data();
+        for (std::size_t k = 0; k < nfound; ++k) {
+            ++hi_start[f[k].hi + 1];
+            ++lo_start[f[k].lo + 1];
         }
+        for (std::size_t i = 1; i <= n; ++i) {
+            hi_start[i] += hi_start[i - 1];
+            lo_start[i] += lo_start[i - 1];
+        }
+        Found* mid = by_hi.data();
+        for (std::size_t k = 0; k < nfound; ++k) mid[hi_start[f[k].hi]++] = f[k];
+        Found* to = sorted.data();
+        for (std::size_t k = 0; k < nfound; ++k) to[lo_start[mid[k].lo]++] = mid[k];
     }
 
     // Previous contacts against this step's pairs: gone ones become exits, new ones are fresh.
+    std::vector<std::uint32_t> fresh;  // where in `contacts` the pairs that began this step are
+
     void diff() {
         next_contacts.clear();
-        std::size_t i = 0, j = 0;
-        while (i < contacts.size() || j < sorted.size()) {
-            std::uint64_t key = j < sorted.size() ? pair_key(ids[sorted[j].lo], ids[sorted[j].hi]) : 0;
-            if (j == sorted.size() || (i < contacts.size() && contacts[i].key < key)) {
-                const Contact& c = contacts[i++];
-                exits.push_back({c.a, c.b, c.ea, c.eb, 3, false});
-            } else if (i == contacts.size() || key < contacts[i].key) {
-                Trigger* a = order[sorted[j].lo];
-                Trigger* b = order[sorted[j].hi];
-                ++j;
-                next_contacts.push_back({key, a, b, a->epoch, b->epoch, true, false, false});
-            } else {
+        fresh.clear();
+        std::size_t i = 0;
+        const std::size_t n = contacts.size();
+        for (const Found& f : sorted) {
+            const std::uint64_t key = pair_key(ids[f.lo], ids[f.hi]);
+            for (; i < n && contacts[i].key < key; ++i)
+                exits.push_back({contacts[i].a, contacts[i].b, contacts[i].ea, contacts[i].eb, 3, false});
+            if (i < n && contacts[i].key == key) {
                 next_contacts.push_back(contacts[i++]);
                 next_contacts.back().fresh = false;
-                ++j;
+            } else {
+                Trigger* a = order[f.lo];
+                Trigger* b = order[f.hi];
+                fresh.push_back(static_cast<std::uint32_t>(next_contacts.size()));
+                next_contacts.push_back({key, a, b, a->epoch, b->epoch, true, false, false});
             }
         }
+        for (; i < n; ++i) exits.push_back({contacts[i].a, contacts[i].b, contacts[i].ea, contacts[i].eb, 3, false});
         contacts.swap(next_contacts);
     }
 
     // Calls every component of the receiver's object while the receiver stays in the world and
     // `alive()` holds (the event was not dropped meanwhile).
     // The list is read again each time: a callback may add components.
+    // Components that do not override the event's callback are passed over: their call would do
+    // nothing, and no callback runs that could change what the checks see.
+    static std::uint8_t call_bit(Kind kind) {
+        return kind == Kind::Enter ? trigger_call::enter : kind == Kind::Stay ? trigger_call::stay : trigger_call::exit;
+    }
+
     template <class Alive>
     void tell(Trigger* r, std::uint32_t er, Kind kind, Trigger* other, const Alive& alive) {
+        const std::uint8_t bit = call_bit(kind);
         for (std::size_t k = 0;; ++k) {
             // `alive` first: a dropped event may hold a trigger that is being freed.
             if (!alive() || r->epoch != er) return;
             SceneObject& o = r->object();
+            if (!(o.trigger_calls() & bit)) return;
             if (!o.active_in_hierarchy() || k >= o.components().size()) return;
             Component* c = o.components()[k].get();
-            if (!c->awoken()) continue;
+            if (!c->awoken() || !(c->trigger_calls() & bit)) continue;
             switch (kind) {
                 case Kind::Enter: c->on_trigger_enter(*other); break;
                 case Kind::Stay: c->on_trigger_stay(*other); break;
@@ -542,6 +599,7 @@ struct PhysicsWorld::Impl {
         if (kind == Kind::Enter) c.announced = true;
         Trigger* a = c.a;
         Trigger* b = c.b;
+        if (!((a->object().trigger_calls() | b->object().trigger_calls()) & call_bit(kind))) return;
         std::uint32_t ea = c.ea, eb = c.eb;
         auto alive = [this, k] { return !contacts[k].dead; };
         tell(a, ea, kind, b, alive);
@@ -561,8 +619,8 @@ struct PhysicsWorld::Impl {
     void deliver_step() {
         std::size_t x = 0;
         while (x < exits.size()) deliver_exit(x++);
-        for (std::size_t k = 0; k < contacts.size(); ++k)
-            if (contacts[k].fresh) deliver_pair(k, Kind::Enter);
+        // Callbacks may mark contacts dead but never move them: the places stay good.
+        for (std::uint32_t k : fresh) deliver_pair(k, Kind::Enter);
         for (std::size_t k = 0; k < contacts.size(); ++k)
             if (!contacts[k].fresh) deliver_pair(k, Kind::Stay);
         finish(x);
@@ -674,21 +732,22 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
     for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
     w.bodies.reserve(triggers);
-    w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
     w.cells.reserve(triggers);
     w.candidates.reserve(triggers + 1);
-    w.group_start.reserve(triggers + 1);
+    w.group_start.reserve(2 * (triggers + 1));
     // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.
     w.bucket_start.reserve(std::size_t(kLayers) * (4 * triggers + 1024) + 4 * triggers + 64 + 1);
     w.plan.reserve(std::size_t(kLayers) * kLayers);
     // The search writes past its pairs by up to one grid's worth before it counts them.
     if (w.found.size() < 2 * (pairs + triggers + 1)) w.found.resize(2 * (pairs + triggers + 1));
     w.sorted.reserve(pairs);
+    w.by_hi.reserve(pairs);
     w.contacts.reserve(pairs);
     w.next_contacts.reserve(pairs);
+    w.fresh.reserve(pairs);
     w.exits.reserve(pairs);
 }
 

@@ -194,6 +194,9 @@ private:
         } else if (verb == "back") {
             need(2, "back FRAME");
             e.kind = ReplayEvent::Kind::Back;
+        } else if (verb == "keyboard") {
+            need(2, "keyboard FRAME");
+            e.kind = ReplayEvent::Kind::Keyboard;
         } else if (verb == "tap") {
             need(3, "tap FRAME \"PATH\"");
             e.kind = ReplayEvent::Kind::Tap;
@@ -210,7 +213,7 @@ private:
             e.number = w[2] == "on" ? 1 : 0;
         } else {
             throw ReplayError(n, "unknown record \"" + verb.substr(0, 40) +
-                                     "\" (records: flag, seed, store, frames, press, release, click, key, back, tap, "
+                                     "\" (records: flag, seed, store, frames, press, release, click, key, back, keyboard, tap, "
                                      "speed, pause, hash, end)");
         }
         r_.events.push_back(std::move(e));

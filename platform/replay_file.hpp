@@ -24,6 +24,8 @@ namespace nr {
 //   click F X Y                        a whole click before frame F (a key standing for a button)
 //   key F C                            a letter key before frame F
 //   back F                             the back key before frame F
+//   keyboard F                         a key of the keyboard seen for the first time before frame F
+//                                      (hints then name the keys)
 //   tap F "PATH"                       a press of the object at PATH (exact_path) before frame F
 //   speed F N / pause F on|off         the speed and pause as frame F began (checked on replay)
 //   hash F H                           the state hash after frame F (checked on replay)
@@ -46,7 +48,7 @@ private:
 /// One thing of a replay that belongs to a frame: an input before it, or a check.
 struct ReplayEvent {
     /// What happened.
-    enum class Kind { Press, Release, Click, Key, Back, Tap, Speed, Pause, Hash };
+    enum class Kind { Press, Release, Click, Key, Back, Keyboard, Tap, Speed, Pause, Hash };
     /// What happened.
     Kind kind = Kind::Press;
     /// The frame it belongs to (inputs, speed, pause: before it runs; hash: after it ran).

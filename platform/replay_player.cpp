@@ -39,6 +39,7 @@ void ReplayPlayer::apply_inputs(Scene& scene, std::string& keys) {
         case Kind::Release: input.edges.push_back({false, e.point}); break;
         case Kind::Click: input.presses.push_back(e.point); break;
         case Kind::Back: input.back_pressed = true; break;
+        case Kind::Keyboard: input.keyboard_used = true; break;
         case Kind::Key: keys += e.key; break;
         case Kind::Speed:
             speed_ = e.number;

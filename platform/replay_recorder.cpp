@@ -59,7 +59,8 @@ void ReplayRecorder::flush_frames() {
 void ReplayRecorder::before_frame(const Input& input, std::string_view keys, const Runner& runner, float dt) {
     const std::string f = std::to_string(frame_);
     const bool has_inputs = !taps_.empty() || !input.presses.empty() || !input.edges.empty() ||
-                            input.back_pressed || !keys.empty() || runner.speed() != speed_ ||
+                            input.back_pressed || (input.keyboard_used && !keyboard_used_) || !keys.empty() ||
+                            runner.speed() != speed_ ||
                             runner.paused() != paused_;
     if (has_inputs) {
         flush_frames();
@@ -68,6 +69,11 @@ void ReplayRecorder::before_frame(const Input& input, std::string_view keys, con
         for (const PointerEdge& e : input.edges) line((e.down ? "press " : "release ") + f + " " + point(e.at));
         for (Vec2 p : input.presses) line("click " + f + " " + point(p));
         if (input.back_pressed) line("back " + f);
+        // Any key at all, not only the recorded letters, changes what the hints say.
+        if (input.keyboard_used && !keyboard_used_) {
+            keyboard_used_ = true;
+            line("keyboard " + f);
+        }
         for (char k : keys) line("key " + f + " " + std::string(1, k));
         if (runner.speed() != speed_) line("speed " + f + " " + std::to_string(speed_ = runner.speed()));
         if (runner.paused() != paused_) line("pause " + f + " " + ((paused_ = runner.paused()) ? "on" : "off"));

@@ -59,6 +59,7 @@ private:
     std::int64_t frame_ = 0;
     int speed_ = 1;
     bool paused_ = false;
+    bool keyboard_used_ = false;
     bool finished_ = false;
     // The frames not yet written: the first one, then (dt, count) pairs.
     std::int64_t pending_first_ = 0;

@@ -25,14 +25,7 @@ ObjectRef::ObjectRef(const SceneObject* object) {
     if (object) *this = object->ref();
 }
 
-Scene::Scene(Settings& settings, std::uint32_t seed)
-    : settings_(&settings),
-      random_(seed),
-      physics_(std::make_unique<PhysicsWorld>()),
-      silent_audio_(std::make_unique<SilentAudio>()),
-      audio_(silent_audio_.get()) {
-    sounds_.set_output(audio_);
-}
+Scene::Scene(Settings& settings, std::uint32_t seed) : SceneServices(settings, seed) {}
 
 Scene::~Scene() {
     // Objects go before the services their components use; no callbacks run any more.
@@ -41,11 +34,6 @@ Scene::~Scene() {
     listed_.clear();
     roots_.clear();
     slots_.clear();
-}
-
-void Scene::set_audio(AudioOutput* audio) {
-    audio_ = audio ? audio : silent_audio_.get();
-    sounds_.set_output(audio_);
 }
 
 SceneObject& Scene::allocate(std::string name) {
@@ -143,8 +131,10 @@ void Scene::track(Component* c) {
     if (want == c->listed_) return;
     auto by_index = [](const Component* a, std::size_t i) { return a->registry_index_ < i; };
     auto at = std::lower_bound(listed_.begin(), listed_.end(), c->registry_index_, by_index);
-    if (want)
+    if (want) {
         listed_.insert(at, c);
+        may_need_start_ |= !c->started_;
+    }
     else if (at != listed_.end() && *at == c)
         listed_.erase(at);
     c->listed_ = want;
@@ -192,11 +182,22 @@ void Scene::begin_play() {
 void Scene::update_components(float dt) {
     // Components made during this walk wait for the next frame.
     const std::size_t n = components_.size();
-    for_each_listed(n, [](Component* c) {
-        if (c->started_ || !c->owner_->active_in_hierarchy_) return;
-        c->started_ = true;
-        c->start();
-    });
+    // The start walk is skipped while every listed component has started: only a newly listed
+    // one can need it.
+    if (may_need_start_) {
+        may_need_start_ = false;
+        bool waiting = false;
+        for_each_listed(n, [&waiting](Component* c) {
+            if (c->started_) return;
+            if (!c->owner_->active_in_hierarchy_) {
+                waiting = true;
+                return;
+            }
+            c->started_ = true;
+            c->start();
+        });
+        may_need_start_ |= waiting;
+    }
     for_each_listed(n, [dt](Component* c) {
         if (!c->started_ || !c->owner_->active_in_hierarchy_) return;
         c->update(dt);
@@ -204,14 +205,14 @@ void Scene::update_components(float dt) {
 }
 
 void Scene::schedule(std::weak_ptr<int> life, float delay, std::function<void()> fn) {
-    calls_.push_back(DelayedCall{time_ + static_cast<double>(delay), call_order_++, std::move(life), std::move(fn)});
+    calls_.push_back(DelayedCall{time() + static_cast<double>(delay), call_order_++, std::move(life), std::move(fn)});
 }
 
 void Scene::run_due_calls() {
     for (;;) {
         auto due = calls_.end();
         for (auto it = calls_.begin(); it != calls_.end(); ++it) {
-            if (it->due > time_ + 1e-9) continue;
+            if (it->due > time() + 1e-9) continue;
             if (due == calls_.end() || it->due < due->due || (it->due == due->due && it->order < due->order)) due = it;
         }
         if (due == calls_.end()) return;
@@ -386,15 +387,15 @@ bool Scene::pointer_up(Vec2 p) {
 
 void Scene::handle_pointer_input() {
     // Copies: a pressed button may open a screen that looks at the input.
-    auto edges = input_.edges;
+    auto edges = input().edges;
     for (const PointerEdge& e : edges) e.down ? pointer_down(e.at) : static_cast<void>(pointer_up(e.at));
-    auto presses = input_.presses;
+    auto presses = input().presses;
     for (Vec2 p : presses) press_at(p);
 }
 
 const SceneObject* Scene::pressed_control() const {
     const SceneObject* o = held_.get();
-    if (!o || !pressable(*o) || !covers(*o, input_.pointer)) return nullptr;
+    if (!o || !pressable(*o) || !covers(*o, input().pointer)) return nullptr;
     return o;
 }
 

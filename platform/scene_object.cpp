@@ -34,6 +34,10 @@ SceneObject::SceneObject(Scene& scene, ObjectId id, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+SceneServices& SceneObject::services() const { return *scene_; }
+
+SceneObject& SceneObject::create_child(std::string name) { return scene_->create(std::move(name), this); }
+
 void SceneObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
@@ -146,6 +150,7 @@ void SceneObject::destroy() {
 void SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    trigger_calls_ |= raw->trigger_calls_;
     components_.push_back(std::move(c));
     scene_->register_component(raw);
     if (scene_->playing_ && !scene_->building_ && active_in_hierarchy_) {

@@ -10,6 +10,8 @@
 
 namespace nr {
 
+class SceneServices;
+
 /// A named node of the scene: active flag, parent, children by index, local position and rotation,
 /// a rect size for UI and drawing, and components. Owned by its Scene; refer to it with ObjectRef.
 class SceneObject {
@@ -100,6 +102,7 @@ public:
     template <class T, class... Args>
     T& add_component(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->trigger_calls_ = trigger_calls_of<T>();
         T& ref = *owned;
         attach(std::move(owned));
         return ref;
@@ -121,9 +124,15 @@ public:
     }
     /// All components, in the order they were attached.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The trigger callbacks (trigger_call bits) that some component of this object overrides.
+    std::uint8_t trigger_calls() const { return trigger_calls_; }
 
     /// The scene that owns this object.
     Scene& scene() const { return *scene_; }
+    /// That scene's services (settings, pictures, texts, sound, clocks...), without its header.
+    SceneServices& services() const;
+    /// Makes a new active child named `name`, last among the children.
+    SceneObject& create_child(std::string name);
     /// This object's id.
     ObjectId id() const { return id_; }
     /// A weak handle to this object.
@@ -157,6 +166,7 @@ private:
     mutable bool transform_dirty_ = true;
     Vec2 size_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint8_t trigger_calls_ = 0;  // union of the components' trigger_calls()
 };
 
 }  // namespace nr

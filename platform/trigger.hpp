@@ -2,20 +2,12 @@
 #include <cstdint>
 
 #include "platform/component.hpp"
+#include "platform/layer_bits.hpp"
 #include "platform/vec.hpp"
 
 namespace nr {
 
 class PhysicsWorld;
-
-/// A trigger layer: one bit of eight. The game names its layers and says which meet; the engine
-/// knows only bits (as Box2D knows category and mask bits). A value that is not a single bit puts
-/// its trigger on no layer: it meets nothing.
-using LayerBits = std::uint8_t;
-/// Number of layer bits.
-inline constexpr int max_trigger_layers = 8;
-/// Bit 0: the layer of a trigger that was given none.
-inline constexpr LayerBits default_layer = 1u;
 
 /// Axis-aligned bounds in scene coordinates.
 struct Aabb {

@@ -2,7 +2,8 @@
 
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -21,7 +22,7 @@ bool is_korean(const std::string& code) {
 }  // namespace
 
 void Language::start() {
-    const TextTable& table = scene().texts();
+    const TextTable& table = services().texts();
     for (std::size_t i = 0; i < text_count; ++i) {
         eng[i] = table.text_in("en", six_keys[i]);
         kor[i] = table.text_in("ko", six_keys[i]);
@@ -45,7 +46,7 @@ void Language::Initialized() {
 
 void Language::show(const char* prefix, const char* button_text) {
     // Every other text of the game follows the table's language.
-    TextTable& table = scene().texts();
+    TextTable& table = services().texts();
     table.set_language(std::string_view(prefix) == "kor" ? "ko" : "en");
     relabel(scene());
     Lan_Button->text = button_text;

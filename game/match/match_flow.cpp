@@ -16,7 +16,9 @@
 #include "game/units/monster.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/label.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -37,7 +39,7 @@ void Ingame_Manager::start() {
     Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
     Current_Level = stored_level(s);
-    show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
+    show_number(Current_Level_Text, services().texts().text("match.level"), Current_Level);
     Prepare_Monster_Looks();
     // Every monster of the pool can be on the road at once; no growth during play.
     Monster_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies));
@@ -90,7 +92,7 @@ void Ingame_Manager::GameStart() {
     }
 
     Current_Level = stored_level(s);
-    show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
+    show_number(Current_Level_Text, services().texts().text("match.level"), Current_Level);
     Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
     Money = s.get_int(keys::money, balance::starting_money);
@@ -117,13 +119,13 @@ void Ingame_Manager::Save_Money() {
 void Ingame_Manager::Click_Start() {
     monster_Count = wave_monster_count(Current_Level);
     Current_Monster = monster_Count;
-    show_number(Current_Monster_Text, scene().texts().text("match.enemy"), Current_Monster);
+    show_number(Current_Monster_Text, services().texts().text("match.enemy"), Current_Monster);
     attack = true;
     set_active(Start_Btn, false);
     set_active(Go_Menu_Btn, false);
     set_active(Current_Monster_Text, true);
     set_active(Attact_Active_UI, true);
-    play_sfx(scene(), Sfx::Wave_Start);
+    play_sfx(services(), Sfx::Wave_Start);
     // `time` is not reset: the first send waits out what is left of the last interval.
 }
 
@@ -168,8 +170,8 @@ void Ingame_Manager::Game_End() {
     Show_Wave_Idle();
     ++Current_Level;
     settings().set_int(keys::current_level, Current_Level);
-    show_number(Current_Level_Text, scene().texts().text("match.level"), Current_Level);
-    play_sfx(scene(), Sfx::Wave_Clear);
+    show_number(Current_Level_Text, services().texts().text("match.level"), Current_Level);
+    play_sfx(services(), Sfx::Wave_Clear);
     if (on_wave_cleared) on_wave_cleared(Current_Level);
     UnRock_Tower_UI_Active(stored_map_number(settings(), map_count()));
     if (auto_) Click_Start();
@@ -180,7 +182,7 @@ void Ingame_Manager::Fail_Game() {
     attack = false;
     SceneObject& dialog = *game_manager->Fail_Game_UI.get();
     // Every monster through after the last life calls this again: one sound for the defeat.
-    if (!dialog.active_self()) play_sfx(scene(), Sfx::Defeat);
+    if (!dialog.active_self()) play_sfx(services(), Sfx::Defeat);
     dialog.set_active(true);
 }
 

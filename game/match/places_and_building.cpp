@@ -12,11 +12,12 @@
 #include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/data/kind_texts.hpp"
+#include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/tower_removal.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 #include "platform/trigger.hpp"
 
@@ -66,7 +67,7 @@ void Ingame_Manager::Buy_Place() {
     Money -= price;
     Success_Buy_Place();
     Save_Money();
-    play_sfx(scene(), Sfx::Buy);
+    play_sfx(services(), Sfx::Buy);
 }
 
 void Ingame_Manager::Success_Buy_Place() {
@@ -91,7 +92,7 @@ int Ingame_Manager::Find_Place() {
 void Ingame_Manager::Install_Tower() {
     SceneObject* place = current_Place.get();
     if (!place) {
-        play_sfx(scene(), Sfx::Refuse);
+        play_sfx(services(), Sfx::Refuse);
         Null_Place_Text->object().set_active(true);
         invoke("Null_Place_Text_Active", balance::notice_seconds, [this] { Null_Place_Text_Active(); });
         return;
@@ -108,19 +109,19 @@ void Ingame_Manager::Install_Tower() {
             continue;
         }
         Money -= entry.Price();
-        SceneObject& tower = scene().instantiate(*entry.Tower().get(), Vec3{});
+        SceneObject& tower = instantiate(*entry.Tower().get());
         tower.set_parent(place);
         tower.set_name(entry.Name());
         const int p = Find_Place();
         settings().set_int(keys::tower(p, entry.Name()), p);
         Save_Money();
-        play_sfx(scene(), Sfx::Build);
+        play_sfx(services(), Sfx::Build);
         Click_Tower(place->child(0)->ref());
     }
 }
 
 void Ingame_Manager::refused(const SceneObject* pressed) {
-    play_sfx(scene(), Sfx::Refuse);
+    play_sfx(services(), Sfx::Refuse);
     if (on_refused) on_refused(pressed);
 }
 
@@ -168,7 +169,7 @@ void Ingame_Manager::Sell_Tower() {
         Money = saturating_add(Money, Sell_Price);
         Remove_Tower(*selected);
         Save_Money();
-        play_sfx(scene(), Sfx::Sell);
+        play_sfx(services(), Sfx::Sell);
         set_active(Tower_UI, true);
         set_active(Tower_Information_UI, false);
         range_ring->hide();
@@ -190,9 +191,8 @@ void Ingame_Manager::Install_Towers() {
             // A stored index that this map does not have (the map was changed without a new
             // game), or a place that already got a tower, builds nothing.
             SceneObject* place = places->child(s.get_int(key, 0));
-            const SceneObject* tmpl = entry.Tower().get();
-            if (!place || !tmpl || place->child_count() > 0) continue;
-            SceneObject& tower = scene().instantiate(*tmpl, Vec3{});
+            if (!place || place->child_count() > 0) continue;
+            SceneObject& tower = instantiate(*entry.Tower().get());
             tower.set_parent(place);
             tower.set_name(entry.Name());
         }

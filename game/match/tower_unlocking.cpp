@@ -33,7 +33,7 @@ void Ingame_Manager::UnRock_Tower_UI_Active(int gamelevel) {
 
 void Ingame_Manager::UnRock_Tower_Image(int i) {
     UnRock_Tower_UI.get()->set_active(true);
-    play_sfx(scene(), Sfx::Unlock);
+    play_sfx(services(), Sfx::Unlock);
     if (i < 0 || i >= static_cast<int>(Tower_List.size())) return;
     unrock_Tower_Image->color = Tower_List[static_cast<std::size_t>(i)].Tower().get()->get_component<Image>()->color;
 }

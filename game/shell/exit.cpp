@@ -1,7 +1,8 @@
 #include "game/shell/exit.hpp"
 
 #include "game/shell/game_manager.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -18,7 +19,7 @@ void Exit::update(float dt) {
         // the press steps back (not during a wave). A press that comes back to the main menu
         // does not show the notice in the same frame.
         if (game_manager->screens().at_root()) {
-            if (is_active_self(Exit_Back)) scene().request_quit();
+            if (is_active_self(Exit_Back)) services().request_quit();
             set_active(Exit_Back, true);
         } else {
             game_manager->go_back();

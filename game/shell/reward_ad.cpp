@@ -3,7 +3,8 @@
 #include "game/shell/game_manager.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/rewarded_ad_service.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -17,7 +18,7 @@ bool defeat_shown(const Game_Manager& gm) { return gm.Fail_Game_UI.get()->active
 }  // namespace
 
 void Reward_Ad::start() {
-    RewardedAdService* service = scene().ads();
+    RewardedAdService* service = services().ads();
     if (!service) {
         debug_log(no_service);
         return;
@@ -39,7 +40,7 @@ void Reward_Ad::start() {
 }
 
 void Reward_Ad::on_destroy() {
-    if (ad && scene().ads() == service_) ad->set_handlers({});
+    if (ad && services().ads() == service_) ad->set_handlers({});
     ad = nullptr;
     service_ = nullptr;
 }

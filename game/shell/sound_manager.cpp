@@ -2,7 +2,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/scene_object.hpp"
 
 namespace nr {
@@ -26,11 +26,11 @@ void Sound_Manager::Sound_ON_OFF() {
     // One switch for all sound: the effects follow the music.
     if (musicplayer->volume() > 0.0f) {
         musicplayer->set_volume(0.0f);
-        scene().sounds().set_muted(true);
+        services().sounds().set_muted(true);
         look.picture = Sound_OFF;
     } else {
         musicplayer->set_volume(1.0f);
-        scene().sounds().set_muted(false);
+        services().sounds().set_muted(false);
         look.picture = Sound_ON;
     }
 }

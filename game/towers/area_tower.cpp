@@ -6,7 +6,7 @@
 #include "game/towers/shot_pools.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/physics_world.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
@@ -53,7 +53,7 @@ void AreaTower::drop_gone() {
     // trigger of the layers the list came from has left since the last sweep, the entries that
     // sweep kept are still good: only the ones added since need a look. This keeps a stay event
     // from costing the whole list (which made a step cost the square of the monsters in range).
-    const std::uint64_t departed = scene().physics().departures(watched_layers_);
+    const std::uint64_t departed = services().physics().departures(watched_layers_);
     std::size_t from = 0;
     if (sweep_.valid && sweep_.departed == departed) from = std::min(sweep_.clean, Enemy_List.size());
     Enemy_List.erase(std::remove_if(Enemy_List.begin() + static_cast<std::ptrdiff_t>(from), Enemy_List.end(), gone),
@@ -66,7 +66,7 @@ void AreaTower::drop_gone() {
 void AreaTower::Volley() {
     Object_Pooling& pools = this->pools();
     // One sound for the whole volley.
-    if (!Enemy_List.empty()) play_sfx(scene(), row_of(kind_).shot_sound);
+    if (!Enemy_List.empty()) play_sfx(services(), row_of(kind_).shot_sound);
     for (const ObjectRef& target : Enemy_List) {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
         SceneObject* s = pools.take_shot(kind_).get();

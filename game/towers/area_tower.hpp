@@ -5,8 +5,8 @@
 
 #include "game/data/tower_kinds.hpp"
 #include "game/towers/tower_behaviour.hpp"
+#include "platform/layer_bits.hpp"
 #include "platform/object_ref.hpp"
-#include "platform/trigger.hpp"
 
 namespace nr {
 

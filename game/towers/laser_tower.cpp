@@ -57,7 +57,7 @@ void Laser_Tower::Creat_Laser() {
     shot = beam->ref();
     beam->set_active(true);
     beam->set_name(std::string(row_of(TowerKind::Laser).shot));
-    play_sfx(scene(), row_of(TowerKind::Laser).shot_sound);
+    play_sfx(services(), row_of(TowerKind::Laser).shot_sound);
     Set_Parents();
 }
 

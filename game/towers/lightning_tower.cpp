@@ -37,7 +37,7 @@ void Lightning_Tower::update(float dt) {
 void Lightning_Tower::Creat_Lightning() {
     Object_Pooling& pools = this->pools();
     if (!strike_road(ingame_manager)) return;  // nowhere to strike: this volley is skipped
-    play_sfx(scene(), row_of(TowerKind::Lightning).shot_sound);
+    play_sfx(services(), row_of(TowerKind::Lightning).shot_sound);
     for (int i = 0; i < strikes_per_volley; ++i) {
         SceneObject* strike = Object_Pooling::take(pools.Lightning_Shot_OP).get();
         if (!strike) return;  // the pool ran out: the volley is smaller

@@ -63,7 +63,7 @@ void SingleTargetTower::Fire() {
     SceneObject* s = pools().take_shot(kind_).get();
     if (!s) return;
     launch_shot(*s, object(), enemy, row_of(kind_).shot);
-    play_sfx(scene(), row_of(kind_).shot_sound);
+    play_sfx(services(), row_of(kind_).shot_sound);
     count = Cooldown();
 }
 

@@ -15,8 +15,10 @@
 #include "game/units/level_name.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/settings.hpp"
+#include "platform/slider.hpp"
 #include "platform/trigger.hpp"
 
 namespace nr {
@@ -73,7 +75,7 @@ void Monster::Die_Killed() {
     const int k = level_of_name(object().name());
     Death();
     Get_Money();
-    play_sfx(scene(), Sfx::Kill);
+    play_sfx(services(), Sfx::Kill);
     if (k > 0) ingame_manager->fight_effects->killed(at, k + 6);
 }
 
@@ -117,7 +119,7 @@ void Monster::on_trigger_enter(Trigger& other) {
     if (n == "BB") {
         const int k = level_of_name(object().name());
         if (k > 0) im->Life = saturating_add(im->Life, -k);
-        play_sfx(scene(), Sfx::Castle);
+        play_sfx(services(), Sfx::Castle);
         if (k > 0) im->fight_effects->reached_castle(object().scene_position(), k);
         Death();
         im->Fail_Game();
@@ -126,7 +128,7 @@ void Monster::on_trigger_enter(Trigger& other) {
         if (n == t.Shot()) {
             Damage(static_cast<float>(t.Power()));
             Random_Money();
-            play_sfx(scene(), Sfx::Hit);
+            play_sfx(services(), Sfx::Hit);
         }
     }
     if (n == snow_shot) {
@@ -217,7 +219,7 @@ void Monster::Death() {
     --im->Current_Monster;
     im->Game_End();
     im->Life_Setting();
-    show_number(im->Current_Monster_Text, scene().texts().text("match.enemy"), im->Current_Monster);
+    show_number(im->Current_Monster_Text, services().texts().text("match.enemy"), im->Current_Monster);
 }
 
 void Monster::Get_Money() {

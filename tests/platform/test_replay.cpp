@@ -40,6 +40,7 @@ TEST(ReplayParse, ReadsEveryRecord) {
         "click 4 5 6\n"
         "key 4 p\n"
         "back 4\n"
+        "keyboard 4\n"
         "speed 4 2\n"
         "pause 4 on\n"
         "frames 4 0.02*2\n"
@@ -59,7 +60,7 @@ TEST(ReplayParse, ReadsEveryRecord) {
     EXPECT_EQ(r.runs[1].first, 3);
     EXPECT_EQ(r.runs[1].count, 3);
     EXPECT_EQ(r.frame_count(), 6);
-    ASSERT_EQ(r.events.size(), 9u);
+    ASSERT_EQ(r.events.size(), 10u);
     EXPECT_EQ(r.events[0].kind, ReplayEvent::Kind::Tap);
     EXPECT_EQ(r.events[0].path, "Canvas/Menu/New_Game_Btn");
     EXPECT_EQ(r.events[1].kind, ReplayEvent::Kind::Hash);
@@ -70,9 +71,10 @@ TEST(ReplayParse, ReadsEveryRecord) {
     EXPECT_EQ(r.events[4].kind, ReplayEvent::Kind::Click);
     EXPECT_EQ(r.events[4].point.y, 6.0f);
     EXPECT_EQ(r.events[5].key, 'p');
-    EXPECT_EQ(r.events[7].number, 2);
-    EXPECT_EQ(r.events[8].number, 1);
-    EXPECT_EQ(r.events[8].line, 17);
+    EXPECT_EQ(r.events[7].kind, ReplayEvent::Kind::Keyboard);
+    EXPECT_EQ(r.events[8].number, 2);
+    EXPECT_EQ(r.events[9].number, 1);
+    EXPECT_EQ(r.events[9].line, 18);
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(r.final_hash, 0xabcdef0123456789u);
 }
@@ -187,7 +189,16 @@ public:
     }
 };
 
-// A small game: two buttons of one name (taps must find the right one), one wanderer; every
+// Says which keys a player can use, as the pause hint does: once any key of the keyboard has been
+// seen (not only the letters the file records), the text names the keys.
+class KeyHint : public nr::ComponentOf<KeyHint> {
+public:
+    void update(float) override {
+        object().get_component<nr::Label>()->text = scene().input().keyboard_used ? "P or tap" : "tap";
+    }
+};
+
+// A small game: two buttons of one name (taps must find the right one), one wanderer, a key hint; every
 // press and every back key is counted in the store; the second button steps the speed.
 struct MiniGame {
     nr::MemorySettings settings;
@@ -212,6 +223,9 @@ struct MiniGame {
             buttons[i] = &b;
         }
         scene.create("Walker").add_component<Wanderer>();
+        auto& hint = scene.create("Hint");
+        hint.add_component<nr::Label>();
+        hint.add_component<KeyHint>();
     }
     // The app's key handler: the letter p presses the first button where it is.
     void handle_keys(const std::string& keys) {
@@ -246,6 +260,7 @@ Recorded record_game() {
             if (f % 29 == 9) g.scene.input().edges.push_back({false, {f % 2 ? 5.0f : 900.0f, 2.0f}});
             if (f % 31 == 9) g.scene.input().back_pressed = true;
             if (f % 37 == 11) keys = "p";
+            if (f == 41) g.scene.input().keyboard_used = true;  // a shift key: no letter to record
             const float dt = f % 5 == 0 ? 0.0171f : 1.0f / 60.0f;
             recorder.before_frame(g.scene.input(), keys, g.runner, dt);
             g.handle_keys(keys);
@@ -294,6 +309,9 @@ TEST(ReplayRoundTrip, PlaysBackTheSameGameFrameByFrame) {
     EXPECT_NE(original.file.find("tap 3 \"Panel/#1\"\n"), std::string::npos);
     EXPECT_NE(original.file.find("tap 200 \"Panel/B\"\n"), std::string::npos);
     EXPECT_NE(original.file.find("store int \"from before\" 5\n"), std::string::npos);
+    EXPECT_NE(original.file.find("keyboard 41\n"), std::string::npos);
+    EXPECT_EQ(original.file.find("keyboard ", original.file.find("keyboard 41\n") + 1), std::string::npos)
+        << "the keyboard is seen once";
 
     const Recorded again = play_back(original.file);
     EXPECT_EQ(again.hashes, original.hashes);

@@ -97,6 +97,28 @@ TEST_F(SceneTest, LifecycleOrderAcrossObjects) {
     EXPECT_EQ(log, want);
 }
 
+// Once everything has started the start walk is passed over; what joins later still starts
+// once, before its first frame, and what comes back after a pause does not start again.
+TEST_F(SceneTest, LateComersStartOnceAfterQuietFrames) {
+    SceneObject& a = scene.create("a");
+    probe(a, "a");
+    for (int i = 0; i < 3; ++i) runner.frame(0.016f);
+    log.clear();
+    probe(a, "late");
+    SceneObject& b = scene.create("b");
+    probe(b, "b");
+    runner.frame(0.016f);
+    // (Their awake came as they were added, before the probes had a log.)
+    EXPECT_EQ(log, (std::vector<std::string>{"late.start", "b.start", "a.update", "late.update", "b.update"}));
+    log.clear();
+    a.set_active(false);
+    runner.frame(0.016f);
+    a.set_active(true);
+    runner.frame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.disable", "late.disable", "b.update", "a.enable", "late.enable",
+                                             "a.update", "late.update", "b.update"}));
+}
+
 TEST_F(SceneTest, DestroyCallsDisableAndDestroyOnce) {
     SceneObject& a = scene.create("a");
     probe(a, "a");

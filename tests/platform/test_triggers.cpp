@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <set>
@@ -590,6 +591,105 @@ TEST_F(TriggerTest, EveryComponentOfBothObjectsInOrder) {
     EXPECT_EQ(step(), (Log{"M.stay:S", "M2.stay:S", "M3.stay:S", "S.stay:M"}));
 }
 
+// Parts that override only some of the trigger callbacks: the world calls just those.
+class EntersOnly : public ComponentOf<EntersOnly> {
+public:
+    std::function<void()> fn;
+    void on_trigger_enter(Trigger&) override {
+        if (fn) fn();
+    }
+};
+class ExitsOnly : public ComponentOf<ExitsOnly> {
+public:
+    void on_trigger_exit(Trigger&) override {}
+};
+class SilentPart : public ComponentOf<SilentPart> {
+public:
+    void update(float) override {}
+};
+// Overrides stay one level below the class that is attached.
+class StaysBase : public Component {
+public:
+    void on_trigger_stay(Trigger&) override {}
+};
+class StaysDerived : public ComponentOf<StaysDerived, StaysBase> {};
+
+TEST(TriggerCalls, AClassIsCalledForWhatItOverrides) {
+    namespace tc = trigger_call;
+    static_assert(trigger_calls_of<SilentPart>() == 0);
+    static_assert(trigger_calls_of<CircleTrigger>() == 0);
+    static_assert(trigger_calls_of<EntersOnly>() == tc::enter);
+    static_assert(trigger_calls_of<ExitsOnly>() == tc::exit);
+    static_assert(trigger_calls_of<StaysDerived>() == tc::stay);
+    static_assert(trigger_calls_of<Probe>() == tc::all);
+    Stage st;
+    SceneObject& o = st.object("O", {0, 0});
+    EXPECT_EQ(o.trigger_calls(), 0);
+    o.add_component<SilentPart>();
+    o.add_component<CircleTrigger>();
+    EXPECT_EQ(o.trigger_calls(), 0);
+    o.add_component<ExitsOnly>();
+    o.add_component<StaysDerived>();
+    EXPECT_EQ(o.trigger_calls(), tc::exit | tc::stay);
+    // Copies keep what their class overrides.
+    SceneObject& copy = st.scene.instantiate(o, {1, 0, 0});
+    EXPECT_EQ(copy.trigger_calls(), tc::exit | tc::stay);
+    ASSERT_EQ(copy.components().size(), 4u);
+    EXPECT_EQ(copy.components()[2]->trigger_calls(), tc::exit);
+    EXPECT_EQ(copy.components()[3]->trigger_calls(), tc::stay);
+}
+
+TEST_F(TriggerTest, APartAddedByACallbackHearsTheRestOfTheWalk) {
+    // M hears enters only, S nothing at all: their stays cost no call, until a part that wants
+    // them is added from M's enter; it hears that same enter, then the stays and the exit.
+    SceneObject& m = object("M", {0, 0});
+    m.add_component<CircleTrigger>().layer = Layer::Monster;
+    SceneObject& s = object("S", {0, 0});
+    auto& shot = s.add_component<CircleTrigger>();
+    shot.layer = Layer::Shot;
+    shot.radius = 5;
+    auto& enters = m.add_component<EntersOnly>();
+    enters.fn = [&] {
+        if (m.components().size() == 2) probe(m, "M2");
+    };
+    EXPECT_EQ(step(), (Log{"M2.enter:S"}));
+    EXPECT_EQ(step(), (Log{"M2.stay:S"}));
+    move(s, {500, 0});
+    EXPECT_EQ(step(), (Log{"M2.exit:S"}));
+    // A silent pair still counts as a pair, and its end is still owed to who hears it.
+    move(s, {0, 0});
+    EXPECT_EQ(step(), (Log{"M2.enter:S"}));
+    EXPECT_EQ(scene.physics().pair_count(), 1u);
+}
+
+// A part that hears only exits, on a pair nobody hears the enter of; its exit is still owed.
+class LoggedExit : public ComponentOf<LoggedExit> {
+public:
+    Log* log = nullptr;
+    void on_trigger_exit(Trigger& o) override { log->push_back("X.exit:" + o.object().name()); }
+};
+
+TEST_F(TriggerTest, AnExitIsOwedAfterAnEnterNobodyHeard) {
+    SceneObject& x = object("X", {0, 0});
+    x.add_component<CircleTrigger>().layer = Layer::Monster;
+    x.add_component<LoggedExit>().log = &log;
+    SceneObject& s = object("S", {0, 0});
+    s.add_component<CircleTrigger>().layer = Layer::Shot;
+    EXPECT_EQ(step(), Log{});
+    EXPECT_EQ(step(), Log{});
+    log.clear();
+    move(s, {500, 0});
+    scene.physics().step();
+    EXPECT_EQ(log, (Log{"X.exit:S"}));
+    // Ended by leaving the world, too.
+    move(s, {0, 0});
+    scene.physics().step();
+    log.clear();
+    s.set_active(false);
+    scene.physics().step();
+    EXPECT_EQ(log, (Log{"X.exit:S"}));
+}
+
 TEST_F(TriggerTest, DeactivatingItselfSilencesTheRestOfItsComponents) {
     SceneObject& s = circle("S", {0, 0}, 10, Layer::Shot);
     circle("M", {0, 0}, 30, Layer::Monster);
@@ -643,6 +743,14 @@ TEST(TriggerGrid, PlacesAndSizes) {
         {"huge box misses", 8, box_at({0, 0}, {5000, 10}), circle_at({0, 100}, 1), false},
         {"two huge shapes", 1, circle_at({0, 0}, 500), circle_at({999, 0}, 500), true},
         {"huge and tiny cells", 100000, circle_at({0, 0}, 5), circle_at({9, 0}, 5), true},
+        // Shapes whose place or bounds are not finite floats meet nothing; near the limit they still do.
+        {"centre not a number", 128, circle_at({std::nanf(""), 0}, 30), circle_at({0, 0}, 10), false},
+        {"radius not a number", 128, circle_at({0, 0}, std::nanf("")), circle_at({0, 0}, 10), false},
+        {"radius infinite", 128, circle_at({0, 0}, HUGE_VALF), circle_at({0, 0}, 10), false},
+        {"bounds past the largest float", 128, circle_at({3e38f, 0}, 1e38f), circle_at({3e38f, 0}, 10), false},
+        {"bounds past the largest float, below", 128, circle_at({0, -3e38f}, 1e38f), circle_at({0, -3e38f}, 10), false},
+        {"close to the largest float", 128, circle_at({3e38f, -3e38f}, 1e37f), circle_at({3e38f, -3e38f}, 10), true},
+        {"box bounds past the largest float", 128, box_at({3e38f, 0}, {1e38f, 5}), circle_at({3e38f, 0}, 10), false},
     };
     for (const auto& c : cases) {
         Stage st;
