@@ -76,4 +76,12 @@ void AreaTower::Volley() {
     count = row_of(kind_).speed;
 }
 
+TowerBehaviour::Carry AreaTower::carry() const { return {count, 0.0f, Enemy_List}; }
+
+void AreaTower::take_over(const Carry& carry) {
+    count = carry.count;
+    Enemy_List = carry.targets;
+    sweep_ = Sweep();
+}
+
 }  // namespace nr

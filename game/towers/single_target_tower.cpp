@@ -67,4 +67,11 @@ void SingleTargetTower::Fire() {
     count = Cooldown();
 }
 
+TowerBehaviour::Carry SingleTargetTower::carry() const { return {count, 0.0f, {enemy}}; }
+
+void SingleTargetTower::take_over(const Carry& carry) {
+    count = carry.count;
+    enemy = carry.targets.empty() ? ObjectRef() : carry.targets.front();
+}
+
 }  // namespace nr

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/component.hpp"
+#include "platform/object_ref.hpp"
 
 namespace nr {
 
@@ -11,6 +14,20 @@ class Object_Pooling;
 /// information panel.
 class TowerBehaviour : public Component {
 public:
+    /// What a tower carries from one wave into the next: its timers and whom it aims at.
+    struct Carry {
+        /// The cooldown or cycle running down.
+        float count = 0.0f;
+        /// A second timer (the strike's start).
+        float second = 0.0f;
+        /// Its target, or the monsters it counts in range, as it holds them.
+        std::vector<ObjectRef> targets;
+    };
+    /// The state this tower carries into the next wave.
+    virtual Carry carry() const { return {}; }
+    /// Takes that state over (a copy of the board that goes on where another one stands).
+    virtual void take_over(const Carry& /*carry*/) {}
+
     /// The match controller: wave flag, catalogue, road in play, pools, information panel.
     Ingame_Manager* ingame_manager = nullptr;
 
