@@ -10,7 +10,8 @@ class Ingame_Manager;
 class Object_Pooling;
 
 /// What every tower behaviour shares: the match it fights for, wired on the template by content/
-/// (copies share it), and the click that opens the tower's information panel.
+/// (copies share it; the scene's build checks it), and the click that opens the tower's
+/// information panel.
 class TowerBehaviour : public Component {
 public:
     /// What a tower carries from one wave into the next: its timers and whom it aims at.
@@ -37,8 +38,8 @@ protected:
 
     /// A wave is running (only then do towers fire).
     bool wave_running() const;
-    /// The match's pools, or null while the tower is not wired to a match.
-    Object_Pooling* pools() const;
+    /// The match's pools.
+    Object_Pooling& pools() const;
     /// The click operation of every kind: opens this tower's information panel.
     void Click();
 };
