@@ -7,6 +7,7 @@
 #include "content/main_scene.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/shell/hidden_1.hpp"
+#include "game/towers/bullet.hpp"
 #include "game/towers/tower_behaviour.hpp"
 #include "game/shell/start_square.hpp"
 #include "game/units/object_pooling.hpp"
@@ -89,6 +90,18 @@ BoardHistory take_board_history(const Scene& scene) {
                 for (const ObjectRef& r : carry.targets) t.targets.push_back(key_of(r));
             }
         }
+        // Pooled copies were made when the scene was built: their slots come before any tower's.
+        const std::uint32_t own = tower->id().index;
+        for (const SceneObject* child : tower->children()) {
+            if (child->id().index >= own) continue;
+            HeldShot h{key_of(child->ref()), child->name(), child->active_self(), child->local_position().x,
+                       child->local_position().y, child->local_position().z, child->local_rotation(), {}, false};
+            if (const auto* flight = child->get_component<bullet>(); flight && flight->enemy.get()) {
+                h.target = key_of(flight->enemy);
+                h.has_target = true;
+            }
+            t.held.push_back(std::move(h));
+        }
         order.towers.push_back(std::move(t));
     }
     const std::unordered_set<const SceneObject*> is_tower(towers.begin(), towers.end());
@@ -132,6 +145,20 @@ void apply_board_history(Scene& copy, const BoardHistory& order) {
         if (!place || place->child_count() == 0 || place->child(0)->name() != t.kind) continue;
         SceneObject& tower = *place->child(0);
         copy.renew_creation_order(tower);
+        const SceneObject* pool = pools_of(copy) ? &pools_of(copy)->object() : nullptr;
+        for (const HeldShot& h : t.held) {
+            SceneObject* shot = object_at(copy, h.object);
+            // Only a pooled copy that sleeps in the copy's pool (under the pool object or its holder).
+            const SceneObject* up = shot ? shot->parent() : nullptr;
+            if (!up || !pool || shot->active_self() || (up != pool && up->parent() != pool)) continue;
+            shot->set_parent(&tower);
+            shot->set_name(h.name);
+            shot->set_local_position({h.x, h.y, h.z});
+            shot->set_local_rotation(h.rotation);
+            if (auto* flight = shot->get_component<bullet>())
+                flight->enemy = h.has_target ? ObjectRef(object_at(copy, h.target)) : ObjectRef();
+            shot->set_active(h.active);
+        }
         std::size_t n = 0;
         for (const auto& c : tower.components()) {
             if (auto* trigger = dynamic_cast<Trigger*>(c.get()); trigger && n < t.ids.size()) ids[trigger] = t.ids[n++];

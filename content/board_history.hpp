@@ -30,6 +30,22 @@ struct TriggerId {
     std::uint32_t id = 0;
 };
 
+/// A pooled shot a tower holds as its child between two waves (an area tower's shots until it
+/// takes them back, a shot still in flight).
+struct HeldShot {
+    SlotKey object;
+    /// Its name (a pooled shot keeps the name of its kind).
+    std::string name;
+    /// Its own active flag.
+    bool active = false;
+    /// Its local position and rotation under the tower.
+    float x = 0.0f, y = 0.0f, z = 0.0f, rotation = 0.0f;
+    /// Its target, when it flies to one.
+    SlotKey target;
+    /// Whether it has a target.
+    bool has_target = false;
+};
+
 /// A tower of the board: where it stands, and the contact ids of its own triggers.
 struct TowerOrder {
     /// Exact path of its place.
@@ -42,6 +58,8 @@ struct TowerOrder {
     float count = 0.0f, second = 0.0f;
     /// Its target or the monsters it counts in range.
     std::vector<SlotKey> targets;
+    /// The pooled shots it holds, in child order.
+    std::vector<HeldShot> held;
 };
 
 /// A screen drifter (the menu's clouds and bats) as it stands: they draw from the scene's random

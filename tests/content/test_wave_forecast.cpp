@@ -18,7 +18,10 @@
 #include "content/main_scene.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/towers/area_tower_kinds.hpp"
+#include "game/towers/shot_pools.hpp"
 #include "game/units/monster.hpp"
+#include "game/units/object_pooling.hpp"
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "platform/memory_settings.hpp"
@@ -185,6 +188,13 @@ void play_in_step(Scene& real, Runner& real_runner, BoardCopy& copy) {
         ASSERT_EQ(got.size(), want.size()) << "frame " << frames;
         for (std::size_t i = 0; i < want.size(); ++i)
             ASSERT_EQ(got[i], want[i]) << "frame " << frames;
+        // The pools hold the same copies in the same order (what comes out next).
+        if (frames % 30 == 0) {
+            const BoardHistory ha = take_board_history(real), hc = take_board_history(copy.scene());
+            ASSERT_TRUE(hc.monsters == ha.monsters) << "frame " << frames;
+            for (std::size_t k = 0; k < ha.shots.size(); ++k)
+                ASSERT_TRUE(hc.shots[k] == ha.shots[k]) << "frame " << frames << ", shots of kind " << k;
+        }
     }
     EXPECT_FALSE(c.attack) << "the copy's wave ended in the same frame";
     EXPECT_GT(frames, 600);
@@ -201,7 +211,8 @@ TEST(ForecastExactnessFrames, TheCopyKeepsStepWithTheRealWave) {
 }
 
 // Every kind on one board (area shots, beams, strikes, random, half and money shots), two waves
-// played before so that the pools have cycled: the copy keeps step with the third wave too.
+// played before so that the pools have cycled, and shots still held by a tower: the copy keeps
+// step with the third wave too.
 TEST(ForecastExactnessFrames, EveryKindOnOneBoardAfterTwoWaves) {
     MemorySettings settings;
     Scene scene(settings, 11);
@@ -236,7 +247,20 @@ TEST(ForecastExactnessFrames, EveryKindOnOneBoardAfterTwoWaves) {
         for (int f = 0; f < frame_limit && im.attack; ++f) runner.frame(frame_time);
     }
     ASSERT_EQ(im.Current_Level, 22);
-    BoardCopy copy(assets, snapshot_board(scene, &runner, frame_time), std::nullopt);
+    // A fire tower still holds the shots of a volley that came just before the wave ended: they
+    // go back to the end of the fire queue in the next frame.
+    Object_Pooling& pools = *scene.find("Object_Pool")->get_component<Object_Pooling>();
+    SceneObject* fire = nullptr;
+    for (SceneObject* place : found.front()->children())
+        if (place->child_count() > 0 && place->child(0)->get_component<Fire_Tower>()) fire = place->child(0);
+    ASSERT_NE(fire, nullptr);
+    for (int i = 0; i < 2; ++i)
+        launch_shot(*pools.take_shot(TowerKind::Fire).get(), *fire, ObjectRef(), row_of(TowerKind::Fire).shot);
+    const BoardSnapshot board = snapshot_board(scene, &runner, frame_time);
+    std::size_t held = 0;
+    for (const TowerOrder& t : board.history->towers) held += t.held.size();
+    EXPECT_EQ(held, 2u);
+    BoardCopy copy(assets, board, std::nullopt);
     ASSERT_TRUE(copy.ready());
     press("Top_Bar/Start_Btn");
     play_in_step(scene, runner, copy);
