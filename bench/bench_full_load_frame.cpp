@@ -26,6 +26,7 @@
 #include "bench/instruction_count.hpp"
 #include "bench/match_bench.hpp"
 #include "platform/memory_settings.hpp"
+#include "platform/physics_world.hpp"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "bench/alloc_counter.hpp"
 #include "bench/match_bench.hpp"
 #include "platform/memory_settings.hpp"
+#include "platform/physics_world.hpp"
 
 namespace {
 

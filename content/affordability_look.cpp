@@ -8,7 +8,8 @@
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -21,12 +22,12 @@ constexpr Color icon_short{90, 90, 100, 255};
 
 void AffordabilityLook::shake(const SceneObject* pressed) {
     for (Entry& e : entries)
-        if (pressed && e.button.get() == pressed) e.shake_started = scene().real_time();
+        if (pressed && e.button.get() == pressed) e.shake_started = services().real_time();
 }
 
 void AffordabilityLook::update(float /*dt*/) {
     if (!ingame) return;
-    const double now = scene().real_time();
+    const double now = services().real_time();
     for (Entry& e : entries) {
         const SceneObject* b = e.button.get();
         const Button* button = b ? b->get_component<Button>() : nullptr;

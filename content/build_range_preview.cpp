@@ -3,13 +3,13 @@
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/match/range_ring.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 
 void BuildRangePreview::update(float /*dt*/) {
     if (!ingame || !ring) return;
-    const SceneObject* held = scene().pressed_control();
+    const SceneObject* held = pressed_control();
     int kind = -1;
     for (std::size_t i = 0; held && i < buttons.size() && i < tower_kind_count; ++i)
         if (buttons[i].get() == held && tower_kinds[i].range > 0.0f) kind = static_cast<int>(i);

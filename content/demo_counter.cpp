@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 
@@ -12,13 +12,13 @@ namespace nr {
 void DemoCounter::awake() { label_ = object().get_component<Label>(); }
 
 void DemoCounter::start() {
-    count_ = scene().settings().get_int(kKey, 0);
+    count_ = services().settings().get_int(kKey, 0);
     show();
 }
 
 void DemoCounter::add_one() {
     ++count_;
-    scene().settings().set_int(kKey, count_);
+    services().settings().set_int(kKey, count_);
     show();
 }
 

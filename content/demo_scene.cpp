@@ -1,19 +1,20 @@
 #include "content/demo_scene.hpp"
 
 #include "content/demo_counter.hpp"
+#include "content/ui_kit.hpp"
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 
 void build_demo_scene(Scene& scene) {
-    SceneObject& canvas = scene.create("Canvas");
+    SceneObject& canvas = make_root(scene, "Canvas");
     canvas.set_size({1080.0f, 1920.0f});
     canvas.add_component<Image>().color = Color{24, 38, 58, 255};
 
-    SceneObject& title = scene.create("Title_Text", &canvas);
+    SceneObject& title = canvas.create_child("Title_Text");
     title.set_local_position({0.0f, 700.0f, 0.0f});
     title.set_size({1000.0f, 160.0f});
     auto& title_label = title.add_component<Label>();
@@ -21,7 +22,7 @@ void build_demo_scene(Scene& scene) {
     title_label.font_size = 110.0f;
     title_label.color = Color{240, 200, 90, 255};
 
-    SceneObject& counter = scene.create("Counter_Text", &canvas);
+    SceneObject& counter = canvas.create_child("Counter_Text");
     counter.set_local_position({0.0f, 300.0f, 0.0f});
     counter.set_size({900.0f, 200.0f});
     auto& counter_label = counter.add_component<Label>();
@@ -29,7 +30,7 @@ void build_demo_scene(Scene& scene) {
     counter_label.font_size = 120.0f;
     counter.add_component<DemoCounter>();
 
-    SceneObject& button = scene.create("Count_Btn", &canvas);
+    SceneObject& button = canvas.create_child("Count_Btn");
     button.set_local_position({0.0f, -200.0f, 0.0f});
     button.set_size({600.0f, 200.0f});
     button.add_component<Image>().color = Color{60, 140, 80, 255};
@@ -39,7 +40,7 @@ void build_demo_scene(Scene& scene) {
             if (auto* c = o->get_component<DemoCounter>()) c->add_one();
     });
 
-    SceneObject& caption = scene.create("Btn_Text", &button);
+    SceneObject& caption = button.create_child("Btn_Text");
     caption.set_size({600.0f, 200.0f});
     auto& caption_label = caption.add_component<Label>();
     caption_label.text = "Press me";

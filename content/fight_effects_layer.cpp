@@ -9,7 +9,8 @@
 #include "content/ui_kit.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -46,7 +47,7 @@ void set_number_text(Label& label, char sign, long value) {
 void FightEffectsLayer::awake() {
     SceneObject& self = object();
     for (Number& n : numbers_) {
-        SceneObject& o = scene().create("Damage_Number", &self);
+        SceneObject& o = self.create_child("Damage_Number");
         o.set_size({200.0f, 56.0f});
         Label& l = o.add_component<Label>();
         l.font_size = 38.0f;
@@ -57,11 +58,11 @@ void FightEffectsLayer::awake() {
         o.set_active(false);
     }
     for (Coin& c : coins_) {
-        SceneObject& o = scene().create("Coin_Pop", &self);
+        SceneObject& o = self.create_child("Coin_Pop");
         o.set_size({44.0f, 44.0f});
         c.icon = &o.add_component<Image>();
-        c.icon->picture = scene().resources().load_picture("Image/UI/Coin");
-        SceneObject& t = scene().create("Pay", &o);
+        c.icon->picture = services().resources().load_picture("Image/UI/Coin");
+        SceneObject& t = o.create_child("Pay");
         t.set_size({120.0f, 48.0f});
         t.set_local_position({88.0f, 0.0f, 0.0f});  // just right of the coin
         c.label = &t.add_component<Label>();
@@ -73,9 +74,9 @@ void FightEffectsLayer::awake() {
         o.set_active(false);
     }
     for (Burst& b : bursts_) {
-        SceneObject& o = scene().create("Death_Burst", &self);
+        SceneObject& o = self.create_child("Death_Burst");
         for (Image*& bit : b.bits) {
-            SceneObject& piece = scene().create("Bit", &o);
+            SceneObject& piece = o.create_child("Bit");
             piece.set_size({18.0f, 18.0f});
             bit = &piece.add_component<Image>();
             bit->color = burst_color;
@@ -83,7 +84,7 @@ void FightEffectsLayer::awake() {
         b.object = o.ref();
         o.set_active(false);
     }
-    SceneObject& flash = scene().create("Castle_Flash", &self);
+    SceneObject& flash = self.create_child("Castle_Flash");
     flash.set_size({castle_flash_side, castle_flash_side});
     castle_image_ = &flash.add_component<Image>();
     castle_image_->color = castle_color;
@@ -99,7 +100,7 @@ void FightEffectsLayer::hit(SceneObject& monster, float damage) {
         if (p.monster.get()) flush(p);
         p.monster = monster.ref();
         p.damage = 0.0f;
-        p.since = scene().time();
+        p.since = services().time();
         if (const auto* img = monster.get_component<Image>()) p.rest_color = img->color;
     }
     p.damage += damage;
@@ -173,7 +174,7 @@ void FightEffectsLayer::reached_castle(Vec3 where, int life_lost) {
 
 void FightEffectsLayer::update(float dt) {
     if (dt <= 0.0f) return;  // paused: everything holds
-    const double now = scene().time();
+    const double now = services().time();
     for (Pending& p : pending_) {
         if (!p.monster.get() && p.damage <= 0.0f) continue;
         if (p.flash_left > 0.0f) {

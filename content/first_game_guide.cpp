@@ -8,7 +8,8 @@
 #include "game/match/ingame_manager.hpp"
 #include "platform/button.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -19,7 +20,7 @@ bool shown(const SceneObject* o) { return o && o->active_in_hierarchy(); }
 
 }  // namespace
 
-void FirstGameGuide::start() { done_ = stored_guide_done(scene().settings()); }
+void FirstGameGuide::start() { done_ = stored_guide_done(services().settings()); }
 
 SceneObject* FirstGameGuide::open_place() const {
     SceneObject* places = ingame->Current_Tower_Parents.get();
@@ -59,7 +60,7 @@ void FirstGameGuide::update(float dt) {
     if (!ingame || done_) return point_at(nullptr, dt);
     if (!built_ && any_tower()) {
         built_ = true;
-        scene().settings().set_int(keys::guide_done, 1);
+        services().settings().set_int(keys::guide_done, 1);
     }
     if (built_) {
         // The first wave started: the guide is over.

@@ -4,7 +4,7 @@
 #include "game/match/ingame_manager.hpp"
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 

@@ -6,7 +6,7 @@
 #include "game/data/stored_reads.hpp"
 #include "game/shell/select_map.hpp"
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/scene_object.hpp"
 
 namespace nr {
@@ -20,7 +20,7 @@ void MapPages::start() { show_page(page_); }
 
 void MapPages::on_enable() {
     if (cards.empty()) return;
-    const int map = stored_map_number(scene().settings(), static_cast<int>(cards.size()));
+    const int map = stored_map_number(services().settings(), static_cast<int>(cards.size()));
     for (std::size_t i = 0; i < cards.size(); ++i) {
         SceneObject* card = cards[i].get();
         SceneObject* caption = card ? card->child(0) : nullptr;

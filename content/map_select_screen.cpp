@@ -12,7 +12,8 @@
 #include "game/shell/select_map.hpp"
 #include "platform/button.hpp"
 #include "platform/local_text.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -61,7 +62,7 @@ SceneObject& build_card(SceneParts& p, SceneObject& parents, int map, ObjectRef 
     // Child 0: the name, on a plate in the difficulty's colour (Click_Map recolours this label).
     SceneObject& name = make_image(card, "Name", plate_of(data.difficulty), Size{270.0f, 80.0f}, Pos{-18.0f, 172.0f});
     auto& l = name.add_component<Label>();
-    show_title(l, p.scene.texts(), p.maps, static_cast<std::size_t>(map));
+    show_title(l, p.services.texts(), p.maps, static_cast<std::size_t>(map));
     l.font_size = 44.0f;
     l.color = unchosen_text;
     l.outline = true;

@@ -9,7 +9,8 @@
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "platform/button.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/trigger.hpp"
 
 namespace nr {
@@ -68,7 +69,7 @@ void build_places(SceneObject& places, const MapData& map, Ingame_Manager* im) {
 
 void build_maps(SceneParts& p, SceneObject& ingame) {
     Ingame_Manager& im = *p.ingame_manager;
-    Resources& res = p.scene.resources();
+    Resources& res = p.services.resources();
     im.Rock_Image = res.load_picture("Image/Place/Rock");
     im.UnRock_Image = res.load_picture("Image/Place/UnRock");
     im.Cancel = res.load_picture("Image/Place/Cancel");

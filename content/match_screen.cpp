@@ -29,7 +29,8 @@
 #include "platform/button.hpp"
 #include "platform/runner.hpp"
 #include "platform/local_text.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -92,8 +93,8 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
     SceneObject& auto_image = make_image(auto_btn, "Auto_Image", "Image/UI/Auto_OFF", Size{110.0f, 110.0f}, Pos{});
     im->Auto_Btn = auto_btn.ref();
     im->Auto_Image = auto_image.get_component<Image>();
-    im->Auto_ON = p.scene.resources().load_picture("Image/UI/Auto_ON");
-    im->Auto_OFF = p.scene.resources().load_picture("Image/UI/Auto_OFF");
+    im->Auto_ON = p.services.resources().load_picture("Image/UI/Auto_ON");
+    im->Auto_OFF = p.services.resources().load_picture("Image/UI/Auto_OFF");
 
     // Does what the back key does on the match screen: back to the menu between waves.
     SceneObject& menu_btn = make_button(bar, "Go_Menu_Btn", "match.menu", "Image/UI/Button_Blue", Size{110.0f, 110.0f},
@@ -104,7 +105,7 @@ void build_top_bar(SceneParts& p, SceneObject& ingame) {
 
     // Speed and pause are the player's, not the game's: on an object of their own, always
     // active, so it sees the match screen go and lifts the pause.
-    SceneObject& clock = p.scene.create("Speed_And_Pause");
+    SceneObject& clock = make_root(p.scene, "Speed_And_Pause");
     auto& sp = clock.add_component<SpeedAndPause>();
     sp.runner = p.runner;
     sp.match = p.ingame;
@@ -142,7 +143,7 @@ void build_tower_panel(SceneParts& p, SceneObject& bottom, Image* tower_image) {
         btn.interactable = k.open_from_start;
         btn.on_click([im] { im->Install_Tower(); });
         // The information panel shows the kind's picture; the game itself only tints it.
-        Picture pic = p.scene.resources().load_picture(k.picture);
+        Picture pic = p.services.resources().load_picture(k.picture);
         btn.on_click([tower_image, pic](SceneObject&) { tower_image->picture = pic; });
         p.tower_buttons[i] = &b;
         afford.entries.push_back({b.ref(), &need<Image>(b, "Icon"), label_of(price), i,
@@ -220,6 +221,9 @@ void build_forecast(SceneParts& p, SceneObject& bottom) {
     SceneObject& strip = make_toast(bottom, "Forecast_Panel", Size{1000.0f, 70.0f}, Pos{0.0f, 262.0f});
     SceneObject& line = make_label(strip, "Forecast_Text", "", Size{960.0f, 60.0f}, Pos{}, {.size = 36.0f, .color = palette::gold});
     strip.set_active(false);
+    // The outcome comes in from the worker threads a few frames after the tap, as fast as the
+    // machine is: a replay checks the game, not when the line came.
+    strip.set_in_game_state(false);
     auto& view = bottom.add_component<ForecastView>();
     view.ingame = p.ingame_manager;
     view.runner = p.runner;

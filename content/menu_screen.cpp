@@ -15,7 +15,8 @@
 #include "game/shell/exit.hpp"
 #include "game/shell/game_manager.hpp"
 #include "platform/button.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -80,7 +81,7 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
     SceneObject& parents = make_node(panel, "Tower_Stat_Parents", buttons_at);
     Image* shown = image.get_component<Image>();
     // On its own object: it loads the points at start-up, while its panel is still hidden.
-    Tower_Stat* stats = &p.scene.create("Tower_Stat").add_component<Tower_Stat>();
+    Tower_Stat* stats = &make_root(p.scene, "Tower_Stat").add_component<Tower_Stat>();
     p.ingame_manager->Tower_Stat = stats;
     stats->ingame_manager = p.ingame_manager;
     stats->Tower_Image = shown;
@@ -107,7 +108,7 @@ void build_stat_panel(SceneParts& p, SceneObject& menu) {
         Button& btn = button_of(b);
         btn.interactable = k.open_from_start;
         // The panel's image shows the kind's picture; the game itself only tints it.
-        Picture pic = p.scene.resources().load_picture(k.picture);
+        Picture pic = p.services.resources().load_picture(k.picture);
         btn.on_click([stats](SceneObject&) { stats->Click_Tower_Stat_Btn(); });
         btn.on_click([shown, pic](SceneObject&) { shown->picture = pic; });
         const Vec2 at{buttons_at.x + cell.pos.x, buttons_at.y + cell.pos.y};
@@ -157,8 +158,8 @@ void build_menu_screen(SceneParts& p) {
     choice.game_manager = gm;
     choice.load_button = load.ref();
     choice.new_button = fresh.ref();
-    choice.main_plate = p.scene.resources().load_picture("Image/UI/Button");
-    choice.second_plate = p.scene.resources().load_picture("Image/UI/Button_Blue");
+    choice.main_plate = p.services.resources().load_picture("Image/UI/Button");
+    choice.second_plate = p.services.resources().load_picture("Image/UI/Button_Blue");
     SceneObject& stat_btn = make_button(menu, "Stat_Btn", "menu.stats", "Image/UI/Button_Blue", Size{660.0f, 160.0f},
                                         Pos{0.0f, -210.0f}, 60.0f);
 

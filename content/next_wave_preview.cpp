@@ -5,7 +5,8 @@
 #include "game/match/ingame_manager.hpp"
 #include "game/match/wave_table.hpp"
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -27,7 +28,7 @@ std::string next_wave_text(const TextTable& texts, int level) {
 
 void NextWavePreview::update(float /*dt*/) {
     if (!ingame || !text) return;
-    std::string want = ingame->attack ? std::string() : next_wave_text(scene().texts(), ingame->Current_Level);
+    std::string want = ingame->attack ? std::string() : next_wave_text(services().texts(), ingame->Current_Level);
     if (text->text != want) text->text = std::move(want);
 }
 

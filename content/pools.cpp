@@ -1,17 +1,19 @@
 // The pool object: Object_Pooling with its holder and the templates it copies.
 #include "content/need.hpp"
 #include "content/scene_parts.hpp"
+#include "content/ui_kit.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/towers/bullet.hpp"
 #include "game/units/object_pooling.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
 void build_pools(SceneParts& p) {
-    SceneObject& pool_object = p.scene.create("Object_Pool");
+    SceneObject& pool_object = make_root(p.scene, "Object_Pool");
     auto& pools = pool_object.add_component<Object_Pooling>();
-    SceneObject& holder = p.scene.create("OP_Parents", &pool_object);
+    SceneObject& holder = pool_object.create_child("OP_Parents");
     pools.OP_Parents = holder.ref();
 
     pools.Monster = need(*p.templates, "Monster").ref();

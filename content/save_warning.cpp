@@ -3,7 +3,7 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 
@@ -23,7 +23,7 @@ std::string save_warning_text(const std::string& problem) {
 void SaveWarning::update(float /*dt*/) {
     SceneObject* o = notice.get();
     if (!o) return;
-    const std::string problem = scene().settings().save_problem();
+    const std::string problem = services().settings().save_problem();
     if (problem == shown_ && o->active_self() == !problem.empty()) return;
     shown_ = problem;
     if (Label* label = o->get_component<Label>(); label && !problem.empty()) label->text = save_warning_text(problem);

@@ -11,6 +11,7 @@ namespace nr {
 
 class Scene;
 class SceneObject;
+class SceneServices;
 class Label;
 class Game_Manager;
 class Ingame_Manager;
@@ -26,6 +27,8 @@ class SpeedAndPause;
 struct SceneParts {
     /// The scene being built.
     Scene& scene;
+    /// Its services (pictures, texts, settings), for builders that make no root objects.
+    SceneServices& services;
     /// Where the files are.
     const Assets& assets;
     /// The maps in map-number order (assets/maps/maps.json).

@@ -2,7 +2,7 @@
 
 #include "game/match/ingame_manager.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 
@@ -23,7 +23,7 @@ void fit_frame_bars(SceneObject& frame, Vec2 size) {
 void make_frame_bars(SceneObject& frame, Vec2 size, float thickness, Color color) {
     frame.set_size(size);
     for (const char* name : {"Top", "Bottom", "Left", "Right"}) {
-        SceneObject& bar = frame.scene().create(name, &frame);
+        SceneObject& bar = frame.create_child(name);
         bar.set_size({thickness, thickness});
         bar.add_component<Image>().color = color;
     }

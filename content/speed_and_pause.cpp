@@ -51,7 +51,7 @@ void SpeedAndPause::apply() {
     }
     if (SceneObject* b = paused_banner.get(); b && b->active_self() != paused_) b->set_active(paused_);
     if (paused_hint) {
-        const char* want = scene().input().keyboard_used ? "pause.hint_key" : "pause.hint";
+        const char* want = services().input().keyboard_used ? "pause.hint_key" : "pause.hint";
         const LocalText* now = paused_hint->object().get_component<LocalText>();
         if (!now || now->key != want) show_text(paused_hint, want);
     }

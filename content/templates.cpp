@@ -9,7 +9,8 @@
 #include "game/towers/tower_behaviours.hpp"
 #include "game/units/monster.hpp"
 #include "platform/button.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/slider.hpp"
 #include "platform/trigger.hpp"
 
@@ -20,8 +21,8 @@ namespace {
 void build_monster(SceneParts& p) {
     SceneObject& m = make_image(*p.templates, "Monster", "Image/Monster/Lv1", Size{96.0f, 96.0f}, Pos{});
     auto& monster = m.add_component<Monster>();
-    monster.Money_Image = p.scene.resources().load_picture("Image/Monster/Money");
-    monster.DeMoney_Image = p.scene.resources().load_picture("Image/Monster/DeMoney");
+    monster.Money_Image = p.services.resources().load_picture("Image/Monster/Money");
+    monster.DeMoney_Image = p.services.resources().load_picture("Image/Monster/DeMoney");
     monster.ingame_manager = p.ingame_manager;
     auto& body = m.add_component<CircleTrigger>();
     body.layer = trigger_layer::monster;

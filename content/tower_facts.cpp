@@ -7,7 +7,8 @@
 #include "game/data/kind_texts.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "platform/local_text.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/trigger.hpp"
 
 namespace nr {
@@ -30,7 +31,7 @@ void TowerFacts::on_enable() { show(); }
 void TowerFacts::update(float /*dt*/) {
     if (!ingame) return;
     if (!shown_once_ || shown_ != ingame->current_Place || shown_money_ != ingame->Money ||
-        shown_version_ != scene().texts().version())
+        shown_version_ != services().texts().version())
         show();
 }
 
@@ -39,7 +40,7 @@ void TowerFacts::show() {
     shown_once_ = true;
     shown_ = ingame->current_Place;
     shown_money_ = ingame->Money;
-    shown_version_ = scene().texts().version();
+    shown_version_ = services().texts().version();
     const SceneObject* tower = shown_.get();
     if (!tower) return;
     for (const Tower_Information& entry : ingame->Tower_List) {

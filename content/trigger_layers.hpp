@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/trigger.hpp"
+#include "platform/layer_bits.hpp"
 
 namespace nr::trigger_layer {
 

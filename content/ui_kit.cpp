@@ -9,6 +9,8 @@
 
 namespace nr {
 
+SceneObject& make_root(Scene& scene, std::string name) { return scene.create(std::move(name)); }
+
 SceneObject& make_node(SceneObject& parent, std::string name) { return make_node(parent, std::move(name), Size{}, Pos{}); }
 
 SceneObject& make_node(SceneObject& parent, std::string name, Pos pos) {
@@ -16,7 +18,7 @@ SceneObject& make_node(SceneObject& parent, std::string name, Pos pos) {
 }
 
 SceneObject& make_node(SceneObject& parent, std::string name, Size size, Pos pos) {
-    SceneObject& o = parent.scene().create(std::move(name), &parent);
+    SceneObject& o = parent.create_child(std::move(name));
     o.set_local_position({pos.x, pos.y, 0.0f});
     o.set_size(size.vec());
     return o;
@@ -26,7 +28,7 @@ SceneObject& make_image(SceneObject& parent, std::string name, std::string_view 
                         Color color) {
     SceneObject& o = make_node(parent, std::move(name), size, pos);
     auto& img = o.add_component<Image>();
-    if (!picture.empty()) img.picture = parent.scene().resources().load_picture(picture);
+    if (!picture.empty()) img.picture = parent.services().resources().load_picture(picture);
     img.color = color;
     return o;
 }

@@ -12,6 +12,7 @@
 namespace nr {
 
 class Button;
+class Scene;
 
 /// Colours shared by every screen, so the menus read as one game.
 namespace palette {
@@ -26,6 +27,10 @@ inline constexpr Color danger{255, 110, 96, 255};
 /// Behind dialogs: darkens the screen under them.
 inline constexpr Color dim{0, 0, 0, 165};
 }  // namespace palette
+
+/// A new root object of `scene` named `name` (a controller's object, a layer over every screen), so
+/// that builders need not see the whole scene.
+SceneObject& make_root(Scene& scene, std::string name);
 
 // Every maker below takes the rect's size, then its position in the parent (see ui_geometry.hpp).
 

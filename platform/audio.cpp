@@ -1,6 +1,7 @@
 #include "platform/audio.hpp"
 
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -14,21 +15,21 @@ int SilentAudio::load_effect(const std::string& /*path*/) { return effect_count_
 
 void AudioSource::play() {
     playing_ = true;
-    scene().audio().play_music(clip, loop, volume_);
+    services().audio().play_music(clip, loop, volume_);
 }
 
 void AudioSource::stop() {
     playing_ = false;
-    scene().audio().stop_music();
+    services().audio().stop_music();
 }
 
-bool AudioSource::is_playing() const { return playing_ && scene().audio().music_playing(); }
+bool AudioSource::is_playing() const { return playing_ && services().audio().music_playing(); }
 
 void AudioSource::set_volume(float v) {
     volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-    if (playing_) scene().audio().set_music_volume(volume_);
+    if (playing_) services().audio().set_music_volume(volume_);
 }
 
-double AudioSource::position() const { return scene().audio().music_position(); }
+double AudioSource::position() const { return services().audio().music_position(); }
 
 }  // namespace nr

@@ -9,15 +9,23 @@ Component::Component(const Component& other) : frames_(other.frames_), trigger_c
 
 Scene& Component::scene() const { return owner_->scene(); }
 
-Settings& Component::settings() const { return scene().settings(); }
+SceneServices& Component::services() const { return scene(); }
 
-Random& Component::random() const { return scene().random(); }
+Settings& Component::settings() const { return services().settings(); }
 
-Input& Component::input() const { return scene().input(); }
+Random& Component::random() const { return services().random(); }
 
-Resources& Component::resources() const { return scene().resources(); }
+Input& Component::input() const { return services().input(); }
+
+Resources& Component::resources() const { return services().resources(); }
 
 ObjectRef Component::selected_control() const { return scene().selected_control(); }
+
+const SceneObject* Component::pressed_control() const { return scene().pressed_control(); }
+
+SceneObject& Component::instantiate(const SceneObject& tmpl, Vec3 position) const {
+    return scene().instantiate(tmpl, position);
+}
 
 void Component::invoke(const std::string& /*name*/, float delay, std::function<void()> fn) {
     scene().schedule(life_, delay, std::move(fn));

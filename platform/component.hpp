@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/vec.hpp"
 #include <type_traits>
 
 namespace nr {
@@ -13,6 +15,7 @@ class Random;
 class Resources;
 class Scene;
 class SceneObject;
+class SceneServices;
 class Settings;
 class Trigger;
 
@@ -64,6 +67,8 @@ public:
     Scene& scene() const;
 
     // [SECTION] The scene's services, reachable without the whole scene's header
+    /// Settings, random numbers, pictures, input, texts, sound, physics, ads and clocks.
+    SceneServices& services() const;
     /// The stored settings.
     Settings& settings() const;
     /// The scene's random number engine.
@@ -74,10 +79,19 @@ public:
     Resources& resources() const;
     /// The control that was pressed last (empty ref when none).
     ObjectRef selected_control() const;
+    /// The button held down with the pointer still over it (drawn pressed), or null.
+    const SceneObject* pressed_control() const;
+    /// Deep-copies the template `tmpl` into this component's scene, as a new active root at
+    /// `position` (Scene::instantiate).
+    SceneObject& instantiate(const SceneObject& tmpl, Vec3 position = {}) const;
     /// True once awake() ran.
     bool awoken() const { return awoken_; }
     /// True once start() ran.
     bool started() const { return started_; }
+
+    /// Rises with the order in which the scene's components were made (and so get their frames);
+    /// for comparing two components of one scene.
+    std::size_t creation_index() const { return registry_index_; }
 
     /// False for parts that never take frames (labels, images, triggers...): the frame walk skips them.
     bool takes_frames() const { return frames_; }

@@ -1,6 +1,7 @@
 #include "platform/runner.hpp"
 
 #include "platform/settings.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {

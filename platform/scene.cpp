@@ -25,14 +25,7 @@ ObjectRef::ObjectRef(const SceneObject* object) {
     if (object) *this = object->ref();
 }
 
-Scene::Scene(Settings& settings, std::uint32_t seed)
-    : settings_(&settings),
-      random_(seed),
-      physics_(std::make_unique<PhysicsWorld>()),
-      silent_audio_(std::make_unique<SilentAudio>()),
-      audio_(silent_audio_.get()) {
-    sounds_.set_output(audio_);
-}
+Scene::Scene(Settings& settings, std::uint32_t seed) : SceneServices(settings, seed) {}
 
 Scene::~Scene() {
     // Objects go before the services their components use; no callbacks run any more.
@@ -41,11 +34,6 @@ Scene::~Scene() {
     listed_.clear();
     roots_.clear();
     slots_.clear();
-}
-
-void Scene::set_audio(AudioOutput* audio) {
-    audio_ = audio ? audio : silent_audio_.get();
-    sounds_.set_output(audio_);
 }
 
 SceneObject& Scene::allocate(std::string name) {
@@ -80,6 +68,7 @@ SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     o.local_rotation_ = src.local_rotation_;
     o.size_ = src.size_;
     o.keep_on_scene_load_ = src.keep_on_scene_load_;
+    o.in_game_state_ = src.in_game_state_;
     if (src.children_room_) o.reserve_children(src.children_room_);
     for (auto& c : src.components_) o.attach(c->clone());
     for (auto* ch : src.children_) copy_tree(*ch, &o);
@@ -172,6 +161,30 @@ void Scene::for_each_listed(std::size_t limit, Fn fn) {
     }
 }
 
+void Scene::renew_creation_order(SceneObject& object) {
+    for (auto& owned : object.components_) {
+        Component* c = owned.get();
+        const bool listed = c->listed_;
+        if (listed) {
+            auto by_index = [](const Component* a, std::size_t i) { return a->registry_index_ < i; };
+            listed_.erase(std::lower_bound(listed_.begin(), listed_.end(), c->registry_index_, by_index));
+        }
+        components_[c->registry_index_] = nullptr;
+        ++removed_components_;
+        register_component(c);
+        // The newest index of all: the list stays sorted.
+        if (listed) listed_.push_back(c);
+        ++listed_version_;
+    }
+    for (SceneObject* child : object.children_) renew_creation_order(*child);
+}
+
+void Scene::start_now(Component& c) {
+    if (c.started_ || c.destroyed_) return;
+    c.started_ = true;
+    c.start();
+}
+
 void Scene::register_component(Component* c) {
     c->registry_index_ = components_.size();
     components_.push_back(c);
@@ -217,14 +230,14 @@ void Scene::update_components(float dt) {
 }
 
 void Scene::schedule(std::weak_ptr<int> life, float delay, std::function<void()> fn) {
-    calls_.push_back(DelayedCall{time_ + static_cast<double>(delay), call_order_++, std::move(life), std::move(fn)});
+    calls_.push_back(DelayedCall{time() + static_cast<double>(delay), call_order_++, std::move(life), std::move(fn)});
 }
 
 void Scene::run_due_calls() {
     for (;;) {
         auto due = calls_.end();
         for (auto it = calls_.begin(); it != calls_.end(); ++it) {
-            if (it->due > time_ + 1e-9) continue;
+            if (it->due > time() + 1e-9) continue;
             if (due == calls_.end() || it->due < due->due || (it->due == due->due && it->order < due->order)) due = it;
         }
         if (due == calls_.end()) return;
@@ -399,15 +412,15 @@ bool Scene::pointer_up(Vec2 p) {
 
 void Scene::handle_pointer_input() {
     // Copies: a pressed button may open a screen that looks at the input.
-    auto edges = input_.edges;
+    auto edges = input().edges;
     for (const PointerEdge& e : edges) e.down ? pointer_down(e.at) : static_cast<void>(pointer_up(e.at));
-    auto presses = input_.presses;
+    auto presses = input().presses;
     for (Vec2 p : presses) press_at(p);
 }
 
 const SceneObject* Scene::pressed_control() const {
     const SceneObject* o = held_.get();
-    if (!o || !pressable(*o) || !covers(*o, input_.pointer)) return nullptr;
+    if (!o || !pressable(*o) || !covers(*o, input().pointer)) return nullptr;
     return o;
 }
 

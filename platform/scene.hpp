@@ -6,26 +6,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.hpp"
 #include "platform/object_ref.hpp"
-#include "platform/physics_world.hpp"
-#include "platform/random.hpp"
-#include "platform/resources.hpp"
 #include "platform/scene_object.hpp"
-#include "platform/sound_board.hpp"
-#include "platform/text_table.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
-class Settings;
-class AudioOutput;
-class RewardedAdService;
-
-/// Owns every scene object (a slot map with generations) and the services components reach:
-/// settings, random numbers, pictures, input, audio, physics and the ad service.
+/// Owns every scene object (a slot map with generations), runs their components, and lends them
+/// its services (SceneServices: settings, random numbers, pictures, input, texts, audio, physics,
+/// the ad service and the clocks).
 /// Objects made or removed while the frame walks components are queued; removal happens at the
 /// end of the frame (flush_destroyed()).
-class Scene {
+class Scene : public SceneServices {
 public:
     /// A scene using `settings` (not owned; must outlive the scene) and a random seed.
     explicit Scene(Settings& settings, std::uint32_t seed = 1);
@@ -53,6 +45,13 @@ public:
     /// The same walk with objects that may be changed (not their place in the tree).
     void walk(const std::function<bool(SceneObject&)>& fn);
 
+    /// Makes the components of `object` and everything below it (parents first) the newest, as
+    /// if they were made now: they take their frames after all others. For a copy of a scene that
+    /// must walk its components in the other scene's order. Not during a frame's walk.
+    void renew_creation_order(SceneObject& object);
+    /// Runs start() of `c` now, unless it ran already: for a copy of a scene in which `c`'s
+    /// counterpart was started earlier (a pooled copy that was used and put back). Between frames.
+    void start_now(Component& c);
     /// Runs awake() of everything built so far; until then awake() is deferred (scene loading).
     void begin_play();
     /// True once begin_play() ran.
@@ -92,57 +91,8 @@ public:
     /// Sets the selected control.
     void set_selected_control(ObjectRef r) { selected_ = r; }
 
-    /// Game time in seconds since the scene started playing.
-    double time() const { return time_; }
-    /// Advances game time (the frame loop does this).
-    void advance_time(float dt) { time_ += dt; ++frame_; }
-    /// Frames run so far.
-    std::uint64_t frame() const { return frame_; }
-    /// Seconds of real time the frame loop has shown, whatever the match speed and also while
-    /// paused: for what the player watches on the clock (a video's countdown).
-    double real_time() const { return real_time_; }
-    /// Advances real time, once per shown frame (the frame loop does this).
-    void advance_real_time(float dt) { real_time_ += dt; }
-
-    /// The stored settings.
-    Settings& settings() const { return *settings_; }
-    /// The scene's random number engine.
-    Random& random() { return random_; }
-    /// The scene's random number engine, read-only (fingerprints).
-    const Random& random() const { return random_; }
-    /// Picture handles.
-    Resources& resources() { return resources_; }
-    /// Picture handles, read-only (drawing).
-    const Resources& resources() const { return resources_; }
-    /// Input of the current frame.
-    Input& input() { return input_; }
-    /// Every text shown, in each language (empty until the scene's builder loads it).
-    TextTable& texts() { return texts_; }
-    /// The text table, read-only.
-    const TextTable& texts() const { return texts_; }
-    /// Trigger contacts.
-    PhysicsWorld& physics() { return *physics_; }
-    /// Audio output (a silent one unless a backend set another).
-    AudioOutput& audio() const { return *audio_; }
-    /// Replaces the audio output (not owned; must outlive the scene).
-    void set_audio(AudioOutput* audio);
-    /// The sound effects.
-    SoundBoard& sounds() { return sounds_; }
-    /// The sound effects, read-only.
-    const SoundBoard& sounds() const { return sounds_; }
-    /// Starts effect `id` now (real time), by the board's rules; unknown numbers do nothing.
-    void play_sound(SoundBoard::Id id) { sounds_.play(id, real_time_); }
     /// The effect every button press makes, before its operations run (-1: none).
     void set_click_sound(SoundBoard::Id id) { click_sound_ = id; }
-    /// The rewarded-video service, or null when none was set.
-    RewardedAdService* ads() const { return ads_; }
-    /// Sets the rewarded-video service (not owned).
-    void set_ads(RewardedAdService* ads) { ads_ = ads; }
-
-    /// Asks the frame loop to end after this frame.
-    void request_quit() { quit_requested_ = true; }
-    /// True once a quit was asked for.
-    bool quit_requested() const { return quit_requested_; }
 
     /// Number of live objects (for tests and benchmarks).
     std::size_t object_count() const { return live_count_; }
@@ -177,17 +127,7 @@ private:
     template <class Fn>
     void for_each_listed(std::size_t limit, Fn fn);
 
-    Settings* settings_;
-    Random random_;
-    Resources resources_;
-    Input input_;
-    TextTable texts_;
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<AudioOutput> silent_audio_;
-    AudioOutput* audio_;
-    SoundBoard sounds_;
     SoundBoard::Id click_sound_ = -1;
-    RewardedAdService* ads_ = nullptr;
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_slots_;
@@ -208,12 +148,8 @@ private:
     bool pointer_press_ = false;  // inside press_at()
     ObjectRef held_;
     std::function<void(const SceneObject&)> press_listener_;
-    double time_ = 0.0;
-    double real_time_ = 0.0;
-    std::uint64_t frame_ = 0;
     bool playing_ = false;
     bool building_ = false;  // inside instantiate(): awake() waits for the whole copy
-    bool quit_requested_ = false;
 };
 
 // In the header: every handle's get() comes through here, many times a frame.

@@ -34,6 +34,10 @@ SceneObject::SceneObject(Scene& scene, ObjectId id, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+SceneServices& SceneObject::services() const { return *scene_; }
+
+SceneObject& SceneObject::create_child(std::string name) { return scene_->create(std::move(name), this); }
+
 void SceneObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;

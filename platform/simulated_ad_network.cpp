@@ -6,7 +6,8 @@
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -15,34 +16,34 @@ float load_seconds(AdMode m) { return m == AdMode::Slow ? 5.0f : 0.5f; }
 }  // namespace
 
 void SimulatedAdNetwork::awake() {
-    seen_real_time_ = scene().real_time();
+    seen_real_time_ = services().real_time();
     // The "video": a full-screen layer that swallows presses, with a countdown and a close button.
-    SceneObject& screen = scene().create("Ad_Video", &object());
+    SceneObject& screen = object().create_child("Ad_Video");
     screen.set_size({1080, 1920});
     auto& backdrop = screen.add_component<Image>();
     backdrop.color = {8, 8, 16, 245};
     backdrop.pointer_target = true;
 
-    SceneObject& title = scene().create("Ad_Title", &screen);
+    SceneObject& title = screen.create_child("Ad_Title");
     title.set_size({900, 200});
     title.set_local_position({0, 200, 0});
     auto& t = title.add_component<Label>();
     t.text = "Rewarded video";
-    if (scene().texts().has("ad.title")) show_text(&t, "ad.title");
+    if (services().texts().has("ad.title")) show_text(&t, "ad.title");
     t.font_size = 72;
 
-    SceneObject& count = scene().create("Ad_Countdown", &screen);
+    SceneObject& count = screen.create_child("Ad_Countdown");
     count.set_size({900, 160});
     count.set_local_position({0, 0, 0});
     countdown_ = &count.add_component<Label>();
     countdown_->font_size = 64;
 
-    SceneObject& close_btn = scene().create("Ad_Close_Btn", &screen);
+    SceneObject& close_btn = screen.create_child("Ad_Close_Btn");
     close_btn.set_size({160, 160});
     close_btn.set_local_position({430, 810, 0});
     close_btn.add_component<Image>().color = {200, 200, 200, 255};
     close_btn.add_component<Button>().on_click([this] { close(); });
-    SceneObject& x = scene().create("Ad_Close_Label", &close_btn);
+    SceneObject& x = close_btn.create_child("Ad_Close_Label");
     x.set_size({160, 160});
     auto& xl = x.add_component<Label>();
     xl.text = "X";
@@ -84,7 +85,7 @@ void SimulatedAdNetwork::close() {
 void SimulatedAdNetwork::refresh_countdown() {
     if (!countdown_) return;
     // In the player's language when the scene has the texts.
-    const TextTable& texts = scene().texts();
+    const TextTable& texts = services().texts();
     const std::string seconds = std::to_string(static_cast<int>(std::ceil(timer_)));
     if (rewarded_) {
         countdown_->text = texts.has("ad.earned") ? texts.text("ad.earned") : "Reward earned - close the video";
@@ -97,7 +98,7 @@ void SimulatedAdNetwork::refresh_countdown() {
 void SimulatedAdNetwork::update(float /*dt*/) {
     // The network and the video run on the player's clock: at x4 four frames of game time share
     // one shown frame, and a paused match (a dialog is up) still plays the video.
-    const double now = scene().real_time();
+    const double now = services().real_time();
     const auto dt = static_cast<float>(now - seen_real_time_);
     seen_real_time_ = now;
     if (dt <= 0.0f) return;

@@ -5,7 +5,8 @@
 #include <numbers>
 
 #include "platform/physics_world.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -100,7 +101,7 @@ Vec2 Trigger::scene_center() const {
     return p + turn(offset, direction_of(scene_angle(object())));
 }
 
-void Trigger::on_enable() { scene().physics().add(*this); }
+void Trigger::on_enable() { services().physics().add(*this); }
 
 void Trigger::on_disable() {
     if (world_) world_->remove(*this);

@@ -2,20 +2,12 @@
 #include <cstdint>
 
 #include "platform/component.hpp"
+#include "platform/layer_bits.hpp"
 #include "platform/vec.hpp"
 
 namespace nr {
 
 class PhysicsWorld;
-
-/// A trigger layer: one bit of eight. The game names its layers and says which meet; the engine
-/// knows only bits (as Box2D knows category and mask bits). A value that is not a single bit puts
-/// its trigger on no layer: it meets nothing.
-using LayerBits = std::uint8_t;
-/// Number of layer bits.
-inline constexpr int max_trigger_layers = 8;
-/// Bit 0: the layer of a trigger that was given none.
-inline constexpr LayerBits default_layer = 1u;
 
 /// Axis-aligned bounds in scene coordinates.
 struct Aabb {
@@ -81,6 +73,9 @@ public:
     int physics_slot = -1;
     /// Raised each time the trigger leaves the world, so that a pair made again is a new contact.
     std::uint32_t epoch = 0;
+    /// The order of its first registration with the world (0: never registered), which orders
+    /// the delivery of its events.
+    std::uint32_t contact_id() const { return contact_id_; }
 
 private:
     friend class PhysicsWorld;

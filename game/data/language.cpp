@@ -2,7 +2,8 @@
 
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -21,7 +22,7 @@ bool is_korean(const std::string& code) {
 }  // namespace
 
 void Language::start() {
-    const TextTable& table = scene().texts();
+    const TextTable& table = services().texts();
     for (std::size_t i = 0; i < text_count; ++i) {
         eng[i] = table.text_in("en", six_keys[i]);
         kor[i] = table.text_in("ko", six_keys[i]);
@@ -37,7 +38,7 @@ void Language::start() {
 }
 
 void Language::Initialized() {
-    if (Lan_Button && Lan_Button->text == "KOR")
+    if (Lan_Button->text == "KOR")
         show("eng", "ENG");
     else
         show("kor", "KOR");
@@ -45,12 +46,11 @@ void Language::Initialized() {
 
 void Language::show(const char* prefix, const char* button_text) {
     // Every other text of the game follows the table's language.
-    TextTable& table = scene().texts();
+    TextTable& table = services().texts();
     table.set_language(std::string_view(prefix) == "kor" ? "ko" : "en");
     relabel(scene());
-    if (Lan_Button) Lan_Button->text = button_text;
+    Lan_Button->text = button_text;
     for (std::size_t i = 0; i < eng.size() && i < this_Text.size(); ++i) {
-        if (!this_Text[i]) continue;
         auto it = language.find(prefix + std::to_string(i));
         if (it != language.end()) this_Text[i]->text = it->second;
     }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/sound_board.hpp"
 
 namespace nr {
@@ -16,10 +16,10 @@ void register_sound_effects(SoundBoard& board) {
     }
 }
 
-void play_sfx(Scene& scene, Sfx effect) {
+void play_sfx(SceneServices& services, Sfx effect) {
     const auto id = static_cast<SoundBoard::Id>(effect);
     // A test scene that registered no effects stays silent; register_sound_effects() numbered them.
-    if (id < scene.sounds().size()) scene.play_sound(id);
+    if (id < services.sounds().size()) services.play_sound(id);
 }
 
 }  // namespace nr

@@ -5,7 +5,7 @@
 
 namespace nr {
 
-class Scene;
+class SceneServices;
 class SoundBoard;
 
 /// The game's sound effects. A shot sound for each family of tower kinds, then the sounds of the
@@ -42,7 +42,7 @@ inline constexpr std::array<std::string_view, static_cast<std::size_t>(Sfx::Coun
 /// is a mistake of the scene (std::logic_error). Registering twice changes nothing.
 void register_sound_effects(SoundBoard& board);
 
-/// Plays the effect in `scene` by the board's rules; nothing when the board has not registered it.
-void play_sfx(Scene& scene, Sfx effect);
+/// Plays the effect in the scene of `services` by the board's rules; nothing when the board has not registered it.
+void play_sfx(SceneServices& services, Sfx effect);
 
 }  // namespace nr

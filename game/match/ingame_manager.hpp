@@ -9,8 +9,6 @@
 #include "game/data/tower_kinds.hpp"
 #include "game/units/level_name.hpp"
 #include "platform/component.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/picture.hpp"
 #include "platform/vec.hpp"
@@ -18,6 +16,8 @@
 namespace nr {
 
 class Fight_Effects;
+class Image;
+class Label;
 
 class Game_Manager;
 class Object_Pooling;

@@ -12,11 +12,12 @@
 #include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/data/kind_texts.hpp"
+#include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/tower_removal.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/settings.hpp"
 #include "platform/trigger.hpp"
 
@@ -24,10 +25,9 @@ namespace nr {
 
 namespace {
 
-void set_text(Label* label, std::string text) {
-    if (label) label->text = std::move(text);
-}
+void set_text(Label* label, std::string text) { label->text = std::move(text); }
 
+// The picture of a place or tower that may not be chosen (null then).
 Image* image_of(ObjectRef r) {
     SceneObject* o = r.get();
     return o ? o->get_component<Image>() : nullptr;
@@ -42,7 +42,7 @@ void Ingame_Manager::Click_Place() {
     SceneObject* place = selected_control().get();
     if (!place || place->child_count() > 0) return;  // a tower stands on it
     set_active(Tower_Information_UI, false);
-    if (range_ring) range_ring->hide();
+    range_ring->hide();
     current_Place = place->ref();
     Image* img = place->get_component<Image>();
     Picture look = img ? img->picture : Picture{};
@@ -67,7 +67,7 @@ void Ingame_Manager::Buy_Place() {
     Money -= price;
     Success_Buy_Place();
     Save_Money();
-    play_sfx(scene(), Sfx::Buy);
+    play_sfx(services(), Sfx::Buy);
 }
 
 void Ingame_Manager::Success_Buy_Place() {
@@ -92,8 +92,8 @@ int Ingame_Manager::Find_Place() {
 void Ingame_Manager::Install_Tower() {
     SceneObject* place = current_Place.get();
     if (!place) {
-        play_sfx(scene(), Sfx::Refuse);
-        if (Null_Place_Text) Null_Place_Text->object().set_active(true);
+        play_sfx(services(), Sfx::Refuse);
+        Null_Place_Text->object().set_active(true);
         invoke("Null_Place_Text_Active", balance::notice_seconds, [this] { Null_Place_Text_Active(); });
         return;
     }
@@ -108,28 +108,24 @@ void Ingame_Manager::Install_Tower() {
             refused(pressed);
             continue;
         }
-        const SceneObject* tmpl = entry.Tower().get();
-        if (!tmpl) continue;  // a scene without this kind's template builds nothing
         Money -= entry.Price();
-        SceneObject& tower = scene().instantiate(*tmpl, Vec3{});
+        SceneObject& tower = instantiate(*entry.Tower().get());
         tower.set_parent(place);
         tower.set_name(entry.Name());
         const int p = Find_Place();
         settings().set_int(keys::tower(p, entry.Name()), p);
         Save_Money();
-        play_sfx(scene(), Sfx::Build);
+        play_sfx(services(), Sfx::Build);
         Click_Tower(place->child(0)->ref());
     }
 }
 
 void Ingame_Manager::refused(const SceneObject* pressed) {
-    play_sfx(scene(), Sfx::Refuse);
+    play_sfx(services(), Sfx::Refuse);
     if (on_refused) on_refused(pressed);
 }
 
-void Ingame_Manager::Null_Place_Text_Active() {
-    if (Null_Place_Text) Null_Place_Text->object().set_active(false);
-}
+void Ingame_Manager::Null_Place_Text_Active() { Null_Place_Text->object().set_active(false); }
 
 void Ingame_Manager::Click_Tower(ObjectRef tower) {
     SceneObject* pressed = selected_control().get();
@@ -137,9 +133,7 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
     for (const Tower_Information& entry : Tower_List) {
         if (!pressed || pressed->name() != entry.Name()) continue;
         matched = true;
-        Image* shown = image_of(Tower_Image);
-        Image* look = image_of(entry.Tower());
-        if (shown && look) shown->color = look->color;
+        image_of(Tower_Image)->color = image_of(entry.Tower())->color;
         const TowerKind kind = kind_named(entry.Name());
         Sell_Price = kind == TowerKind::Count ? 0 : balance::sell_price(kind, entry.Price());
         show_number(Tower_Sell_Text, "", Sell_Price);
@@ -152,7 +146,6 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
     set_active(UnRock_UI, false);
     set_active(Tower_UI, false);
 
-    if (!range_ring) return;
     SceneObject* t = tower.get();
     const CircleTrigger* range = t && matched ? range_of(*t) : nullptr;
     if (range) range_ring->show(*t, range->radius);
@@ -162,7 +155,7 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
 void Ingame_Manager::Click_Sell_Btn() {
     set_active(Sell_Tower_UI, true);
     Image* tower = image_of(current_Place);
-    if (Sell_Tower_Image && tower) Sell_Tower_Image->color = tower->color;
+    if (tower) Sell_Tower_Image->color = tower->color;
 }
 
 void Ingame_Manager::Sell_Tower() {
@@ -176,10 +169,10 @@ void Ingame_Manager::Sell_Tower() {
         Money = saturating_add(Money, Sell_Price);
         Remove_Tower(*selected);
         Save_Money();
-        play_sfx(scene(), Sfx::Sell);
+        play_sfx(services(), Sfx::Sell);
         set_active(Tower_UI, true);
         set_active(Tower_Information_UI, false);
-        if (range_ring) range_ring->hide();
+        range_ring->hide();
         current_Place = place->ref();
         set_active(Sell_Tower_UI, false);
         return;
@@ -198,9 +191,8 @@ void Ingame_Manager::Install_Towers() {
             // A stored index that this map does not have (the map was changed without a new
             // game), or a place that already got a tower, builds nothing.
             SceneObject* place = places->child(s.get_int(key, 0));
-            const SceneObject* tmpl = entry.Tower().get();
-            if (!place || !tmpl || place->child_count() > 0) continue;
-            SceneObject& tower = scene().instantiate(*tmpl, Vec3{});
+            if (!place || place->child_count() > 0) continue;
+            SceneObject& tower = instantiate(*entry.Tower().get());
             tower.set_parent(place);
             tower.set_name(entry.Name());
         }

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 
@@ -12,10 +12,10 @@ void RangeRing::show(const SceneObject& tower, float radius) {
     SceneObject& ring = object();
     // The dots are made once, the first time a ring is shown.
     while (ring.child_count() < dot_count) {
-        SceneObject& dot = scene().create("Dot", &ring);
+        SceneObject& dot = ring.create_child("Dot");
         dot.add_component<Image>().color = rim_color;
         dot.set_size({dot_size + 2.0f * rim, dot_size + 2.0f * rim});
-        SceneObject& core = scene().create("Core", &dot);
+        SceneObject& core = dot.create_child("Core");
         core.add_component<Image>().color = dot_color;
         core.set_size({dot_size, dot_size});
     }

@@ -3,7 +3,8 @@
 #include "game/shell/game_manager.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/rewarded_ad_service.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -12,15 +13,12 @@ namespace {
 constexpr const char* no_service = "Reward_Ad: no ad service";
 
 // The defeat dialog is on screen.
-bool defeat_shown(const Game_Manager* gm) {
-    const SceneObject* dialog = gm ? gm->Fail_Game_UI.get() : nullptr;
-    return dialog && dialog->active_in_hierarchy();
-}
+bool defeat_shown(const Game_Manager& gm) { return gm.Fail_Game_UI.get()->active_in_hierarchy(); }
 
 }  // namespace
 
 void Reward_Ad::start() {
-    RewardedAdService* service = scene().ads();
+    RewardedAdService* service = services().ads();
     if (!service) {
         debug_log(no_service);
         return;
@@ -42,7 +40,7 @@ void Reward_Ad::start() {
 }
 
 void Reward_Ad::on_destroy() {
-    if (ad && scene().ads() == service_) ad->set_handlers({});
+    if (ad && services().ads() == service_) ad->set_handlers({});
     ad = nullptr;
     service_ = nullptr;
 }
@@ -77,7 +75,7 @@ void Reward_Ad::OnAdLoaded() { debug_log("OnAdLoaded"); }
 void Reward_Ad::OnAdFailedToLoad(const std::string& /*error*/) {
     // Without a video the retry is granted all the same, but only to a player who lost: the load
     // at start-up or after a close must not stop a running wave or refill life.
-    if (defeat_shown(game_manager)) game_manager->Click_Buy_Restart();
+    if (defeat_shown(*game_manager)) game_manager->Click_Buy_Restart();
     debug_log("OnAdFailedToLoad");
 }
 
@@ -86,7 +84,7 @@ void Reward_Ad::OnAdOpening() { debug_log("OnAdOpening"); }
 void Reward_Ad::OnAdStarted() { debug_log("OnAdStarted"); }
 
 void Reward_Ad::OnAdRewarded(const std::string& /*type*/, double /*amount*/) {
-    if (game_manager) game_manager->Click_Buy_Restart();
+    game_manager->Click_Buy_Restart();
     debug_log("OnAdRewarded");
 }
 

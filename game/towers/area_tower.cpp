@@ -6,7 +6,7 @@
 #include "game/towers/shot_pools.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/physics_world.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
@@ -18,11 +18,10 @@ void AreaTower::update(float dt) {
 }
 
 void AreaTower::Reclaim() {
-    Object_Pooling* pools = this->pools();
-    if (!pools) return;
+    Object_Pooling& pools = this->pools();
     SceneObject& self = object();
     // Each give_back re-parents the shot, so the first child is always the next one.
-    while (SceneObject* s = self.child(0)) pools->give_back_shot(kind_, *s);
+    while (SceneObject* s = self.child(0)) pools.give_back_shot(kind_, *s);
 }
 
 void AreaTower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies)); }
@@ -54,7 +53,7 @@ void AreaTower::drop_gone() {
     // trigger of the layers the list came from has left since the last sweep, the entries that
     // sweep kept are still good: only the ones added since need a look. This keeps a stay event
     // from costing the whole list (which made a step cost the square of the monsters in range).
-    const std::uint64_t departed = scene().physics().departures(watched_layers_);
+    const std::uint64_t departed = services().physics().departures(watched_layers_);
     std::size_t from = 0;
     if (sweep_.valid && sweep_.departed == departed) from = std::min(sweep_.clean, Enemy_List.size());
     Enemy_List.erase(std::remove_if(Enemy_List.begin() + static_cast<std::ptrdiff_t>(from), Enemy_List.end(), gone),
@@ -65,17 +64,24 @@ void AreaTower::drop_gone() {
 }
 
 void AreaTower::Volley() {
-    Object_Pooling* pools = this->pools();
-    if (!pools) return;
+    Object_Pooling& pools = this->pools();
     // One sound for the whole volley.
-    if (!Enemy_List.empty()) play_sfx(scene(), row_of(kind_).shot_sound);
+    if (!Enemy_List.empty()) play_sfx(services(), row_of(kind_).shot_sound);
     for (const ObjectRef& target : Enemy_List) {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
-        SceneObject* s = pools->take_shot(kind_).get();
+        SceneObject* s = pools.take_shot(kind_).get();
         if (!s) return;
         launch_shot(*s, object(), target, row_of(kind_).shot);
     }
     count = row_of(kind_).speed;
+}
+
+TowerBehaviour::Carry AreaTower::carry() const { return {count, 0.0f, Enemy_List}; }
+
+void AreaTower::take_over(const Carry& carry) {
+    count = carry.count;
+    Enemy_List = carry.targets;
+    sweep_ = Sweep();
 }
 
 }  // namespace nr

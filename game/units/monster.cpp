@@ -15,8 +15,10 @@
 #include "game/units/level_name.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/image.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/settings.hpp"
+#include "platform/slider.hpp"
 #include "platform/trigger.hpp"
 
 namespace nr {
@@ -62,13 +64,10 @@ void Monster::Find_Parts() {
 }
 
 void Monster::Damage(float amount) {
-    if (!HP) return;
     const float before = HP->value();
     HP->set_value(before - amount);
     const float lost = before - HP->value();
-    if (lost > 0.0f)
-        if (Ingame_Manager* im = ingame_manager; im && im->fight_effects)
-            im->fight_effects->hit(object(), lost);
+    if (lost > 0.0f) ingame_manager->fight_effects->hit(object(), lost);
 }
 
 void Monster::Die_Killed() {
@@ -76,9 +75,8 @@ void Monster::Die_Killed() {
     const int k = level_of_name(object().name());
     Death();
     Get_Money();
-    play_sfx(scene(), Sfx::Kill);
-    if (Ingame_Manager* im = ingame_manager; im && im->fight_effects && k > 0)
-        im->fight_effects->killed(at, k + 6);
+    play_sfx(services(), Sfx::Kill);
+    if (k > 0) ingame_manager->fight_effects->killed(at, k + 6);
 }
 
 void Monster::Monster_Setting() {
@@ -88,17 +86,15 @@ void Monster::Monster_Setting() {
     demoney = false;
     if (!HP) Find_Parts();  // taken while the match screen was hidden: awake() has not run yet
     if (int k = level_of_name(object().name()); k > 0) {
-        if (HP) {
-            HP->set_max_value(balance::monster_health(k));
-            HP->set_value(HP->max_value());
-        }
+        HP->set_max_value(balance::monster_health(k));
+        HP->set_value(HP->max_value());
         speed = balance::monster_speed(k);
     }
 }
 
 void Monster::update(float dt) {
     Ingame_Manager* im = ingame_manager;
-    if (im && !im->BP_Transfrom.empty()) {
+    if (!im->BP_Transfrom.empty()) {
         const int last = static_cast<int>(im->BP_Transfrom.size()) - 1;
         current_BP = std::clamp(current_BP, 0, last);
         Vec3 target = im->BP_Transfrom[static_cast<std::size_t>(current_BP)];
@@ -118,14 +114,13 @@ void Monster::update(float dt) {
 
 void Monster::on_trigger_enter(Trigger& other) {
     Ingame_Manager* im = ingame_manager;
-    if (!im) return;
     const std::string_view n = other.object().name();
 
     if (n == "BB") {
         const int k = level_of_name(object().name());
         if (k > 0) im->Life = saturating_add(im->Life, -k);
-        play_sfx(scene(), Sfx::Castle);
-        if (im->fight_effects && k > 0) im->fight_effects->reached_castle(object().scene_position(), k);
+        play_sfx(services(), Sfx::Castle);
+        if (k > 0) im->fight_effects->reached_castle(object().scene_position(), k);
         Death();
         im->Fail_Game();
     }
@@ -133,7 +128,7 @@ void Monster::on_trigger_enter(Trigger& other) {
         if (n == t.Shot()) {
             Damage(static_cast<float>(t.Power()));
             Random_Money();
-            play_sfx(scene(), Sfx::Hit);
+            play_sfx(services(), Sfx::Hit);
         }
     }
     if (n == snow_shot) {
@@ -159,12 +154,11 @@ void Monster::on_trigger_enter(Trigger& other) {
         Damage(static_cast<float>(im->Money));
         Random_Money();
     }
-    if (HP && HP->value() <= 0.0f) Die_Killed();
+    if (HP->value() <= 0.0f) Die_Killed();
 }
 
 void Monster::on_trigger_stay(Trigger& other) {
     Ingame_Manager* im = ingame_manager;
-    if (!im) return;
     const std::string_view n = other.object().name();
     if (n == laser_shot && im->Tower_List.size() > laser_index) {
         Damage(static_cast<float>(im->Tower_List[laser_index].Power()));
@@ -174,7 +168,7 @@ void Monster::on_trigger_stay(Trigger& other) {
         Damage(static_cast<float>(im->Tower_List[fire_index].Power()));
         Random_Money();
     }
-    if (HP && HP->value() <= 0.0f) Die_Killed();
+    if (HP->value() <= 0.0f) Die_Killed();
 }
 
 void Monster::Random_Shot_Effect(int r) {
@@ -182,23 +176,21 @@ void Monster::Random_Shot_Effect(int r) {
     switch (r) {
         case become_level_one:
             // Looks and walks like a level-1 monster; the name, and so the pay, stays its own.
-            if (image_ && im) image_->picture = im->Monster_Picture(1);
-            if (HP) {
-                HP->set_max_value(balance::monster_health(1));
-                HP->set_value(balance::monster_health(1));
-            }
+            image_->picture = im->Monster_Picture(1);
+            HP->set_max_value(balance::monster_health(1));
+            HP->set_value(balance::monster_health(1));
             speed = 500.0f;
             break;
         case crawl:
             speed = 10.0f;
             break;
         case become_money:
-            if (image_) image_->picture = Money_Image;
+            image_->picture = Money_Image;
             speed = 50.0f;
             money = true;
             break;
         case become_robber:
-            if (image_) image_->picture = DeMoney_Image;
+            image_->picture = DeMoney_Image;
             speed = 50.0f;
             demoney = true;
             break;
@@ -212,7 +204,6 @@ void Monster::Random_Shot_Effect(int r) {
 
 void Monster::Random_Money() {
     Ingame_Manager* im = ingame_manager;
-    if (!im) return;
     if (money) im->Money = saturating_add(im->Money, balance::hit_money);
     if (demoney && im->Money > 0) im->Money -= balance::hit_money;
     im->Save_Money();
@@ -221,24 +212,18 @@ void Monster::Random_Money() {
 void Monster::Death() {
     if (!object().active_self()) return;  // already back in the pool
     Ingame_Manager* im = ingame_manager;
-    Object_Pooling* pool = im ? im->OP_Parents : nullptr;
-    if (pool)
-        pool->give_back(pool->Monster_OP, object());
-    else
-        object().set_active(false);
-    if (!im) return;
+    im->OP_Parents->give_back(im->OP_Parents->Monster_OP, object());
     auto& list = im->Monster_List;
     if (auto it = std::find(list.begin(), list.end(), ObjectRef(&object())); it != list.end()) list.erase(it);
     object().set_local_position(Vec3{});
     --im->Current_Monster;
     im->Game_End();
     im->Life_Setting();
-    show_number(im->Current_Monster_Text, scene().texts().text("match.enemy"), im->Current_Monster);
+    show_number(im->Current_Monster_Text, services().texts().text("match.enemy"), im->Current_Monster);
 }
 
 void Monster::Get_Money() {
     Ingame_Manager* im = ingame_manager;
-    if (!im) return;
     if (int k = level_of_name(object().name()); k > 0) {
         im->Money = saturating_add(im->Money, balance::kill_pay(k));
         im->Save_Money();

@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/component.hpp"
 #include "platform/picture.hpp"
-#include "platform/slider.hpp"
 
 namespace nr {
 
 class Image;
 class Ingame_Manager;
+class Slider;
 
 /// An enemy: walks the road, takes every shot's effect, pays when killed, costs life at the end.
 /// Its level is carried by its object's name alone ("Lv7").

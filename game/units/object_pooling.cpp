@@ -1,31 +1,30 @@
 #include "game/units/object_pooling.hpp"
 
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
 
 namespace nr {
 
 namespace {
 
 // One copy of the template at (0, 0, 0), under the holder, inactive.
-SceneObject* make_copy(Scene& scene, const SceneObject& tmpl, SceneObject* holder) {
-    SceneObject& copy = scene.instantiate(tmpl, Vec3{});
+SceneObject* make_copy(const Component& owner, const SceneObject& tmpl, SceneObject* holder) {
+    SceneObject& copy = owner.instantiate(tmpl);
     copy.set_parent(holder);
     copy.set_active(false);
     return &copy;
 }
 
-void fill(Scene& scene, Object_Pooling::Queue& pool, ObjectRef tmpl, SceneObject* holder, int n) {
-    const SceneObject* t = tmpl.get();
+// The templates are checked when the scene is built.
+void fill(const Component& owner, Object_Pooling::Queue& pool, ObjectRef tmpl, SceneObject* holder, int n) {
+    const SceneObject& t = *tmpl.get();
     pool.reserve(static_cast<std::size_t>(n));
-    if (!t) return;  // a scene without this template: the pool stays empty
-    for (int i = 0; i < n; ++i) pool.push_back(make_copy(scene, *t, holder));
+    for (int i = 0; i < n; ++i) pool.push_back(make_copy(owner, t, holder));
 }
 
-void fill(Scene& scene, Object_Pooling::Stack& pool, ObjectRef tmpl, SceneObject* holder, int n) {
-    const SceneObject* t = tmpl.get();
+void fill(const Component& owner, Object_Pooling::Stack& pool, ObjectRef tmpl, SceneObject* holder, int n) {
+    const SceneObject& t = *tmpl.get();
     pool.reserve(static_cast<std::size_t>(n));
-    if (!t) return;
-    for (int i = 0; i < n; ++i) pool.push_back(make_copy(scene, *t, holder));
+    for (int i = 0; i < n; ++i) pool.push_back(make_copy(owner, t, holder));
 }
 
 }  // namespace
@@ -44,15 +43,14 @@ void Object_Pooling::Initialized() {
     for (Queue& q : shot_queues) q = Queue();
     for (Stack& st : shot_stacks) st = Stack();
 
-    Scene& s = scene();
     SceneObject* holder = OP_Parents.get();
-    fill(s, Monster_OP, Monster, holder, monster_copies);
+    fill(*this, Monster_OP, Monster, holder, monster_copies);
     for (std::size_t i = 0; i < tower_kind_count; ++i) {
         const TowerKindRow& row = tower_kinds[i];
         if (row.pool_order == ShotPoolOrder::Queue)
-            fill(s, shot_queues[i], shot_templates[i], holder, row.pool_copies);
+            fill(*this, shot_queues[i], shot_templates[i], holder, row.pool_copies);
         else
-            fill(s, shot_stacks[i], shot_templates[i], holder, row.pool_copies);
+            fill(*this, shot_stacks[i], shot_templates[i], holder, row.pool_copies);
     }
 }
 

@@ -37,6 +37,7 @@
 #include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
 #include "platform/slider.hpp"

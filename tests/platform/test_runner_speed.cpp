@@ -8,6 +8,7 @@
 #include "platform/layer_names.hpp"
 #include "platform/button.hpp"
 #include "platform/memory_settings.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
 #include "platform/trigger.hpp"
