@@ -1,6 +1,7 @@
 // The wave forecast: 16 copies of a developed match on map 0 (every place with a tower, all
 // eleven kinds) play the next wave on worker threads, all cores but the frame thread's.
-// Goals: at most 100 ms wall at level 50, at most 500 ms at level 150.
+// Goals: at most 100 ms wall at level 50, at most 500 ms at level 150. The snapshot of the board
+// is taken on the frame thread in the frame of the tap: it must stay far within a frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,5 +43,26 @@ void BM_Forecast16(benchmark::State& state) {
     state.counters["workers"] = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
 }
 BENCHMARK(BM_Forecast16)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The board as the tap's frame takes it: the store, and what the earlier waves left (towers,
+// contact order, pools, timers) on a developed match: every place with a tower.
+void BM_ForecastSnapshot(benchmark::State& state) {
+    MemorySettings settings;
+    bench::store_match(settings, 40, 400);
+    Scene scene(settings, 7);
+    Runner runner(scene);
+    bench::build_and_start(scene, runner);
+    bench::store_developed_match(scene, settings);
+    bench::press(scene, "Load_Btn");
+    runner.frame(1.0f / 60.0f);
+    std::size_t keys = 0;
+    for (auto _ : state) {
+        const BoardSnapshot board = snapshot_board(scene, &runner);
+        keys += board.history ? board.history->triggers.size() : 0;
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["triggers"] = static_cast<double>(keys) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ForecastSnapshot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 // Goal: the frame stays within its 16.7 ms budget at 60 fps (the frames never wait for the copies).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "bench/match_bench.hpp"
@@ -33,8 +35,11 @@ void BM_FrameDuringForecast(benchmark::State& state) {
 
     auto jobs = std::make_unique<ForecastJobs>(assets, board, 16);
     long long forecasts = 0;
+    double slowest = 0.0;
     for (auto _ : state) {
+        const auto before = std::chrono::steady_clock::now();
         runner.frame(kFrame);
+        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - before).count());
         if (jobs->ready()) {
             state.PauseTiming();
             ++forecasts;
@@ -49,6 +54,8 @@ void BM_FrameDuringForecast(benchmark::State& state) {
         }
     }
     state.counters["forecasts_done"] = static_cast<double>(forecasts);
+    // The budget is for every frame, not for the mean one.
+    state.counters["slowest_frame_us"] = slowest;
 }
 BENCHMARK(BM_FrameDuringForecast)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 

@@ -7,6 +7,7 @@
 #include "content/ui_kit.hpp"
 #include "content/shell_extras.hpp"
 #include "content/trigger_layers.hpp"
+#include "content/wiring_check.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/game_text_keys.hpp"
@@ -81,10 +82,13 @@ void wire_controllers(SceneParts& p) {
 }  // namespace
 
 void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
-    SceneParts parts{scene, scene, assets, {}};
-    parts.runner = runner;
     // Every map is read before anything is built, so a bad file stops start-up at once.
-    parts.maps = load_maps(assets.dir / "maps");
+    build_main_scene(scene, assets, load_maps(assets.dir / "maps"), runner);
+}
+
+void build_main_scene(Scene& scene, const Assets& assets, const std::vector<MapData>& maps, Runner* runner) {
+    SceneParts parts{scene, scene, assets, maps};
+    parts.runner = runner;
     // The texts next: every label below takes its text from them, in the language shown.
     scene.texts() = TextTable::load(assets.dir / "text", {"en", "ko"});
     scene.texts().require(game_text_keys());
@@ -124,6 +128,8 @@ void build_main_scene(Scene& scene, const Assets& assets, Runner* runner) {
         for (const std::string& k : scene.texts().missing()) keys += " \"" + k + "\"";
         throw TextTableError("the text table has no text for" + keys);
     }
+    // Last: every component has what it needs, or start-up stops naming what is missing.
+    check_wiring(scene);
 }
 
 MainSceneControllers main_scene_controllers(const Scene& scene) {

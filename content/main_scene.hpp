@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "content/assets.hpp"
 
 namespace nr {
@@ -7,6 +9,7 @@ class Game_Manager;
 class Ingame_Manager;
 class Runner;
 class Scene;
+struct MapData;
 
 /// Builds the game's one scene into an empty `scene`: the screens under "Canvas" (1080 x 1920),
 /// the maps that <assets>/maps/maps.json lists, the templates, the pools and the controllers, with every
@@ -15,6 +18,9 @@ class Scene;
 /// `runner` is the frame loop that the match screen's speed and pause buttons drive (without one
 /// they only change their looks).
 void build_main_scene(Scene& scene, const Assets& assets, Runner* runner = nullptr);
+/// The same scene on the maps given instead of the listed ones (already checked, in map-number
+/// order): a test that needs a road or a place of its own builds it through the same builders.
+void build_main_scene(Scene& scene, const Assets& assets, const std::vector<MapData>& maps, Runner* runner = nullptr);
 
 /// The two controllers of a scene made by build_main_scene, for those who drive or watch it
 /// from outside (the autoplay bot, tests, benchmarks). Each scene has its own.

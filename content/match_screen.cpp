@@ -221,6 +221,9 @@ void build_forecast(SceneParts& p, SceneObject& bottom) {
     SceneObject& strip = make_toast(bottom, "Forecast_Panel", Size{1000.0f, 70.0f}, Pos{0.0f, 262.0f});
     SceneObject& line = make_label(strip, "Forecast_Text", "", Size{960.0f, 60.0f}, Pos{}, {.size = 36.0f, .color = palette::gold});
     strip.set_active(false);
+    // The outcome comes in from the worker threads a few frames after the tap, as fast as the
+    // machine is: a replay checks the game, not when the line came.
+    strip.set_in_game_state(false);
     auto& view = bottom.add_component<ForecastView>();
     view.ingame = p.ingame_manager;
     view.runner = p.runner;

@@ -26,6 +26,14 @@ SceneObject& need(const Scene& scene, std::string_view path);
 /// ("Ingame_Manager::Tower_Image").
 SceneObject& need(ObjectRef ref, std::string_view field);
 
+/// The component or part behind a pointer field that must be wired by now; `field` names it in the
+/// error ("Ingame_Manager::Money_Text is not wired").
+template <class T>
+T& need(T* field, std::string_view name) {
+    if (field) return *field;
+    throw WiringError("scene wiring: " + std::string(name) + " is not wired");
+}
+
 namespace detail {
 /// Throws the WiringError for an object that lacks a component; `type` is the component's
 /// mangled type name.

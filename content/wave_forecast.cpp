@@ -41,6 +41,7 @@ BoardSnapshot snapshot_board(const Scene& scene, const Runner* runner, float fra
     BoardSnapshot b;
     b.store = scene.settings().entries();
     b.random = scene.random();
+    b.history = take_board_history(scene);
     b.physics_backlog = runner ? runner->physics_backlog() : 0.0;
     b.frame_time = frame_time;
     b.level = im.Current_Level;
@@ -91,37 +92,45 @@ ForecastRun WaveWatch::result(int life_before) const {
     return r;
 }
 
+BoardCopy::BoardCopy(const Assets& assets, const BoardSnapshot& board, std::optional<std::uint32_t> seed) {
+    for (const StoredValue& v : board.store) {
+        if (const int* i = std::get_if<int>(&v.value))
+            store_.set_int(v.key, *i);
+        else
+            store_.set_float(v.key, std::get<float>(v.value));
+    }
+    scene_ = std::make_unique<Scene>(store_, seed.value_or(1));
+    runner_ = std::make_unique<Runner>(*scene_);
+    build_main_scene(*scene_, assets, runner_.get());
+    // The first frame wakes the scene; the stored match is then entered as a player resumes it.
+    runner_->frame(board.frame_time);
+    MainSceneControllers c = main_scene_controllers(*scene_);
+    SceneObject* load = scene_->find("Canvas/Menu/Load_Btn");
+    if (!load || !scene_->press(*load) || !shown(c.ingame_manager.Ingame)) return;
+
+    if (board.history) apply_board_history(*scene_, *board.history);
+    if (!seed) scene_->random() = board.random;
+    runner_->set_physics_backlog(board.physics_backlog);
+    life_before_ = c.ingame_manager.Life;
+    SceneObject* start = scene_->find("Canvas/Ingame/Top_Bar/Start_Btn");
+    ready_ = start && scene_->press(*start);
+}
+
+BoardCopy::~BoardCopy() = default;
+
 ForecastRun play_copy(const Assets& assets, const BoardSnapshot& board, std::optional<std::uint32_t> seed,
                       const std::atomic<bool>* stop) {
     const DebugLogMute quiet;
-    MemorySettings store;
-    for (const StoredValue& v : board.store) {
-        if (const int* i = std::get_if<int>(&v.value))
-            store.set_int(v.key, *i);
-        else
-            store.set_float(v.key, std::get<float>(v.value));
-    }
-    auto scene = std::make_unique<Scene>(store, seed.value_or(1));
-    Runner runner(*scene);
-    build_main_scene(*scene, assets, &runner);
-    // The first frame wakes the scene; the stored match is then entered as a player resumes it.
-    runner.frame(board.frame_time);
-    MainSceneControllers c = main_scene_controllers(*scene);
-    SceneObject* load = scene->find("Canvas/Menu/Load_Btn");
-    if (!load || !scene->press(*load) || !shown(c.ingame_manager.Ingame)) return {};
-
-    if (!seed) scene->random() = board.random;
-    runner.set_physics_backlog(board.physics_backlog);
-    const int life_before = c.ingame_manager.Life;
-    SceneObject* start = scene->find("Canvas/Ingame/Top_Bar/Start_Btn");
-    if (!start || !scene->press(*start)) return {};
-    WaveWatch watch(*scene);
-    const double until = scene->time() + kWaveSecondsLimit;
-    while (!watch.over() && scene->time() < until && !(stop && stop->load(std::memory_order_relaxed))) {
-        runner.frame(board.frame_time);
+    BoardCopy copy(assets, board, seed);
+    if (!copy.ready()) return {};
+    Scene& scene = copy.scene();
+    WaveWatch watch(scene);
+    const double until = scene.time() + kWaveSecondsLimit;
+    while (!watch.over() && scene.time() < until && !(stop && stop->load(std::memory_order_relaxed))) {
+        copy.runner().frame(board.frame_time);
         watch.after_frame();
     }
-    return watch.result(life_before);
+    return watch.result(copy.life_before());
 }
 
 ForecastSummary summarize(int level, const std::vector<ForecastRun>& runs) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <atomic>
 #include <string>
 #include <vector>
 
 #include "content/assets.hpp"
+#include "content/board_history.hpp"
+#include "platform/memory_settings.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/random.hpp"
 #include "platform/settings.hpp"
@@ -28,6 +31,9 @@ struct BoardSnapshot {
     Random random;
     /// Game time the real frame loop has not yet given to a physics step.
     double physics_backlog = 0.0;
+    /// What the match's earlier waves left that the store does not hold (orders, timers); none
+    /// for a match read from the store alone, which the copies then play as it is resumed.
+    std::optional<BoardHistory> history;
     /// Seconds of game time per frame of the copy.
     float frame_time = 1.0f / 60.0f;
     /// The level the next wave is sent at, and the life and money before it.
@@ -54,6 +60,33 @@ struct ForecastRun {
 
 /// Takes the snapshot of `scene` (a main scene) driven by `runner` (none: no physics time waiting), between frames.
 BoardSnapshot snapshot_board(const Scene& scene, const Runner* runner, float frame_time = 1.0f / 60.0f);
+
+/// A copy of a board, in a scene of its own built from `assets` on an in-memory copy of the
+/// store, silent, never drawn, entered through its Load button, with the match's history, random
+/// state (with no `seed`; else it starts from `seed`) and physics phase; Start is pressed when
+/// the first frame is run. One thread at a time.
+class BoardCopy {
+public:
+    BoardCopy(const Assets& assets, const BoardSnapshot& board, std::optional<std::uint32_t> seed);
+    ~BoardCopy();
+    BoardCopy(const BoardCopy&) = delete;
+    BoardCopy& operator=(const BoardCopy&) = delete;
+    /// The copy entered the match and its wave was sent (false: the stored match could not be entered).
+    bool ready() const { return ready_; }
+    /// The copy's scene.
+    Scene& scene() { return *scene_; }
+    /// The copy's frame loop.
+    Runner& runner() { return *runner_; }
+    /// Life before the wave.
+    int life_before() const { return life_before_; }
+
+private:
+    MemorySettings store_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Runner> runner_;
+    bool ready_ = false;
+    int life_before_ = 0;
+};
 
 /// Plays the next wave on a copy of `board`, the player doing nothing: a scene of its own built
 /// from `assets` on an in-memory copy of the store, silent, never drawn, entered through its Load

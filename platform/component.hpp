@@ -89,6 +89,10 @@ public:
     /// True once start() ran.
     bool started() const { return started_; }
 
+    /// Rises with the order in which the scene's components were made (and so get their frames);
+    /// for comparing two components of one scene.
+    std::size_t creation_index() const { return registry_index_; }
+
     /// False for parts that never take frames (labels, images, triggers...): the frame walk skips them.
     bool takes_frames() const { return frames_; }
     /// The trigger callbacks (trigger_call bits) this component's class overrides.

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "platform/scene_object.hpp"
+#include "platform/trigger.hpp"
 
 namespace nr {
 
@@ -749,6 +750,35 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.next_contacts.reserve(pairs);
     w.fresh.reserve(pairs);
     w.exits.reserve(pairs);
+}
+
+std::uint32_t PhysicsWorld::next_contact_id() const { return impl_->next_id; }
+
+void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>>& ids, std::uint32_t next_id) {
+    Impl& w = *impl_;
+    if (w.busy) return;
+    w.drop_forgotten();
+    for (auto [t, id] : ids) t->contact_id_ = id;
+    w.next_id = std::max(w.next_id, next_id);
+    for (const auto& [t, id] : ids) w.next_id = std::max(w.next_id, id + 1);
+    std::erase(w.order, nullptr);
+    std::erase(w.joining, nullptr);
+    w.order.insert(w.order.end(), w.joining.begin(), w.joining.end());
+    w.joining.clear();
+    for (Trigger* t : w.order)
+        if (t->contact_id_ == 0) t->contact_id_ = w.next_id++;
+    std::sort(w.order.begin(), w.order.end(), Impl::by_contact_id);
+    for (std::size_t i = 0; i < w.order.size(); ++i) w.order[i]->physics_slot = static_cast<int>(i);
+    // Kept contacts take the new ids' order: lower id first, the list sorted by key.
+    for (Contact& c : w.contacts) {
+        if (c.a->contact_id_ > c.b->contact_id_) {
+            std::swap(c.a, c.b);
+            std::swap(c.ea, c.eb);
+        }
+        c.key = pair_key(c.a->contact_id_, c.b->contact_id_);
+    }
+    std::sort(w.contacts.begin(), w.contacts.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    w.changed = true;
 }
 
 std::uint64_t PhysicsWorld::departures(LayerBits layers) const {

@@ -1,11 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-#include "platform/trigger.hpp"
+#include "platform/layer_bits.hpp"
 
 namespace nr {
+
+class Trigger;
 
 /// Trigger contacts between the scene's shapes. Each step finds the overlapping pairs whose layers
 /// meet (uniform-grid broad phase, exact shape tests), compares them with the previous step's pairs
@@ -74,6 +77,14 @@ public:
     /// Smallest side of a broad-phase grid cell, in canvas units (default 128); a layer whose shapes
     /// reach further gets cells as wide as its widest reach. Ignored unless positive.
     void set_cell_size(float size);
+
+    /// The contact id the next newly registered trigger gets (ids order event delivery).
+    std::uint32_t next_contact_id() const;
+    /// Gives triggers the contact ids they have in another scene, so that a copy of a scene
+    /// delivers its events in the same order; `next_id` is what the next new trigger gets.
+    /// Id 0 means "none yet": the trigger gets one when it joins. A registered trigger left
+    /// without an id gets the next free one. Only between steps.
+    void renumber(const std::vector<std::pair<Trigger*, std::uint32_t>>& ids, std::uint32_t next_id);
 
 private:
     friend class Trigger;

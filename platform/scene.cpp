@@ -68,6 +68,7 @@ SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     o.local_rotation_ = src.local_rotation_;
     o.size_ = src.size_;
     o.keep_on_scene_load_ = src.keep_on_scene_load_;
+    o.in_game_state_ = src.in_game_state_;
     if (src.children_room_) o.reserve_children(src.children_room_);
     for (auto& c : src.components_) o.attach(c->clone());
     for (auto* ch : src.children_) copy_tree(*ch, &o);
@@ -158,6 +159,30 @@ void Scene::for_each_listed(std::size_t limit, Fn fn) {
             i = static_cast<std::size_t>(std::upper_bound(listed_.begin(), listed_.end(), index, by_index) - listed_.begin());
         }
     }
+}
+
+void Scene::renew_creation_order(SceneObject& object) {
+    for (auto& owned : object.components_) {
+        Component* c = owned.get();
+        const bool listed = c->listed_;
+        if (listed) {
+            auto by_index = [](const Component* a, std::size_t i) { return a->registry_index_ < i; };
+            listed_.erase(std::lower_bound(listed_.begin(), listed_.end(), c->registry_index_, by_index));
+        }
+        components_[c->registry_index_] = nullptr;
+        ++removed_components_;
+        register_component(c);
+        // The newest index of all: the list stays sorted.
+        if (listed) listed_.push_back(c);
+        ++listed_version_;
+    }
+    for (SceneObject* child : object.children_) renew_creation_order(*child);
+}
+
+void Scene::start_now(Component& c) {
+    if (c.started_ || c.destroyed_) return;
+    c.started_ = true;
+    c.start();
 }
 
 void Scene::register_component(Component* c) {

@@ -45,6 +45,13 @@ public:
     /// The same walk with objects that may be changed (not their place in the tree).
     void walk(const std::function<bool(SceneObject&)>& fn);
 
+    /// Makes the components of `object` and everything below it (parents first) the newest, as
+    /// if they were made now: they take their frames after all others. For a copy of a scene that
+    /// must walk its components in the other scene's order. Not during a frame's walk.
+    void renew_creation_order(SceneObject& object);
+    /// Runs start() of `c` now, unless it ran already: for a copy of a scene in which `c`'s
+    /// counterpart was started earlier (a pooled copy that was used and put back). Between frames.
+    void start_now(Component& c);
     /// Runs awake() of everything built so far; until then awake() is deferred (scene loading).
     void begin_play();
     /// True once begin_play() ran.

@@ -93,6 +93,13 @@ public:
     /// Marks the object to survive the loading of another scene.
     void set_keep_on_scene_load(bool keep) { keep_on_scene_load_ = keep; }
 
+    /// Whether the object and everything below it belong to the game's state (true by default).
+    /// False for a view of work done beside the frames, on other threads: when its text changes
+    /// depends on wall time, so state hashes (and the replays that check them) leave it out.
+    bool in_game_state() const { return in_game_state_; }
+    /// Marks the object as part of the game's state or not.
+    void set_in_game_state(bool in) { in_game_state_ = in; }
+
     /// Removes the object and its children at the end of the frame.
     void destroy();
     /// True once destroy() was called.
@@ -155,6 +162,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool keep_on_scene_load_ = false;
+    bool in_game_state_ = true;
     bool destroy_pending_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -47,6 +47,8 @@ public:
     const TextTable& texts() const { return texts_; }
     /// Trigger contacts.
     PhysicsWorld& physics() { return *physics_; }
+    /// Trigger contacts, read-only.
+    const PhysicsWorld& physics() const { return *physics_; }
     /// Audio output (a silent one unless a backend set another).
     AudioOutput& audio() const { return *audio_; }
     /// Replaces the audio output (not owned; must outlive the scene).

@@ -42,6 +42,7 @@ std::uint64_t state_hash(const Scene& scene) {
     h.u64(bit_copy<std::uint64_t>(scene.time()));
     h.u64(scene.random().draws());
     scene.walk([&](const SceneObject& o) {
+        if (!o.in_game_state()) return false;
         h.text(o.name());
         h.u64(o.active_self() ? 1 : 0);
         const Vec3 p = o.local_position();

@@ -73,6 +73,9 @@ public:
     int physics_slot = -1;
     /// Raised each time the trigger leaves the world, so that a pair made again is a new contact.
     std::uint32_t epoch = 0;
+    /// The order of its first registration with the world (0: never registered), which orders
+    /// the delivery of its events.
+    std::uint32_t contact_id() const { return contact_id_; }
 
 private:
     friend class PhysicsWorld;

@@ -38,7 +38,7 @@ void Language::start() {
 }
 
 void Language::Initialized() {
-    if (Lan_Button && Lan_Button->text == "KOR")
+    if (Lan_Button->text == "KOR")
         show("eng", "ENG");
     else
         show("kor", "KOR");
@@ -49,9 +49,8 @@ void Language::show(const char* prefix, const char* button_text) {
     TextTable& table = services().texts();
     table.set_language(std::string_view(prefix) == "kor" ? "ko" : "en");
     relabel(scene());
-    if (Lan_Button) Lan_Button->text = button_text;
+    Lan_Button->text = button_text;
     for (std::size_t i = 0; i < eng.size() && i < this_Text.size(); ++i) {
-        if (!this_Text[i]) continue;
         auto it = language.find(prefix + std::to_string(i));
         if (it != language.end()) this_Text[i]->text = it->second;
     }

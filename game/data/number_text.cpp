@@ -8,7 +8,6 @@
 namespace nr {
 
 void show_number(Label* label, std::string_view prefix, int value) {
-    if (!label) return;
     char digits[16];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     (void)ec;  // an int always fits in 16 characters

@@ -14,11 +14,13 @@ namespace nr {
 /// and the map buttons they open. Only ever enables; nothing locks a control again.
 class Active_Manager : public ComponentOf<Active_Manager> {
 public:
+    /// The child of a tower-building button and of a map button that covers it while locked.
+    static constexpr int locked_cover = 3;
     /// Parent of the map buttons; child k is the button of map number k.
     ObjectRef Select_Map_Parents;
     /// What each map offers, by map number.
     std::vector<MapUnlock> map_unlocks;
-    /// Tower-building button of each kind; a locked kind's has an overlay as its child 3.
+    /// Tower-building button of each kind; each has its lock overlay as child locked_cover.
     std::array<ObjectRef, tower_kind_count> tower_buttons{};
     /// Stat button of each kind.
     std::array<ObjectRef, tower_kind_count> stat_buttons{};

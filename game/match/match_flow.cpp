@@ -25,9 +25,7 @@ namespace nr {
 
 namespace {
 
-void set_active(Label* label, bool active) {
-    if (label) label->object().set_active(active);
-}
+void set_active(Label* label, bool active) { label->object().set_active(active); }
 
 }  // namespace
 
@@ -74,26 +72,23 @@ void Ingame_Manager::GameStart() {
     Settings& s = settings();
     Map_Setting();
     BT_Setting();
-    if (Ac_Manager) Ac_Manager->Active_Tower_Map();
+    Ac_Manager->Active_Tower_Map();
 
-    SceneObject* places = Current_Tower_Parents.get();
-    if (places) {
-        for (int i = 0; i < places->child_count(); ++i) {
-            SceneObject* place = places->child(i);
-            // A tower of the last restore; its shots, beam and strikes go back to their pools first.
-            if (place->child_count() == 1) Remove_Tower(*place->child(0));
-            if (place->name() == "R" || place->name() == "N")
-                if (auto* img = place->get_component<Image>()) img->picture = Rock_Image;
-        }
+    // Laid out by Map_Setting; every place is a picture of its own (built by content/).
+    SceneObject& places = *Current_Tower_Parents.get();
+    for (int i = 0; i < places.child_count(); ++i) {
+        SceneObject* place = places.child(i);
+        // A tower of the last restore; its shots, beam and strikes go back to their pools first.
+        if (place->child_count() == 1) Remove_Tower(*place->child(0));
+        if (place->name() == "R" || place->name() == "N") place->get_component<Image>()->picture = Rock_Image;
     }
 
-    const int place_count = places ? places->child_count() : 0;
-    UnRock_Count = stored_unrock_count(s, place_count);
+    UnRock_Count = stored_unrock_count(s, places.child_count());
     for (int n = 1; n <= UnRock_Count; ++n) {
         int index = s.get_int(keys::place(n), 0);
-        SceneObject* place = places ? places->child(index) : nullptr;
+        SceneObject* place = places.child(index);
         if (!place) continue;  // an index this map does not have (the map was changed meanwhile)
-        if (auto* img = place->get_component<Image>()) img->picture = UnRock_Image;
+        place->get_component<Image>()->picture = UnRock_Image;
     }
 
     Current_Level = stored_level(s);
@@ -146,19 +141,18 @@ void Ingame_Manager::Summon_Monster() {
 
     // An empty pool (more than 100 monsters on the road) skips this send; the next comes one
     // interval later.
-    ObjectRef taken = OP_Parents ? Object_Pooling::take(OP_Parents->Monster_OP) : ObjectRef();
+    ObjectRef taken = Object_Pooling::take(OP_Parents->Monster_OP);
     SceneObject* m = taken.get();
     if (!m) return;
 
     m->set_parent(Ingame.get());
     m->set_local_position(Start_Transfrom.empty() ? Vec3{} : Start_Transfrom[0]);
     m->set_active(true);
-    if (auto* img = m->get_component<Image>()) img->picture = Monster_Picture(k);
+    // A copy of the monster template, whose parts the scene's build checks.
+    m->get_component<Image>()->picture = Monster_Picture(k);
     m->set_name(Monster_Name(k));
-    auto* unit = m->get_component<nr::Monster>();
-    if (unit) unit->Monster_Setting();
-    if (SceneObject* label_object = m->child(0))
-        if (auto* label = label_object->get_component<Label>()) label->text = m->name();
+    m->get_component<nr::Monster>()->Monster_Setting();
+    m->child(0)->get_component<Label>()->text = m->name();
     Monster_List.push_back(taken);
     --monster_Count;
 }
@@ -186,22 +180,22 @@ void Ingame_Manager::Game_End() {
 void Ingame_Manager::Fail_Game() {
     if (Life > 0) return;
     attack = false;
-    SceneObject* dialog = game_manager ? game_manager->Fail_Game_UI.get() : nullptr;
+    SceneObject& dialog = *game_manager->Fail_Game_UI.get();
     // Every monster through after the last life calls this again: one sound for the defeat.
-    if (dialog && !dialog->active_self()) play_sfx(services(), Sfx::Defeat);
-    if (dialog) dialog->set_active(true);
+    if (!dialog.active_self()) play_sfx(services(), Sfx::Defeat);
+    dialog.set_active(true);
 }
 
 void Ingame_Manager::Click_Auto_Btn() {
     auto_ = !auto_;
-    if (Auto_Image) Auto_Image->picture = auto_ ? Auto_ON : Auto_OFF;
+    Auto_Image->picture = auto_ ? Auto_ON : Auto_OFF;
 }
 
 void Ingame_Manager::Clear_Road() {
     attack = false;
     for (ObjectRef r : Monster_List) {
         SceneObject* m = r.get();
-        if (!m || !OP_Parents) continue;
+        if (!m) continue;
         OP_Parents->give_back(OP_Parents->Monster_OP, *m);
         m->set_local_position(Vec3{});
     }
@@ -217,12 +211,12 @@ void Ingame_Manager::Buy_Restart() {
 
 void Ingame_Manager::No_Restart() {
     Clear_Road();
-    if (game_manager) game_manager->Load = 0;
+    game_manager->Load = 0;
     settings().set_int(keys::load, 0);
     Life = balance::starting_life;
     Life_Setting();
     Show_Wave_Idle();
-    if (game_manager) game_manager->Show_Menu();
+    game_manager->Show_Menu();
 }
 
 void Ingame_Manager::Delete_Load_Game() {

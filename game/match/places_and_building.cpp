@@ -25,10 +25,9 @@ namespace nr {
 
 namespace {
 
-void set_text(Label* label, std::string text) {
-    if (label) label->text = std::move(text);
-}
+void set_text(Label* label, std::string text) { label->text = std::move(text); }
 
+// The picture of a place or tower that may not be chosen (null then).
 Image* image_of(ObjectRef r) {
     SceneObject* o = r.get();
     return o ? o->get_component<Image>() : nullptr;
@@ -43,7 +42,7 @@ void Ingame_Manager::Click_Place() {
     SceneObject* place = selected_control().get();
     if (!place || place->child_count() > 0) return;  // a tower stands on it
     set_active(Tower_Information_UI, false);
-    if (range_ring) range_ring->hide();
+    range_ring->hide();
     current_Place = place->ref();
     Image* img = place->get_component<Image>();
     Picture look = img ? img->picture : Picture{};
@@ -94,7 +93,7 @@ void Ingame_Manager::Install_Tower() {
     SceneObject* place = current_Place.get();
     if (!place) {
         play_sfx(services(), Sfx::Refuse);
-        if (Null_Place_Text) Null_Place_Text->object().set_active(true);
+        Null_Place_Text->object().set_active(true);
         invoke("Null_Place_Text_Active", balance::notice_seconds, [this] { Null_Place_Text_Active(); });
         return;
     }
@@ -109,10 +108,8 @@ void Ingame_Manager::Install_Tower() {
             refused(pressed);
             continue;
         }
-        const SceneObject* tmpl = entry.Tower().get();
-        if (!tmpl) continue;  // a scene without this kind's template builds nothing
         Money -= entry.Price();
-        SceneObject& tower = instantiate(*tmpl);
+        SceneObject& tower = instantiate(*entry.Tower().get());
         tower.set_parent(place);
         tower.set_name(entry.Name());
         const int p = Find_Place();
@@ -128,9 +125,7 @@ void Ingame_Manager::refused(const SceneObject* pressed) {
     if (on_refused) on_refused(pressed);
 }
 
-void Ingame_Manager::Null_Place_Text_Active() {
-    if (Null_Place_Text) Null_Place_Text->object().set_active(false);
-}
+void Ingame_Manager::Null_Place_Text_Active() { Null_Place_Text->object().set_active(false); }
 
 void Ingame_Manager::Click_Tower(ObjectRef tower) {
     SceneObject* pressed = selected_control().get();
@@ -138,9 +133,7 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
     for (const Tower_Information& entry : Tower_List) {
         if (!pressed || pressed->name() != entry.Name()) continue;
         matched = true;
-        Image* shown = image_of(Tower_Image);
-        Image* look = image_of(entry.Tower());
-        if (shown && look) shown->color = look->color;
+        image_of(Tower_Image)->color = image_of(entry.Tower())->color;
         const TowerKind kind = kind_named(entry.Name());
         Sell_Price = kind == TowerKind::Count ? 0 : balance::sell_price(kind, entry.Price());
         show_number(Tower_Sell_Text, "", Sell_Price);
@@ -153,7 +146,6 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
     set_active(UnRock_UI, false);
     set_active(Tower_UI, false);
 
-    if (!range_ring) return;
     SceneObject* t = tower.get();
     const CircleTrigger* range = t && matched ? range_of(*t) : nullptr;
     if (range) range_ring->show(*t, range->radius);
@@ -163,7 +155,7 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
 void Ingame_Manager::Click_Sell_Btn() {
     set_active(Sell_Tower_UI, true);
     Image* tower = image_of(current_Place);
-    if (Sell_Tower_Image && tower) Sell_Tower_Image->color = tower->color;
+    if (tower) Sell_Tower_Image->color = tower->color;
 }
 
 void Ingame_Manager::Sell_Tower() {
@@ -180,7 +172,7 @@ void Ingame_Manager::Sell_Tower() {
         play_sfx(services(), Sfx::Sell);
         set_active(Tower_UI, true);
         set_active(Tower_Information_UI, false);
-        if (range_ring) range_ring->hide();
+        range_ring->hide();
         current_Place = place->ref();
         set_active(Sell_Tower_UI, false);
         return;
@@ -199,9 +191,8 @@ void Ingame_Manager::Install_Towers() {
             // A stored index that this map does not have (the map was changed without a new
             // game), or a place that already got a tower, builds nothing.
             SceneObject* place = places->child(s.get_int(key, 0));
-            const SceneObject* tmpl = entry.Tower().get();
-            if (!place || !tmpl || place->child_count() > 0) continue;
-            SceneObject& tower = instantiate(*tmpl);
+            if (!place || place->child_count() > 0) continue;
+            SceneObject& tower = instantiate(*entry.Tower().get());
             tower.set_parent(place);
             tower.set_name(entry.Name());
         }

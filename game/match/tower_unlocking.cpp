@@ -32,11 +32,10 @@ void Ingame_Manager::UnRock_Tower_UI_Active(int gamelevel) {
 }
 
 void Ingame_Manager::UnRock_Tower_Image(int i) {
-    if (SceneObject* dialog = UnRock_Tower_UI.get()) dialog->set_active(true);
+    UnRock_Tower_UI.get()->set_active(true);
     play_sfx(services(), Sfx::Unlock);
-    if (!unrock_Tower_Image || i < 0 || i >= static_cast<int>(Tower_List.size())) return;
-    SceneObject* tmpl = Tower_List[static_cast<std::size_t>(i)].Tower().get();
-    if (const Image* look = tmpl ? tmpl->get_component<Image>() : nullptr) unrock_Tower_Image->color = look->color;
+    if (i < 0 || i >= static_cast<int>(Tower_List.size())) return;
+    unrock_Tower_Image->color = Tower_List[static_cast<std::size_t>(i)].Tower().get()->get_component<Image>()->color;
 }
 
 void Ingame_Manager::UnRock_Tower() {
@@ -44,12 +43,10 @@ void Ingame_Manager::UnRock_Tower() {
     // The same guarded read as the map in play: the offer came from that map.
     const MapUnlock offer = offer_of(map_unlocks, stored_map_number(s, map_count()));
     if (offer.offers()) s.set_int(row_of(offer.kind).unlock_key, 1);
-    if (SceneObject* dialog = UnRock_Tower_UI.get()) dialog->set_active(false);
-    if (Ac_Manager) Ac_Manager->Active_Tower_Map();
-    if (Tower_Stat) {
-        Tower_Stat->Stat_Point += balance::unlock_stat_points;
-        Tower_Stat->Stat_Save();
-    }
+    UnRock_Tower_UI.get()->set_active(false);
+    Ac_Manager->Active_Tower_Map();
+    Tower_Stat->Stat_Point += balance::unlock_stat_points;
+    Tower_Stat->Stat_Save();
 }
 
 }  // namespace nr

@@ -68,22 +68,18 @@ void Tower_Stat::Refresh_Upgread() {
 }
 
 void Tower_Stat::show_points_look() {
-    SceneObject* o = Upgread_Btn.get();
-    if (Image* look = o ? o->get_component<Image>() : nullptr) {
-        const float v = Stat_Point > 0 ? 1.0f : 0.55f;
-        look->color.r = look->color.g = look->color.b = v;
-    }
+    // The button and its picture are checked when the scene is built.
+    Image& look = *Upgread_Btn.get()->get_component<Image>();
+    const float v = Stat_Point > 0 ? 1.0f : 0.55f;
+    look.color.r = look.color.g = look.color.b = v;
 }
 
 void Tower_Stat::set_upgrade_interactable(bool on) {
-    SceneObject* o = Upgread_Btn.get();
-    if (Button* b = o ? o->get_component<Button>() : nullptr) b->interactable = on;
+    Upgread_Btn.get()->get_component<Button>()->interactable = on;
 }
 
 void Tower_Stat::Show_Kind(const Tower_Information& e) {
-    SceneObject* tmpl = e.Tower().get();
-    const Image* look = tmpl ? tmpl->get_component<Image>() : nullptr;
-    if (Tower_Image && look) Tower_Image->color = look->color;
+    Tower_Image->color = e.Tower().get()->get_component<Image>()->color;
     selected_ = e.Name();
     show_text(Tower_Name_Text, kind_text_key(e.Name(), "name"));
     // The stat screen is no match: a money tower shows its catalogue power, not the player's money.
@@ -103,7 +99,7 @@ void Tower_Stat::Show_Kind(const Tower_Information& e) {
 }
 
 void Tower_Stat::Refresh_Selected() {
-    if (!ingame_manager || selected_.empty()) return;
+    if (selected_.empty()) return;
     for (const Tower_Information& e : ingame_manager->Tower_List)
         if (e.Name() == selected_) Show_Kind(e);
 }
@@ -111,14 +107,14 @@ void Tower_Stat::Refresh_Selected() {
 void Tower_Stat::Click_Tower_Stat_Btn() {
     Ingame_Manager* im = ingame_manager;
     SceneObject* pressed = selected_control().get();
-    if (!im || !pressed) return;
+    if (!pressed) return;
     for (const Tower_Information& e : im->Tower_List)
         if (e.Name() == pressed->name()) Show_Kind(e);
 }
 
 void Tower_Stat::Click_Upgread() {
     Ingame_Manager* im = ingame_manager;
-    if (!im || Stat_Point <= 0) return;
+    if (Stat_Point <= 0) return;
     // The name label shows the kind in the player's language; the selection is kept by name.
     const std::string selected = selected_;
     const TowerKind selected_kind = kind_named(selected);
@@ -160,21 +156,18 @@ void Tower_Stat::Reset_Stat() {
     }
     // The kinds open from the start are always usable and every other stat button exactly when
     // its kind is unlocked, so this counts the unlocked kinds plus the open ones.
-    if (SceneObject* parents = Tower_Stat_Parents.get()) {
-        for (int i = 0; i < parents->child_count(); ++i) {
-            const Button* b = parents->child(i)->get_component<Button>();
-            if (!b || !b->interactable) continue;
-            ++Stat_Point;
-            if (im && i < static_cast<int>(im->Tower_List.size()))
-                s.set_int(keys::upgrade_count(im->Tower_List[static_cast<std::size_t>(i)].Name()), 0);
-        }
+    const SceneObject& parents = *Tower_Stat_Parents.get();
+    for (int i = 0; i < parents.child_count(); ++i) {
+        const Button* b = parents.child(i)->get_component<Button>();
+        if (!b || !b->interactable) continue;
+        ++Stat_Point;
+        if (i < static_cast<int>(im->Tower_List.size()))
+            s.set_int(keys::upgrade_count(im->Tower_List[static_cast<std::size_t>(i)].Name()), 0);
     }
     Stat_Point -= static_cast<int>(open_kind_count);
     Stat_Save();
-    if (im) {
-        im->Tower_List.clear();
-        im->Tower_Setting();
-    }
+    im->Tower_List.clear();
+    im->Tower_Setting();
     // The panel shows the values without the upgrades at once, not the old ones.
     Refresh_Selected();
 }

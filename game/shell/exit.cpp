@@ -7,15 +7,14 @@
 namespace nr {
 
 void Exit::Initialize() {
-    for (ObjectRef r : {Select_Map, Menu, Ingame})
-        if (SceneObject* o = r.get()) o->set_local_position(Vec3{});
+    for (ObjectRef r : {Select_Map, Menu, Ingame}) r.get()->set_local_position(Vec3{});
     set_active(Menu, true);
     set_active(Select_Map, false);
     set_active(Ingame, false);
 }
 
 void Exit::update(float dt) {
-    if (input().back_pressed && game_manager) {
+    if (input().back_pressed) {
         // On the main menu the first press shows the notice and a second one quits; elsewhere
         // the press steps back (not during a wave). A press that comes back to the main menu
         // does not show the notice in the same frame.

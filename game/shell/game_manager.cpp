@@ -13,9 +13,9 @@ namespace nr {
 void Game_Manager::awake() { object().set_keep_on_scene_load(true); }
 
 void Game_Manager::start() {
-    if (Exit_Manager) Exit_Manager->Initialize();
+    Exit_Manager->Initialize();
     screens_.reset(Menu);
-    if (OP_Parents) OP_Parents->Initialized();
+    OP_Parents->Initialized();
     Load = settings().get_int(keys::load, 0);
 }
 
@@ -26,7 +26,6 @@ void Game_Manager::Load_Game() {
         return;
     }
     screens_.push(Ingame);
-    if (!ingame_manager) return;
     Enter_Match();
     ingame_manager->GameStart();
     if (ingame_manager->Life <= 0) set_active(Fail_Game_UI, true);
@@ -50,7 +49,7 @@ void Game_Manager::Leave_Select_Map() {
 
 bool Game_Manager::go_back() {
     const ObjectRef top = screens_.top();
-    if (top == Ingame && ingame_manager && ingame_manager->attack) return false;
+    if (top == Ingame && ingame_manager->attack) return false;
     if (!screens_.pop()) return false;
     // Leaving without a start keeps the saved match on its map.
     if (top == Select_Map_UI) Leave_Select_Map();
@@ -66,22 +65,18 @@ void Game_Manager::New_Game() {
 }
 
 void Game_Manager::Warning_OK_Btn() {
-    if (ingame_manager) ingame_manager->Delete_Load_Game();
+    ingame_manager->Delete_Load_Game();
     set_active(Warning, false);
     Open_Select_Map();
 }
 
 void Game_Manager::Game_Start_Btn() {
     select_map_open_ = false;  // the chosen map is kept: the new match is played on it
-    if (ingame_manager) {
-        ingame_manager->Delete_Load_Game();
-        ingame_manager->current_Place = ObjectRef();
-    }
+    ingame_manager->Delete_Load_Game();
+    ingame_manager->current_Place = ObjectRef();
     screens_.replace(Ingame);
-    if (ingame_manager) {
-        Enter_Match();
-        ingame_manager->GameStart();
-    }
+    Enter_Match();
+    ingame_manager->GameStart();
     Load = 1;
     settings().set_int(keys::load, 1);
 }
@@ -93,17 +88,17 @@ void Game_Manager::Enter_Match() {
 }
 
 void Game_Manager::Click_Buy_Restart() {
-    if (ingame_manager) ingame_manager->Buy_Restart();
+    ingame_manager->Buy_Restart();
     set_active(Fail_Game_UI, false);
 }
 
 void Game_Manager::Click_No_Restart() {
-    if (ingame_manager) ingame_manager->No_Restart();
+    ingame_manager->No_Restart();
     set_active(Fail_Game_UI, false);
 }
 
 void Game_Manager::Change_Language() {
-    if (language) language->Initialized();
+    language->Initialized();
 }
 
 }  // namespace nr

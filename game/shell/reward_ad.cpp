@@ -13,10 +13,7 @@ namespace {
 constexpr const char* no_service = "Reward_Ad: no ad service";
 
 // The defeat dialog is on screen.
-bool defeat_shown(const Game_Manager* gm) {
-    const SceneObject* dialog = gm ? gm->Fail_Game_UI.get() : nullptr;
-    return dialog && dialog->active_in_hierarchy();
-}
+bool defeat_shown(const Game_Manager& gm) { return gm.Fail_Game_UI.get()->active_in_hierarchy(); }
 
 }  // namespace
 
@@ -78,7 +75,7 @@ void Reward_Ad::OnAdLoaded() { debug_log("OnAdLoaded"); }
 void Reward_Ad::OnAdFailedToLoad(const std::string& /*error*/) {
     // Without a video the retry is granted all the same, but only to a player who lost: the load
     // at start-up or after a close must not stop a running wave or refill life.
-    if (defeat_shown(game_manager)) game_manager->Click_Buy_Restart();
+    if (defeat_shown(*game_manager)) game_manager->Click_Buy_Restart();
     debug_log("OnAdFailedToLoad");
 }
 
@@ -87,7 +84,7 @@ void Reward_Ad::OnAdOpening() { debug_log("OnAdOpening"); }
 void Reward_Ad::OnAdStarted() { debug_log("OnAdStarted"); }
 
 void Reward_Ad::OnAdRewarded(const std::string& /*type*/, double /*amount*/) {
-    if (game_manager) game_manager->Click_Buy_Restart();
+    game_manager->Click_Buy_Restart();
     debug_log("OnAdRewarded");
 }
 

@@ -11,8 +11,7 @@
 namespace nr {
 
 void Select_Map::Click_Map() {
-    SceneObject* buttons = Map_Parents.get();
-    if (!buttons) return;
+    SceneObject* buttons = Map_Parents.get();  // checked when the scene is built
     const SceneObject* pressed = selected_control().get();
     for (int i = 0; i < buttons->child_count(); ++i) {
         SceneObject* button = buttons->child(i);

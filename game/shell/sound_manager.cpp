@@ -8,8 +8,9 @@
 namespace nr {
 
 void Sound_Manager::start() {
+    // The player sits on this object and the switch has its picture: both checked when the scene is built.
     musicplayer = object().get_component<AudioSource>();
-    if (musicplayer) playsound(Background_Music, *musicplayer);
+    playsound(Background_Music, *musicplayer);
 }
 
 void Sound_Manager::playsound(const std::string& clip, AudioSource& source) {
@@ -21,18 +22,16 @@ void Sound_Manager::playsound(const std::string& clip, AudioSource& source) {
 }
 
 void Sound_Manager::Sound_ON_OFF() {
-    if (!musicplayer) return;
-    SceneObject* btn = Sound_Btn.get();
-    Image* look = btn ? btn->get_component<Image>() : nullptr;
+    Image& look = *Sound_Btn.get()->get_component<Image>();
     // One switch for all sound: the effects follow the music.
     if (musicplayer->volume() > 0.0f) {
         musicplayer->set_volume(0.0f);
         services().sounds().set_muted(true);
-        if (look) look->picture = Sound_OFF;
+        look.picture = Sound_OFF;
     } else {
         musicplayer->set_volume(1.0f);
         services().sounds().set_muted(false);
-        if (look) look->picture = Sound_ON;
+        look.picture = Sound_ON;
     }
 }
 

@@ -18,11 +18,10 @@ void AreaTower::update(float dt) {
 }
 
 void AreaTower::Reclaim() {
-    Object_Pooling* pools = this->pools();
-    if (!pools) return;
+    Object_Pooling& pools = this->pools();
     SceneObject& self = object();
     // Each give_back re-parents the shot, so the first child is always the next one.
-    while (SceneObject* s = self.child(0)) pools->give_back_shot(kind_, *s);
+    while (SceneObject* s = self.child(0)) pools.give_back_shot(kind_, *s);
 }
 
 void AreaTower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Pooling::monster_copies)); }
@@ -65,17 +64,24 @@ void AreaTower::drop_gone() {
 }
 
 void AreaTower::Volley() {
-    Object_Pooling* pools = this->pools();
-    if (!pools) return;
+    Object_Pooling& pools = this->pools();
     // One sound for the whole volley.
     if (!Enemy_List.empty()) play_sfx(services(), row_of(kind_).shot_sound);
     for (const ObjectRef& target : Enemy_List) {
         // An empty queue ends the volley here; count stays spent, so the next step starts over.
-        SceneObject* s = pools->take_shot(kind_).get();
+        SceneObject* s = pools.take_shot(kind_).get();
         if (!s) return;
         launch_shot(*s, object(), target, row_of(kind_).shot);
     }
     count = row_of(kind_).speed;
+}
+
+TowerBehaviour::Carry AreaTower::carry() const { return {count, 0.0f, Enemy_List}; }
+
+void AreaTower::take_over(const Carry& carry) {
+    count = carry.count;
+    Enemy_List = carry.targets;
+    sweep_ = Sweep();
 }
 
 }  // namespace nr

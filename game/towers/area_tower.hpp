@@ -31,6 +31,8 @@ public:
     void on_trigger_exit(Trigger& other) override;
     /// Once per physics step per monster in range: drop the dead, then a volley when ready.
     void on_trigger_stay(Trigger& other) override;
+    Carry carry() const override;
+    void take_over(const Carry& carry) override;
 
 protected:
     /// A tower of the given kind: its row gives the shot, the queue and the cycle (its speed).

@@ -30,7 +30,6 @@ void bullet::Go_Back() {
 }
 
 void bullet::Shot_Push(const std::string& name) {
-    if (!pools) return;
     // Area shots go back with their tower's volley, beams and strikes with their tower.
     const TowerKind kind = kind_of_shot(name);
     if (kind != TowerKind::Count && row_of(kind).behaviour != KindBehaviour::SingleTarget) return;
@@ -39,13 +38,13 @@ void bullet::Shot_Push(const std::string& name) {
 }
 
 void bullet::Snow_Push() {
-    if (!pools || object().name() != row_of(TowerKind::Snow).shot) return;
+    if (object().name() != row_of(TowerKind::Snow).shot) return;
     pools->put_shot(TowerKind::Snow, object().ref());
     park_shot(*pools, object());
 }
 
 void bullet::Fire_Push() {
-    if (!pools || object().name() != row_of(TowerKind::Fire).shot) return;
+    if (object().name() != row_of(TowerKind::Fire).shot) return;
     pools->put_shot(TowerKind::Fire, object().ref());
     park_shot(*pools, object());
 }

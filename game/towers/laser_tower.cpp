@@ -21,8 +21,8 @@ bool beam_may_lie_on(const SceneObject& piece) {
 // The road of the map in play, when it has a piece the beam may lie on. Checked before drawing,
 // so that the draw (which repeats until it hits such a piece) always ends.
 SceneObject* beam_road(const Ingame_Manager* im) {
-    SceneObject* road = im ? im->Current_Road_Parents.get() : nullptr;
-    if (!road) return nullptr;
+    SceneObject* road = im->Current_Road_Parents.get();
+    if (!road) return nullptr;  // no map laid out yet
     const auto& pieces = road->children();
     bool any = std::any_of(pieces.begin(), pieces.end(), [](SceneObject* c) { return beam_may_lie_on(*c); });
     return any ? road : nullptr;
@@ -50,10 +50,9 @@ void Laser_Tower::Return_Beam() {
 
 void Laser_Tower::Creat_Laser() {
     Return_Beam();
-    Object_Pooling* pools = this->pools();
     // No road piece to lie on, or no beam left: this interval passes without a beam.
-    if (!pools || !beam_road(ingame_manager)) return;
-    SceneObject* beam = Object_Pooling::take(pools->Laser_Shot_OP).get();
+    if (!beam_road(ingame_manager)) return;
+    SceneObject* beam = Object_Pooling::take(pools().Laser_Shot_OP).get();
     if (!beam) return;
     shot = beam->ref();
     beam->set_active(true);
@@ -64,11 +63,11 @@ void Laser_Tower::Creat_Laser() {
 
 void Laser_Tower::shot_Push() {
     SceneObject* beam = shot.get();
-    Object_Pooling* pools = this->pools();
+    Object_Pooling& pools = this->pools();
     shot = ObjectRef();
-    if (!beam || !pools) return;
-    pools->Laser_Shot_OP.push_back(beam->ref());
-    beam->set_parent(&pools->object());
+    if (!beam) return;
+    pools.Laser_Shot_OP.push_back(beam->ref());
+    beam->set_parent(&pools.object());
     beam->set_active(false);
     beam->set_local_position(Vec3{});
 }

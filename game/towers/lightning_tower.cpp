@@ -10,9 +10,9 @@ namespace nr {
 
 namespace {
 
-// The road of the map in play, when it has a piece to strike.
+// The road of the map in play (none before a map is laid out), when it has a piece to strike.
 SceneObject* strike_road(const Ingame_Manager* im) {
-    SceneObject* road = im ? im->Current_Road_Parents.get() : nullptr;
+    SceneObject* road = im->Current_Road_Parents.get();
     return road && road->child_count() > 0 ? road : nullptr;
 }
 
@@ -35,11 +35,11 @@ void Lightning_Tower::update(float dt) {
 }
 
 void Lightning_Tower::Creat_Lightning() {
-    Object_Pooling* pools = this->pools();
-    if (!pools || !strike_road(ingame_manager)) return;  // nowhere to strike: this volley is skipped
+    Object_Pooling& pools = this->pools();
+    if (!strike_road(ingame_manager)) return;  // nowhere to strike: this volley is skipped
     play_sfx(services(), row_of(TowerKind::Lightning).shot_sound);
     for (int i = 0; i < strikes_per_volley; ++i) {
-        SceneObject* strike = Object_Pooling::take(pools->Lightning_Shot_OP).get();
+        SceneObject* strike = Object_Pooling::take(pools.Lightning_Shot_OP).get();
         if (!strike) return;  // the pool ran out: the volley is smaller
         shot = strike->ref();
         strike->set_active(true);
@@ -59,13 +59,13 @@ void Lightning_Tower::Set_Parents() {
 }
 
 void Lightning_Tower::Delete_Shot() {
-    Object_Pooling* pools = this->pools();
+    Object_Pooling& pools = this->pools();
     while (!Shot_List.empty()) {
         SceneObject* strike = Shot_List.back().get();
         Shot_List.pop_back();
-        if (!strike || !pools) continue;
-        pools->Lightning_Shot_OP.push_back(strike->ref());
-        strike->set_parent(&pools->object());
+        if (!strike) continue;
+        pools.Lightning_Shot_OP.push_back(strike->ref());
+        strike->set_parent(&pools.object());
         strike->set_active(false);
         strike->set_local_position(Vec3{});
     }

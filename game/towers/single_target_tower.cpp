@@ -21,8 +21,8 @@ void SingleTargetTower::update(float dt) {
 }
 
 void SingleTargetTower::Turn_To_Target() {
+    if (!Has_Live_Target()) return;
     SceneObject* a = aim_.get();
-    if (!a || !Has_Live_Target()) return;
     const Vec3 from = object().scene_position();
     const Vec3 to = enemy.get()->scene_position();
     if (from.x == to.x && from.y == to.y) return;
@@ -53,21 +53,25 @@ void SingleTargetTower::on_trigger_stay(Trigger& other) {
 float SingleTargetTower::Cooldown() const {
     const TowerKindRow& row = row_of(kind_);
     if (row.upgrade_stat != UpgradeStat::Speed) return row.speed;
-    // The row's speed is only a fallback for a catalogue that is not built.
-    const Ingame_Manager* im = ingame_manager;
+    // The row's speed is only a fallback for a catalogue that is not built yet.
     const std::size_t i = index_of(kind_);
-    return im && i < im->Tower_List.size() ? im->Tower_List[i].Speed() : row.speed;
+    return i < ingame_manager->Tower_List.size() ? ingame_manager->Tower_List[i].Speed() : row.speed;
 }
 
 void SingleTargetTower::Fire() {
-    Object_Pooling* pools = this->pools();
-    if (!pools) return;
     // An empty pool fires nothing; count stays spent, so the next step tries again.
-    SceneObject* s = pools->take_shot(kind_).get();
+    SceneObject* s = pools().take_shot(kind_).get();
     if (!s) return;
     launch_shot(*s, object(), enemy, row_of(kind_).shot);
     play_sfx(services(), row_of(kind_).shot_sound);
     count = Cooldown();
+}
+
+TowerBehaviour::Carry SingleTargetTower::carry() const { return {count, 0.0f, {enemy}}; }
+
+void SingleTargetTower::take_over(const Carry& carry) {
+    count = carry.count;
+    enemy = carry.targets.empty() ? ObjectRef() : carry.targets.front();
 }
 
 }  // namespace nr

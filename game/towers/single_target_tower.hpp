@@ -26,6 +26,8 @@ public:
     void on_trigger_exit(Trigger& other) override;
     /// Once per physics step per monster in range: replace a dead target, then fire if ready.
     void on_trigger_stay(Trigger& other) override;
+    Carry carry() const override;
+    void take_over(const Carry& carry) override;
 
 protected:
     /// A tower of the given kind.

@@ -5,12 +5,12 @@
 
 namespace nr {
 
-bool TowerBehaviour::wave_running() const { return ingame_manager && ingame_manager->attack; }
+bool TowerBehaviour::wave_running() const { return ingame_manager->attack; }
 
-Object_Pooling* TowerBehaviour::pools() const { return ingame_manager ? ingame_manager->OP_Parents : nullptr; }
+Object_Pooling& TowerBehaviour::pools() const { return *ingame_manager->OP_Parents; }
 
 void TowerBehaviour::Click() {
-    if (ingame_manager) ingame_manager->Click_Tower(object().ref());
+    ingame_manager->Click_Tower(object().ref());
 }
 
 }  // namespace nr

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/component.hpp"
+#include "platform/object_ref.hpp"
 
 namespace nr {
 
@@ -7,9 +10,24 @@ class Ingame_Manager;
 class Object_Pooling;
 
 /// What every tower behaviour shares: the match it fights for, wired on the template by content/
-/// (copies share it), and the click that opens the tower's information panel.
+/// (copies share it; the scene's build checks it), and the click that opens the tower's
+/// information panel.
 class TowerBehaviour : public Component {
 public:
+    /// What a tower carries from one wave into the next: its timers and whom it aims at.
+    struct Carry {
+        /// The cooldown or cycle running down.
+        float count = 0.0f;
+        /// A second timer (the strike's start).
+        float second = 0.0f;
+        /// Its target, or the monsters it counts in range, as it holds them.
+        std::vector<ObjectRef> targets;
+    };
+    /// The state this tower carries into the next wave.
+    virtual Carry carry() const { return {}; }
+    /// Takes that state over (a copy of the board that goes on where another one stands).
+    virtual void take_over(const Carry& /*carry*/) {}
+
     /// The match controller: wave flag, catalogue, road in play, pools, information panel.
     Ingame_Manager* ingame_manager = nullptr;
 
@@ -20,8 +38,8 @@ protected:
 
     /// A wave is running (only then do towers fire).
     bool wave_running() const;
-    /// The match's pools, or null while the tower is not wired to a match.
-    Object_Pooling* pools() const;
+    /// The match's pools.
+    Object_Pooling& pools() const;
     /// The click operation of every kind: opens this tower's information panel.
     void Click();
 };

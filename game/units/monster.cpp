@@ -64,13 +64,10 @@ void Monster::Find_Parts() {
 }
 
 void Monster::Damage(float amount) {
-    if (!HP) return;
     const float before = HP->value();
     HP->set_value(before - amount);
     const float lost = before - HP->value();
-    if (lost > 0.0f)
-        if (Ingame_Manager* im = ingame_manager; im && im->fight_effects)
-            im->fight_effects->hit(object(), lost);
+    if (lost > 0.0f) ingame_manager->fight_effects->hit(object(), lost);
 }
 
 void Monster::Die_Killed() {
@@ -79,8 +76,7 @@ void Monster::Die_Killed() {
     Death();
     Get_Money();
     play_sfx(services(), Sfx::Kill);
-    if (Ingame_Manager* im = ingame_manager; im && im->fight_effects && k > 0)
-        im->fight_effects->killed(at, k + 6);
+    if (k > 0) ingame_manager->fight_effects->killed(at, k + 6);
 }
 
 void Monster::Monster_Setting() {
@@ -90,17 +86,15 @@ void Monster::Monster_Setting() {
     demoney = false;
     if (!HP) Find_Parts();  // taken while the match screen was hidden: awake() has not run yet
     if (int k = level_of_name(object().name()); k > 0) {
-        if (HP) {
-            HP->set_max_value(balance::monster_health(k));
-            HP->set_value(HP->max_value());
-        }
+        HP->set_max_value(balance::monster_health(k));
+        HP->set_value(HP->max_value());
         speed = balance::monster_speed(k);
     }
 }
 
 void Monster::update(float dt) {
     Ingame_Manager* im = ingame_manager;
-    if (im && !im->BP_Transfrom.empty()) {
+    if (!im->BP_Transfrom.empty()) {
         const int last = static_cast<int>(im->BP_Transfrom.size()) - 1;
         current_BP = std::clamp(current_BP, 0, last);
         Vec3 target = im->BP_Transfrom[static_cast<std::size_t>(current_BP)];
@@ -120,14 +114,13 @@ void Monster::update(float dt) {
 
 void Monster::on_trigger_enter(Trigger& other) {
     Ingame_Manager* im = ingame_manager;
-    if (!im) return;
     const std::string_view n = other.object().name();
 
     if (n == "BB") {
         const int k = level_of_name(object().name());
         if (k > 0) im->Life = saturating_add(im->Life, -k);
         play_sfx(services(), Sfx::Castle);
-        if (im->fight_effects && k > 0) im->fight_effects->reached_castle(object().scene_position(), k);
+        if (k > 0) im->fight_effects->reached_castle(object().scene_position(), k);
         Death();
         im->Fail_Game();
     }
@@ -161,12 +154,11 @@ void Monster::on_trigger_enter(Trigger& other) {
         Damage(static_cast<float>(im->Money));
         Random_Money();
     }
-    if (HP && HP->value() <= 0.0f) Die_Killed();
+    if (HP->value() <= 0.0f) Die_Killed();
 }
 
 void Monster::on_trigger_stay(Trigger& other) {
     Ingame_Manager* im = ingame_manager;
-    if (!im) return;
     const std::string_view n = other.object().name();
     if (n == laser_shot && im->Tower_List.size() > laser_index) {
         Damage(static_cast<float>(im->Tower_List[laser_index].Power()));
@@ -176,7 +168,7 @@ void Monster::on_trigger_stay(Trigger& other) {
         Damage(static_cast<float>(im->Tower_List[fire_index].Power()));
         Random_Money();
     }
-    if (HP && HP->value() <= 0.0f) Die_Killed();
+    if (HP->value() <= 0.0f) Die_Killed();
 }
 
 void Monster::Random_Shot_Effect(int r) {
@@ -184,23 +176,21 @@ void Monster::Random_Shot_Effect(int r) {
     switch (r) {
         case become_level_one:
             // Looks and walks like a level-1 monster; the name, and so the pay, stays its own.
-            if (image_ && im) image_->picture = im->Monster_Picture(1);
-            if (HP) {
-                HP->set_max_value(balance::monster_health(1));
-                HP->set_value(balance::monster_health(1));
-            }
+            image_->picture = im->Monster_Picture(1);
+            HP->set_max_value(balance::monster_health(1));
+            HP->set_value(balance::monster_health(1));
             speed = 500.0f;
             break;
         case crawl:
             speed = 10.0f;
             break;
         case become_money:
-            if (image_) image_->picture = Money_Image;
+            image_->picture = Money_Image;
             speed = 50.0f;
             money = true;
             break;
         case become_robber:
-            if (image_) image_->picture = DeMoney_Image;
+            image_->picture = DeMoney_Image;
             speed = 50.0f;
             demoney = true;
             break;
@@ -214,7 +204,6 @@ void Monster::Random_Shot_Effect(int r) {
 
 void Monster::Random_Money() {
     Ingame_Manager* im = ingame_manager;
-    if (!im) return;
     if (money) im->Money = saturating_add(im->Money, balance::hit_money);
     if (demoney && im->Money > 0) im->Money -= balance::hit_money;
     im->Save_Money();
@@ -223,12 +212,7 @@ void Monster::Random_Money() {
 void Monster::Death() {
     if (!object().active_self()) return;  // already back in the pool
     Ingame_Manager* im = ingame_manager;
-    Object_Pooling* pool = im ? im->OP_Parents : nullptr;
-    if (pool)
-        pool->give_back(pool->Monster_OP, object());
-    else
-        object().set_active(false);
-    if (!im) return;
+    im->OP_Parents->give_back(im->OP_Parents->Monster_OP, object());
     auto& list = im->Monster_List;
     if (auto it = std::find(list.begin(), list.end(), ObjectRef(&object())); it != list.end()) list.erase(it);
     object().set_local_position(Vec3{});
@@ -240,7 +224,6 @@ void Monster::Death() {
 
 void Monster::Get_Money() {
     Ingame_Manager* im = ingame_manager;
-    if (!im) return;
     if (int k = level_of_name(object().name()); k > 0) {
         im->Money = saturating_add(im->Money, balance::kill_pay(k));
         im->Save_Money();

@@ -14,18 +14,17 @@ SceneObject* make_copy(const Component& owner, const SceneObject& tmpl, SceneObj
     return &copy;
 }
 
+// The templates are checked when the scene is built.
 void fill(const Component& owner, Object_Pooling::Queue& pool, ObjectRef tmpl, SceneObject* holder, int n) {
-    const SceneObject* t = tmpl.get();
+    const SceneObject& t = *tmpl.get();
     pool.reserve(static_cast<std::size_t>(n));
-    if (!t) return;  // a scene without this template: the pool stays empty
-    for (int i = 0; i < n; ++i) pool.push_back(make_copy(owner, *t, holder));
+    for (int i = 0; i < n; ++i) pool.push_back(make_copy(owner, t, holder));
 }
 
 void fill(const Component& owner, Object_Pooling::Stack& pool, ObjectRef tmpl, SceneObject* holder, int n) {
-    const SceneObject* t = tmpl.get();
+    const SceneObject& t = *tmpl.get();
     pool.reserve(static_cast<std::size_t>(n));
-    if (!t) return;
-    for (int i = 0; i < n; ++i) pool.push_back(make_copy(owner, *t, holder));
+    for (int i = 0; i < n; ++i) pool.push_back(make_copy(owner, t, holder));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The wave forecast: a copy of the board with the match's own random state plays the next wave
 // exactly as the real match then does (the player doing nothing), on boards the bot built over
-// several waves; the copies touch nothing of the real scene; the summary and the player's line.
+// several waves, crowded ones among them, frame by frame; the copies touch nothing of the real scene; the summary and the player's line.
 #include "content/wave_forecast.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,12 +16,19 @@
 #include "content/forecast_jobs.hpp"
 #include "content/forecast_view.hpp"
 #include "content/main_scene.hpp"
+#include "game/data/saved_keys.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "game/towers/area_tower_kinds.hpp"
+#include "game/towers/shot_pools.hpp"
+#include "game/units/monster.hpp"
+#include "game/units/object_pooling.hpp"
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
+#include "platform/slider.hpp"
+#include "platform/trigger.hpp"
 #include "platform/state_hash.hpp"
 #include "platform/text_table.hpp"
 
@@ -122,14 +131,140 @@ INSTANTIATE_TEST_SUITE_P(MapsLevelsBoards, ForecastExactness,
                                            Board{3, 9, 7, 11}, Board{4, 15, 2, 11}, Board{8, 14, 9, 11},
                                            Board{7, 12, 1, 11}));
 
-// Known to differ: waves where several monsters crowd one range after the pools have cycled.
-// The copy's pooled monsters and shots keep their first-registration order with the trigger
-// engine, which orders contact events; the real match's pools were reshuffled by the waves
-// before, so two monsters that enter a range in the same step can be taken in the other order.
-// Run with --gtest_also_run_disabled_tests to see how far apart they are.
-INSTANTIATE_TEST_SUITE_P(DISABLED_CrowdedBoards, ForecastExactness,
+// Crowded waves after the pools have cycled: several monsters enter a range in the same step,
+// so the order of contact events, of the pools and of the towers' frames decides who is hit.
+INSTANTIATE_TEST_SUITE_P(CrowdedBoards, ForecastExactness,
                          ::testing::Values(Board{6, 8, 4, 2}, Board{2, 22, 6, 11}, Board{5, 18, 8, 2},
                                            Board{0, 25, 2, 11}, Board{6, 12, 5, 11}));
+
+// What every monster and shot of a main scene is doing, by slot: the pooled copies sit in the
+// same slots of every main scene, so a copy of the board can be held against the real one.
+struct UnitState {
+    std::uint32_t slot;
+    bool active;
+    float x, y, rotation, health;
+    friend bool operator==(const UnitState&, const UnitState&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const UnitState& u) {
+        return out << "slot " << u.slot << (u.active ? " active" : " inactive") << " at " << u.x << ", " << u.y
+                   << " turned " << u.rotation << " health " << u.health;
+    }
+};
+
+std::vector<UnitState> units_of(const Scene& scene, const Scene& other) {
+    std::vector<UnitState> out;
+    scene.walk([&](const SceneObject& o) {
+        const auto* monster = o.get_component<Monster>();
+        if (!monster && !o.get_component<Trigger>()) return true;
+        // Only what both scenes have in that slot (towers stand in other slots in a copy).
+        const SceneObject* there = other.get(o.id());
+        if (!there || there->name() != o.name()) return true;
+        // A sleeping copy keeps where it was put back, which nothing reads: only its sleep counts.
+        if (!o.active_in_hierarchy()) {
+            out.push_back({o.id().index, false, 0.0f, 0.0f, 0.0f, 0.0f});
+            return true;
+        }
+        const Vec3 p = o.scene_position();
+        out.push_back({o.id().index, true, p.x, p.y, o.scene_rotation(), monster && monster->HP ? monster->HP->value() : 0.0f});
+        return true;
+    });
+    std::sort(out.begin(), out.end(), [](const UnitState& a, const UnitState& b) { return a.slot < b.slot; });
+    return out;
+}
+
+// Plays the wave just sent in `real` and in `copy` side by side: after every frame the copy has
+// drawn the same random numbers and has the same life, money, monsters and shots.
+void play_in_step(Scene& real, Runner& real_runner, BoardCopy& copy) {
+    const Ingame_Manager& a = main_scene_controllers(real).ingame_manager;
+    const Ingame_Manager& c = main_scene_controllers(copy.scene()).ingame_manager;
+    int frames = 0;
+    for (; frames < frame_limit && a.attack; ++frames) {
+        real_runner.frame(frame_time);
+        copy.runner().frame(frame_time);
+        ASSERT_EQ(copy.scene().random().draws(), real.random().draws()) << "frame " << frames;
+        ASSERT_EQ(c.Life, a.Life) << "frame " << frames;
+        ASSERT_EQ(c.Money, a.Money) << "frame " << frames;
+        ASSERT_EQ(c.Monster_List.size(), a.Monster_List.size()) << "frame " << frames;
+        const std::vector<UnitState> want = units_of(real, copy.scene()), got = units_of(copy.scene(), real);
+        ASSERT_EQ(got.size(), want.size()) << "frame " << frames;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "frame " << frames;
+        // The pools hold the same copies in the same order (what comes out next).
+        if (frames % 30 == 0) {
+            const BoardHistory ha = take_board_history(real), hc = take_board_history(copy.scene());
+            ASSERT_TRUE(hc.monsters == ha.monsters) << "frame " << frames;
+            for (std::size_t k = 0; k < ha.shots.size(); ++k)
+                ASSERT_TRUE(hc.shots[k] == ha.shots[k]) << "frame " << frames << ", shots of kind " << k;
+        }
+    }
+    EXPECT_FALSE(c.attack) << "the copy's wave ended in the same frame";
+    EXPECT_GT(frames, 600);
+}
+
+// Frame by frame, not only at the end: a whole crowded wave of a board the bot built.
+TEST(ForecastExactnessFrames, TheCopyKeepsStepWithTheRealWave) {
+    RealMatch real(5, 18, 8, 2);
+    ASSERT_EQ(real.im().Current_Level, 18) << real.bot_lines.str();
+    BoardCopy copy(assets, snapshot_board(real.scene, &real.runner, frame_time), std::nullopt);
+    ASSERT_TRUE(copy.ready());
+    real.press("Canvas/Ingame/Top_Bar/Start_Btn");
+    play_in_step(real.scene, real.runner, copy);
+}
+
+// Every kind on one board (area shots, beams, strikes, random, half and money shots), two waves
+// played before so that the pools have cycled, and shots still held by a tower: the copy keeps
+// step with the third wave too.
+TEST(ForecastExactnessFrames, EveryKindOnOneBoardAfterTwoWaves) {
+    MemorySettings settings;
+    Scene scene(settings, 11);
+    Runner runner(scene);
+    build_main_scene(scene, assets, &runner);
+    // A stored match on map 0 with every place bought and a tower of kind i % kinds on place i.
+    settings.set_int(keys::load, 1);
+    settings.set_int(keys::gamelevel, 0);
+    settings.set_int(keys::current_level, 20);
+    settings.set_int(keys::life, 1000);
+    settings.set_int(keys::money, 400);
+    const auto found = scene.find_all_by_suffix("Easy0_Tower");
+    ASSERT_EQ(found.size(), 1u);
+    int bought = 0;
+    for (int i = 0; i < found.front()->child_count(); ++i) {
+        const std::string& n = found.front()->child(i)->name();
+        if (n == "X") continue;
+        if (n == "R" || n == "N") settings.set_int(keys::place(++bought), i);
+        settings.set_int(keys::tower(i, keys::tower_names[static_cast<std::size_t>(i) % keys::tower_names.size()]), i);
+    }
+    settings.set_int(keys::unrock_count, bought);
+    runner.frame(frame_time);
+    const Ingame_Manager& im = main_scene_controllers(scene).ingame_manager;
+    auto press = [&](const char* path) {
+        auto at = scene.find_all_by_suffix(path);
+        ASSERT_EQ(at.size(), 1u) << path;
+        ASSERT_TRUE(scene.press(*at.front())) << path;
+    };
+    press("Menu/Load_Btn");
+    for (int wave = 0; wave < 2; ++wave) {
+        press("Top_Bar/Start_Btn");
+        for (int f = 0; f < frame_limit && im.attack; ++f) runner.frame(frame_time);
+    }
+    ASSERT_EQ(im.Current_Level, 22);
+    // A fire tower still holds the shots of a volley that came just before the wave ended: they
+    // go back to the end of the fire queue in the next frame.
+    Object_Pooling& pools = *scene.find("Object_Pool")->get_component<Object_Pooling>();
+    SceneObject* fire = nullptr;
+    for (SceneObject* place : found.front()->children())
+        if (place->child_count() > 0 && place->child(0)->get_component<Fire_Tower>()) fire = place->child(0);
+    ASSERT_NE(fire, nullptr);
+    for (int i = 0; i < 2; ++i)
+        launch_shot(*pools.take_shot(TowerKind::Fire).get(), *fire, ObjectRef(), row_of(TowerKind::Fire).shot);
+    const BoardSnapshot board = snapshot_board(scene, &runner, frame_time);
+    std::size_t held = 0;
+    for (const TowerOrder& t : board.history->towers) held += t.held.size();
+    EXPECT_EQ(held, 2u);
+    BoardCopy copy(assets, board, std::nullopt);
+    ASSERT_TRUE(copy.ready());
+    press("Top_Bar/Start_Btn");
+    play_in_step(scene, runner, copy);
+}
 
 // ---------------------------------------------------------------- the player's line
 
@@ -246,6 +381,42 @@ TEST_F(MatchScreen, TheForecastShowsBetweenWavesAndGoesWhenTheBoardChanges) {
     runner.frame(frame_time);
     EXPECT_FALSE(active("Forecast_Btn"));
     EXPECT_TRUE(active("Forecast_Text")) << "the forecast of the wave under way stays up";
+}
+
+// A windowed game shows the forecast some frames after the tap, as fast as the workers are; a
+// headless replay of it has the outcome in the tap's frame. Both must play the same game.
+TEST(ForecastTiming, WhenTheOutcomeComesInChangesNoStateHash) {
+    struct Game {
+        MemorySettings settings;
+        Scene scene{settings, 5};
+        Runner runner{scene};
+        ForecastView* view = nullptr;
+        explicit Game(bool wait) {
+            build_main_scene(scene, assets, &runner);
+            view = scene.find("Canvas/Ingame/Bottom_Bar")->get_component<ForecastView>();
+            view->wait_in_frame = wait;
+            runner.frame(frame_time);
+            for (const char* p : {"Menu/New_Game_Btn", "Map_Parents/Map0", "Select_Map_UI/Game_Start_Btn",
+                                  "Easy0_Tower/#1", "Tower_UI/Wood Tower", "Forecast_Btn"}) {
+                auto found = scene.find_all_by_suffix(p);
+                EXPECT_EQ(found.size(), 1u) << p;
+                if (found.size() == 1) scene.press(*found.front());
+            }
+        }
+    };
+    Game waited(true), threaded(false);
+    // Frames run until the worker threads are done (an event the view shows), bounded generously.
+    int frames = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        waited.runner.frame(frame_time);
+        threaded.runner.frame(frame_time);
+        ++frames;
+        ASSERT_EQ(state_hash(threaded.scene), state_hash(waited.scene)) << "frame " << frames;
+    } while (!threaded.view->summary() && std::chrono::steady_clock::now() < until);
+    ASSERT_TRUE(threaded.view->summary()) << "the forecast did not come in within a minute";
+    EXPECT_EQ(threaded.view->summary()->defeats, waited.view->summary()->defeats);
+    EXPECT_EQ(threaded.view->summary()->life_lost_max, waited.view->summary()->life_lost_max);
 }
 
 TEST(ForecastJobs, PlaysEveryCopyOnWorkersAndStopsWhenDropped) {

@@ -1,13 +1,18 @@
 #pragma once
-// A minimal match scene built by hand: the three screens and dialogs, the labels and buttons of
-// the match screen, nine roads and place parents, the monster and shot templates, the pools and
-// the controllers, wired the way the game's scene wires them.
+// The game's own scene, built by content/'s builders as the game builds it, with handles to what
+// the tests look at. Map 0 is a test map of its own (see test_map0), built through the same map
+// builders; maps 1 and up are the shipped ones.
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/assets.hpp"
+#include "content/main_scene.hpp"
+#include "content/map_file.hpp"
+#include "content/need.hpp"
 #include "content/trigger_layers.hpp"
 #include "game/data/language.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -25,12 +30,11 @@
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
 #include "platform/slider.hpp"
-#include "platform/text_table.hpp"
 #include "platform/trigger.hpp"
 
 namespace nr::test {
 
-/// Counts the contact reports its object gets, by the other object's name.
+/// Counts the contact reports its object gets.
 class ContactCount : public ComponentOf<ContactCount> {
 public:
     int enters = 0;
@@ -39,31 +43,39 @@ public:
     void on_trigger_stay(Trigger&) override { ++stays; }
 };
 
-/// The road of map 0, in child order: "S", a piece, "B", a piece, "B", "H", "B", "BB". Long, so
-/// that a level-1 monster walks it for more than a minute.
-/// What the nine shipped maps offer: map k the k-th locked kind, at level 10 (k + 1).
-inline std::vector<MapUnlock> shipped_map_unlocks() {
-    std::vector<MapUnlock> out;
-    for (std::size_t i = 0; i < tower_kind_count; ++i)
-        if (!tower_kinds[i].open_from_start)
-            out.push_back(MapUnlock{kind_at(i), 10 * static_cast<int>(out.size() + 1)});
-    return out;
+/// The test map's road, in child order: "S", a piece, "B", a piece, "B", "H", "B", "BB". Long, so
+/// that a level-1 monster walks it for more than a minute, and far from the places, so that no
+/// tower reaches a monster on it unless a test puts one there.
+inline const std::array<MapPiece, 8> map0_road = {{{"S", -4000, 0, 0, 0},
+                                                   {"V", -3000, 0, 100, 100},
+                                                   {"B", -2000, 0, 0, 0},
+                                                   {"V", -2000, 1000, 100, 100},
+                                                   {"B", -2000, 2000, 0, 0},
+                                                   {"H", 0, 2000, 100, 100},
+                                                   {"B", 2000, 2000, 0, 0},
+                                                   {"BB", 2000, 4000, 0, 0}}};
+/// Names of the test map's places, in child order (place index = child index): one of each kind.
+inline const std::array<const char*, 6> place_names = {"R", "N", "X", "", "R", "N"};
+
+/// Map 0 of the test scene: the shipped map 0's name and unlock, with map0_road and a row of the
+/// places of place_names, 150 apart at y = -1500.
+inline MapData test_map0(const MapData& shipped) {
+    MapData m;
+    m.name = shipped.name;
+    m.difficulty = shipped.difficulty;
+    m.unlock = shipped.unlock;
+    m.road.assign(map0_road.begin(), map0_road.end());
+    for (std::size_t p = 0; p < place_names.size(); ++p)
+        m.places.push_back(MapPlace{place_names[p], static_cast<float>(p) * 150.0f, -1500.0f});
+    return m;
 }
 
-struct RoadChild {
-    const char* name;
-    Vec3 at;
-};
-inline const std::array<RoadChild, 8> map0_road = {{{"S", {-4000, 0, 0}},
-                                                     {"Piece", {-3000, 0, 0}},
-                                                     {"B", {-2000, 0, 0}},
-                                                     {"Piece", {-2000, 1000, 0}},
-                                                     {"B", {-2000, 2000, 0}},
-                                                     {"H", {0, 2000, 0}},
-                                                     {"B", {2000, 2000, 0}},
-                                                     {"BB", {2000, 4000, 0}}}};
-/// Names of the places of every map, in child order (place index = child index).
-inline const std::array<const char*, 6> place_names = {"R", "N", "X", "", "R", "N"};
+/// The shipped maps with map 0 replaced by the test map.
+inline std::vector<MapData> test_maps() {
+    std::vector<MapData> maps = load_maps(std::filesystem::path(NR_ASSETS_DIR) / "maps");
+    maps.at(0) = test_map0(maps.at(0));
+    return maps;
+}
 
 /// The scene and handles to what the tests look at.
 struct MatchScene {
@@ -92,12 +104,13 @@ struct MatchScene {
     Label* monster_text = nullptr;
     Label* lan_button = nullptr;
     std::array<Label*, 6> texts{};
-    std::array<SceneObject*, 9> roads{};
-    std::array<SceneObject*, 9> places{};
+    /// Road and place parents in map-number order.
+    std::vector<SceneObject*> roads;
+    std::vector<SceneObject*> places;
     SceneObject* pool_object = nullptr;
     SceneObject* holder = nullptr;
     SceneObject* monster_template = nullptr;
-    std::array<SceneObject*, 11> shot_templates{};
+    std::array<SceneObject*, tower_kind_count> shot_templates{};
     Picture rock, unrock, auto_on, auto_off, money_look, demoney_look;
 
     Game_Manager* gm = nullptr;
@@ -107,10 +120,18 @@ struct MatchScene {
     Language* lang = nullptr;
     Select_Map* select = nullptr;
 
-    explicit MatchScene(std::uint32_t seed = 1) : scene(settings, seed) {
-        // The game's own texts, as the shipped game has them.
-        scene.texts() = TextTable::load(NR_ASSETS_DIR "/text", {"en", "ko"});
-        build();
+    explicit MatchScene(std::uint32_t seed = 1) : MatchScene(seed, test_maps()) {}
+    /// The scene on maps of the test's own.
+    MatchScene(std::uint32_t seed, const std::vector<MapData>& maps) : scene(settings, seed) {
+        build_main_scene(scene, Assets{NR_ASSETS_DIR}, maps);
+        find_parts();
+    }
+
+    /// Stores every kind as unlocked, which opens every map too (a player far into the game).
+    /// Call before the first frame.
+    void unlock_every_kind() {
+        for (const TowerKindRow& k : tower_kinds)
+            if (!k.open_from_start) settings.set_int(k.unlock_key, 1);
     }
 
     /// The first frame (no time passes): creation and preparation steps, pools filled.
@@ -163,226 +184,50 @@ struct MatchScene {
     bool press(SceneObject* o) { return scene.press(*o); }
 
 private:
-    Label& label(SceneObject& parent, const char* name, const char* text = "") {
-        SceneObject& o = scene.create(name, &parent);
-        auto& l = o.add_component<Label>();
-        l.text = text;
-        return l;
-    }
-    SceneObject& panel(SceneObject* parent, const char* name) {
-        SceneObject& o = scene.create(name, parent);
-        o.set_size({100, 100});
-        o.add_component<Image>();
-        return o;
-    }
-    SceneObject& button(SceneObject* parent, const char* name) {
-        SceneObject& o = panel(parent, name);
-        o.add_component<Button>();
-        return o;
-    }
+    void find_parts() {
+        MainSceneControllers c = main_scene_controllers(scene);
+        gm = &c.game_manager;
+        im = &c.ingame_manager;
+        exit = gm->Exit_Manager;
+        lang = gm->language;
+        select = gm->select_map;
+        pool = gm->OP_Parents;
 
-    void build() {
-        Resources& res = scene.resources();
-        rock = res.load_picture("Image/Place/Rock");
-        unrock = res.load_picture("Image/Place/UnRock");
-        auto_on = res.load_picture("Image/UI/Auto_ON");
-        auto_off = res.load_picture("Image/UI/Auto_OFF");
-        money_look = res.load_picture("Image/Monster/Money");
-        demoney_look = res.load_picture("Image/Monster/DeMoney");
-
-        PhysicsWorld& physics = scene.physics();
-        physics.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
-        physics.set_layers_meet(trigger_layer::monster, trigger_layer::road_end, true);
-
-        // Screens and dialogs. They start apart; Exit's Initialize centres them.
-        menu = &panel(nullptr, "Menu");
-        menu->set_local_position({0, 3000, 0});
-        button(menu, "Load_Btn");
-        button(menu, "New_Game_Btn");
-        SceneObject& lan = button(menu, "Language_Btn");
-        lan_button = &label(lan, "Lan_Button");
-        exit_back = &panel(menu, "Exit_Back");
-        texts[0] = &label(*exit_back, "Text");
-        exit_back->set_active(false);
-        warning = &panel(menu, "Warning");
-        texts[1] = &label(*warning, "Title");
-        texts[2] = &label(*warning, "Text");
-        button(warning, "OK_Btn");
-        warning->set_active(false);
-        warning_save_file = &panel(menu, "Warning_Save_File");
-        texts[3] = &label(*warning_save_file, "Text");
-        warning_save_file->set_active(false);
-
-        select_map_ui = &panel(nullptr, "Select_Map_UI");
-        select_map_ui->set_local_position({3000, 0, 0});
-        map_parents = &scene.create("Map_Parents", select_map_ui);
-        for (int i = 0; i < 9; ++i) {
-            std::string n = "Map" + std::to_string(i);
-            SceneObject& b = button(map_parents, n.c_str());
-            label(b, "Text", n.c_str());
-        }
-        button(select_map_ui, "Game_Start_Btn");
-
-        ingame = &panel(nullptr, "Ingame");
-        ingame->set_local_position({-3000, 0, 0});
-        start_btn = &button(ingame, "Start_Btn");
-        go_menu_btn = &button(ingame, "Go_Menu_Btn");
-        auto_btn = &button(ingame, "Auto_Btn");
-        attact_active_ui = &panel(ingame, "Attact_Active_UI");
-        attact_active_ui->set_active(false);
-        money_text = &label(*ingame, "Money_Text");
-        life_text = &label(*ingame, "Life_Text");
-        level_text = &label(*ingame, "Current_Level_Text");
-        monster_text = &label(*ingame, "Current_Monster_Text");
-        monster_text->object().set_active(false);
-        tower_ui = &panel(ingame, "Tower_UI");
-        unrock_ui = &panel(ingame, "UnRock_UI");
-        tower_information_ui = &panel(ingame, "Tower_Information_UI");
-        Label& null_place = label(*ingame, "Null_Place_Text");
-        texts[5] = &null_place;
-
-        static const char* road_names[9] = {"Easy0_Road",   "Easy1_Road", "Easy2_Road", "Normal0_Road", "Normal1_Road",
-                                            "Normal2_Road", "Hard0_Road", "Hard1_Road", "Hard2_Road"};
-        static const char* place_parent_names[9] = {"Easy0_Tower",   "Easy1_Tower", "Easy2_Tower",
-                                                    "Normal0_Tower", "Normal1_Tower", "Normal2_Tower",
-                                                    "Hard0_Tower",   "Hard1_Tower", "Hard2_Tower"};
-        for (int i = 0; i < 9; ++i) {
-            SceneObject& road = scene.create(road_names[i], ingame);
-            roads[static_cast<std::size_t>(i)] = &road;
-            if (i == 0) {
-                for (const RoadChild& c : map0_road) scene.create(c.name, &road).set_local_position(c.at);
-            } else {
-                // A second start point after the first; monsters appear at the first only.
-                float x = 100.0f * static_cast<float>(i);
-                scene.create("S", &road).set_local_position({x, -500, 0});
-                scene.create("B", &road).set_local_position({x, 0, 0});
-                scene.create("SS", &road).set_local_position({-x, -500, 0});
-                scene.create("H", &road).set_local_position({x, 250, 0});
-                scene.create("BB", &road).set_local_position({x, 500, 0});
-            }
-            for (SceneObject* c : road.children()) {
-                if (c->name() != "BB") continue;
-                auto& t = c->add_component<CircleTrigger>();
-                t.layer = trigger_layer::road_end;
-                t.radius = 20.0f;
-            }
-            SceneObject& parent = scene.create(place_parent_names[i], ingame);
-            places[static_cast<std::size_t>(i)] = &parent;
-            for (std::size_t p = 0; p < place_names.size(); ++p) {
-                SceneObject& place = button(&parent, place_names[p]);
-                place.set_local_position({static_cast<float>(p) * 150.0f, -1500, 0});
-            }
-        }
-
-        fail_game_ui = &panel(nullptr, "Fail_Game_UI");
-        texts[4] = &label(*fail_game_ui, "Text");
-        button(fail_game_ui, "Watch_Btn");
-        button(fail_game_ui, "No_Btn");
-        fail_game_ui->set_active(false);
-
-        // Templates, kept inactive.
-        monster_template = &scene.create("Monster");
-        monster_template->add_component<Image>();
-        auto& mt = monster_template->add_component<Monster>();
-        mt.Money_Image = money_look;
-        mt.DeMoney_Image = demoney_look;
-        auto& body = monster_template->add_component<CircleTrigger>();
-        body.layer = trigger_layer::monster;
-        body.radius = 40.0f;
-        label(*monster_template, "Name");  // child 0
-        scene.create("HP", monster_template).add_component<Slider>();
-        monster_template->set_active(false);
-        for (std::size_t i = 0; i < shot_templates.size(); ++i) {
-            static const char* kinds[11] = {"Wood_Shot",   "Stone_Shot",     "Snow_Shot",   "Water_Shot",
-                                            "Fire_Shot",   "Laser_Shot",     "Bomb_Shot",   "Lightning_Shot",
-                                            "Random_Shot", "Half_Shot",      "Money_Shot"};
-            SceneObject& s = scene.create(kinds[i]);
-            auto& t = s.add_component<CircleTrigger>();
-            t.layer = trigger_layer::shot;
-            t.radius = 10.0f;
-            s.set_active(false);
-            shot_templates[i] = &s;
-        }
-
-        pool_object = &scene.create("Object_Pooling");
-        holder = &scene.create("Holder", pool_object);
-        pool = &pool_object->add_component<Object_Pooling>();
-        pool->Monster = monster_template;
-        for (std::size_t i = 0; i < 11; ++i) pool->shot_templates[i] = shot_templates[i];
-        pool->OP_Parents = holder;
-
-        // Controllers.
-        SceneObject& managers = scene.create("Managers");
-        exit = &managers.add_component<Exit>();
-        exit->Exit_Back = exit_back;
-        exit->Select_Map = select_map_ui;
-        exit->Menu = menu;
-        exit->Ingame = ingame;
-
-        lang = &managers.add_component<Language>();
-        lang->Lan_Button = lan_button;
-        lang->this_Text.assign(texts.begin(), texts.end());
-
-        select = &select_map_ui->add_component<Select_Map>();
-        select->Map_Parents = map_parents;
-
-        im = &managers.add_component<Ingame_Manager>();
-        im->Ingame = ingame;
-        im->Menu = menu;
-        for (std::size_t i = 0; i < 9; ++i) {
-            im->Road_Parents_List.push_back(roads[i]);
-            im->Tower_Place_Parents_List.push_back(places[i]);
-        }
-        im->map_unlocks = shipped_map_unlocks();
-        im->Start_Btn = start_btn;
-        im->Go_Menu_Btn = go_menu_btn;
-        im->Auto_Btn = auto_btn;
-        im->Attact_Active_UI = attact_active_ui;
-        im->UnRock_UI = unrock_ui;
-        im->Tower_UI = tower_ui;
-        im->Tower_Information_UI = tower_information_ui;
-        im->Auto_Image = auto_btn->get_component<Image>();
-        im->Auto_ON = auto_on;
-        im->Auto_OFF = auto_off;
-        im->Money_Text = money_text;
-        im->Life_Text = life_text;
-        im->Current_Level_Text = level_text;
-        im->Current_Monster_Text = monster_text;
-        im->Null_Place_Text = texts[5];
-        im->Rock_Image = rock;
-        im->UnRock_Image = unrock;
-        im->OP_Parents = pool;
-
-        gm = &managers.add_component<Game_Manager>();
-        gm->Exit_Manager = exit;
-        gm->Select_Map_UI = select_map_ui;
-        gm->Menu = menu;
-        gm->Ingame = ingame;
-        gm->Warning = warning;
-        gm->Warning_Save_File = warning_save_file;
-        gm->Fail_Game_UI = fail_game_ui;
-        gm->ingame_manager = im;
-        gm->select_map = select;
-        gm->OP_Parents = pool;
-        gm->language = lang;
-        im->game_manager = gm;
-        exit->game_manager = gm;
-        mt.ingame_manager = im;
-
-        // The buttons of the menus, as the scene binds them.
-        Game_Manager* g = gm;
-        Ingame_Manager* m = im;
-        Select_Map* sm = select;
-        menu->find("Load_Btn")->get_component<Button>()->on_click([g] { g->Load_Game(); });
-        menu->find("New_Game_Btn")->get_component<Button>()->on_click([g] { g->New_Game(); });
-        lan.get_component<Button>()->on_click([g] { g->Change_Language(); });
-        warning->find("OK_Btn")->get_component<Button>()->on_click([g] { g->Warning_OK_Btn(); });
-        select_map_ui->find("Game_Start_Btn")->get_component<Button>()->on_click([g] { g->Game_Start_Btn(); });
-        for (SceneObject* b : map_parents->children()) b->get_component<Button>()->on_click([sm] { sm->Click_Map(); });
-        start_btn->get_component<Button>()->on_click([m] { m->Click_Start(); });
-        auto_btn->get_component<Button>()->on_click([m] { m->Click_Auto_Btn(); });
-        fail_game_ui->find("No_Btn")->get_component<Button>()->on_click([g] { g->Click_No_Restart(); });
-        fail_game_ui->find("Watch_Btn")->get_component<Button>()->on_click([g] { g->Click_Buy_Restart(); });
+        menu = &need(gm->Menu, "Game_Manager::Menu");
+        select_map_ui = &need(gm->Select_Map_UI, "Game_Manager::Select_Map_UI");
+        map_parents = &need(select->Map_Parents, "Select_Map::Map_Parents");
+        ingame = &need(gm->Ingame, "Game_Manager::Ingame");
+        warning = &need(gm->Warning, "Game_Manager::Warning");
+        warning_save_file = &need(gm->Warning_Save_File, "Game_Manager::Warning_Save_File");
+        fail_game_ui = &need(gm->Fail_Game_UI, "Game_Manager::Fail_Game_UI");
+        exit_back = &need(exit->Exit_Back, "Exit::Exit_Back");
+        start_btn = &need(im->Start_Btn, "Ingame_Manager::Start_Btn");
+        go_menu_btn = &need(im->Go_Menu_Btn, "Ingame_Manager::Go_Menu_Btn");
+        auto_btn = &need(im->Auto_Btn, "Ingame_Manager::Auto_Btn");
+        attact_active_ui = &need(im->Attact_Active_UI, "Ingame_Manager::Attact_Active_UI");
+        tower_ui = &need(im->Tower_UI, "Ingame_Manager::Tower_UI");
+        unrock_ui = &need(im->UnRock_UI, "Ingame_Manager::UnRock_UI");
+        tower_information_ui = &need(im->Tower_Information_UI, "Ingame_Manager::Tower_Information_UI");
+        money_text = im->Money_Text;
+        life_text = im->Life_Text;
+        level_text = im->Current_Level_Text;
+        monster_text = im->Current_Monster_Text;
+        lan_button = lang->Lan_Button;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = lang->this_Text.at(i);
+        for (ObjectRef r : im->Road_Parents_List) roads.push_back(&need(r, "Ingame_Manager::Road_Parents_List"));
+        for (ObjectRef r : im->Tower_Place_Parents_List)
+            places.push_back(&need(r, "Ingame_Manager::Tower_Place_Parents_List"));
+        holder = &need(pool->OP_Parents, "Object_Pooling::OP_Parents");
+        pool_object = &pool->object();
+        monster_template = &need(pool->Monster, "Object_Pooling::Monster");
+        for (std::size_t i = 0; i < tower_kind_count; ++i)
+            shot_templates[i] = &need(pool->shot_templates[i], "Object_Pooling::shot_templates");
+        rock = im->Rock_Image;
+        unrock = im->UnRock_Image;
+        auto_on = im->Auto_ON;
+        auto_off = im->Auto_OFF;
+        money_look = need<Monster>(*monster_template).Money_Image;
+        demoney_look = need<Monster>(*monster_template).DeMoney_Image;
     }
 };
 

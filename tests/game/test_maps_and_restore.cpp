@@ -73,7 +73,11 @@ TEST(MapsAndRoads, RoadGivesWaypointsAndStartPointsInChildOrder) {
 }
 
 TEST(MapsAndRoads, AnotherMapReplacesTheListsAndMonstersStartAtTheFirstStartPoint) {
-    MatchScene m;
+    // Map 4 with a road of two start points: "S", "B", "SS", "H", "BB".
+    std::vector<nr::MapData> maps = nr::test::test_maps();
+    maps.at(4).road = {{"S", 400, -500, 0, 0}, {"B", 400, 0, 0, 0}, {"SS", -400, -500, 0, 0},
+                       {"H", 400, 250, 100, 100}, {"BB", 400, 500, 0, 0}};
+    MatchScene m(1, maps);
     m.play();
     m.im->GameStart();
     m.settings.set_int("gamelevel", 4);

@@ -43,7 +43,8 @@ TEST(MatchFlow, FreshInstallStartsAtLevelOneWithLife100AndMoney400) {
     EXPECT_EQ(m.life_text->text, "100");
     EXPECT_EQ(m.money_text->text, "400");
     EXPECT_EQ(m.settings.get_int("life", -1), 100);  // showing the life stores it
-    EXPECT_TRUE(m.scene.find("Managers")->keep_on_scene_load());
+    EXPECT_TRUE(m.im->object().keep_on_scene_load());
+    EXPECT_TRUE(m.gm->object().keep_on_scene_load());
 }
 
 TEST(MatchFlow, FirstWaveSendsElevenLevelOneMonstersOneSecondApart) {
@@ -300,7 +301,8 @@ TEST(MatchFlow, RetryAfterADefeatClearsTheRoadAndKeepsTheMatch) {
     std::vector<nr::ObjectRef> were_on_road = m.im->Monster_List;
     ASSERT_EQ(were_on_road.size(), 3u);
 
-    m.press(m.fail_game_ui->find("Watch_Btn"));
+    // What a watched video grants (the watch button and the video: RewardAd tests).
+    m.gm->Click_Buy_Restart();
     EXPECT_FALSE(m.fail_game_ui->active_self());
     EXPECT_FALSE(m.im->attack);
     EXPECT_TRUE(m.im->Monster_List.empty());
@@ -342,7 +344,7 @@ TEST(MatchFlow, DecliningTheRetryGoesToTheMenuAndForgetsTheSavedGame) {
     m.im->Fail_Game();
     ASSERT_TRUE(m.fail_game_ui->active_self());
 
-    m.press(m.fail_game_ui->find("No_Btn"));
+    m.press(m.fail_game_ui->find("Panel/No_Btn"));
     EXPECT_FALSE(m.fail_game_ui->active_self());
     EXPECT_EQ(m.gm->Load, 0);
     EXPECT_EQ(m.settings.get_int("load", -1), 0);

@@ -154,8 +154,9 @@ TEST(InstallTower, ShortMoneyOrAFullPlaceBuildsNothing) {
     EXPECT_EQ(t.m.im->Money, 1000);
     // With a tower selected, a build press does not put a tower on the tower.
     t.m.im->current_Place = tower;
+    const int parts = tower->child_count();
     t.m.press(t.m.build_buttons[1]);
-    EXPECT_EQ(tower->child_count(), 0);
+    EXPECT_EQ(tower->child_count(), parts);
     EXPECT_EQ(t.m.im->Money, 1000);
 }
 
@@ -341,11 +342,11 @@ TEST(RangeRing, ShownAroundTheSelectedTowerWhileItsPanelIsOpen) {
     ASSERT_TRUE(ring.active_self());
     EXPECT_EQ(t.m.ring->tower(), ObjectRef(tower));
     EXPECT_EQ(ring.scene_position(), tower->scene_position());
-    EXPECT_FLOAT_EQ(t.m.ring->radius(), nr::test::tower_range);
-    EXPECT_EQ(ring.size(), (nr::Vec2{2 * nr::test::tower_range, 2 * nr::test::tower_range}));
+    EXPECT_FLOAT_EQ(t.m.ring->radius(), nr::test::tower_range(0));
+    EXPECT_EQ(ring.size(), (nr::Vec2{2 * nr::test::tower_range(0), 2 * nr::test::tower_range(0)}));
     ASSERT_EQ(ring.child_count(), t.m.ring->dot_count);
     for (SceneObject* dot : ring.children())
-        EXPECT_NEAR(nr::distance(dot->scene_position(), tower->scene_position()), nr::test::tower_range, 1e-2f);
+        EXPECT_NEAR(nr::distance(dot->scene_position(), tower->scene_position()), nr::test::tower_range(0), 1e-2f);
 
     t.m.press(&t.place(n_place));  // the panel closes
     EXPECT_FALSE(ring.active_self());

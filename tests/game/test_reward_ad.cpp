@@ -18,8 +18,9 @@ using nr::test::MatchScene;
 
 using Log = std::vector<std::string>;
 
-// The match scene with the simulated ad network and the ad controller on the defeat dialog's
-// watch button.
+// The game's scene with its simulated ad network and the ad controller on the defeat dialog's
+// watch button, answering as `mode` says, under an app and unit of the test's own (or with no ad
+// service at all).
 struct AdScene : MatchScene {
     nr::SimulatedAdNetwork* net = nullptr;
     Reward_Ad* ad = nullptr;
@@ -28,19 +29,14 @@ struct AdScene : MatchScene {
     explicit AdScene(AdMode mode, bool with_service = true) {
         nr::set_debug_log_echo(false);
         nr::clear_debug_log();
-        SceneObject& ads = scene.create("Ads");
-        net = &ads.add_component<nr::SimulatedAdNetwork>();
+        net = &nr::need<nr::SimulatedAdNetwork>(scene, "Canvas/Ads");
         net->mode = mode;
-        if (with_service) scene.set_ads(net);
-        ad = &scene.create("Reward_Ad").add_component<Reward_Ad>();
+        if (!with_service) scene.set_ads(nullptr);
+        ad = &nr::need<Reward_Ad>(scene, "Reward_Ad");
         ad->appId = "app-1";
         ad->unitId = "unit-live";
-        ad->game_manager = gm;
-        watch_btn = fail_game_ui->find("Watch_Btn");
-        auto* b = watch_btn->get_component<nr::Button>();
-        b->clear_actions();
-        Reward_Ad* a = ad;
-        b->on_click([a] { a->OnBtnViewAdClicked(); });
+        ad->isTest = false;
+        watch_btn = &nr::need(*fail_game_ui, "Panel/Watch_Btn");
     }
     void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f), 1.0f / 60); }
     // A lost match: a wave with monsters on the road, life gone, the defeat dialog shown.
@@ -232,9 +228,8 @@ TEST(RewardAd, EachEventWritesItsLogText) {
     nr::set_debug_log_echo(false);
     nr::clear_debug_log();
     ScriptedAds ads;
-    s.scene.set_ads(&ads);
-    auto& ad = s.scene.create("Reward_Ad").add_component<Reward_Ad>();
-    ad.game_manager = s.gm;
+    s.scene.set_ads(&ads);  // in place of the scene's own network, before the ad controller starts
+    Reward_Ad& ad = nr::need<Reward_Ad>(s.scene, "Reward_Ad");
     s.play_new_game();
     ASSERT_EQ(ads.loads, 1);
     ads.h.loaded();

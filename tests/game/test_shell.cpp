@@ -115,7 +115,7 @@ TEST(GameManager, NewGameOpensTheMapSelectionOrWarnsFirst) {
         EXPECT_TRUE(m.menu->active_self());
         EXPECT_FALSE(m.select_map_ui->active_self());
         EXPECT_EQ(m.settings.get_int("money", -1), 5000);
-        m.press(m.warning->find("OK_Btn"));
+        m.press(m.warning->find("Panel/OK_Btn"));
         EXPECT_FALSE(m.warning->active_self());
         EXPECT_FALSE(m.menu->active_self());
         EXPECT_TRUE(m.select_map_ui->active_self());
@@ -129,6 +129,7 @@ TEST(GameManager, StartOnTheChosenMapMakesAFreshSavedGame) {
     for (int map : {-1, 0, 5}) {  // -1: no map button pressed since installation
         SCOPED_TRACE(map);
         MatchScene m;
+        m.unlock_every_kind();
         m.settings.set_int("money", 9000);
         m.settings.set_int("current_level", 20);
         m.play();
@@ -150,6 +151,7 @@ TEST(GameManager, StartOnTheChosenMapMakesAFreshSavedGame) {
 
 TEST(SelectMap, ThePressedButtonStoresItsMapAndIsTheOnlyLightLabel) {
     MatchScene m;
+    m.unlock_every_kind();
     m.play();
     m.gm->New_Game();
     for (int pressed : {3, 8, 0}) {
@@ -181,11 +183,12 @@ TEST(SelectMap, LeavingWithoutStartingPutsTheMapNumberBack) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         MatchScene m;
+        m.unlock_every_kind();
         m.settings.set_int("load", r.saved_game ? 1 : 0);
         m.settings.set_int("gamelevel", r.stored_before);
         m.play();
         m.press(m.menu->find("New_Game_Btn"));
-        if (r.saved_game) m.press(m.warning->find("OK_Btn"));
+        if (r.saved_game) m.press(m.warning->find("Panel/OK_Btn"));
         ASSERT_TRUE(m.select_map_ui->active_self());
         if (r.pressed >= 0) m.press(map_button(m, r.pressed));
         if (r.start) {

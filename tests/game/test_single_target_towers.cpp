@@ -32,7 +32,7 @@ struct Range {
     // Targets of the shots out, in the order they were fired.
     std::vector<ObjectRef> targets() const {
         std::vector<ObjectRef> out;
-        for (SceneObject* s : tower->children()) out.push_back(s->get_component<nr::bullet>()->enemy);
+        for (SceneObject* s : TowerScene::shots_of(*tower)) out.push_back(s->get_component<nr::bullet>()->enemy);
         return out;
     }
     ObjectRef last_target() const { return targets().back(); }
@@ -50,7 +50,7 @@ TEST(SingleTargetTower, KeepsTheFirstReportedTargetWhileAnotherIsInRange) {
     EXPECT_EQ(behaviour(*r.tower).Enemy(), ObjectRef(&first));
     second.set_scene_position(r.at(-50));
     r.m.frames(100, step);  // 2 s: four wood shots
-    ASSERT_GE(r.tower->child_count(), 4);
+    ASSERT_GE(TowerScene::shot_count(*r.tower), 4);
     for (ObjectRef t : r.targets()) EXPECT_EQ(t, ObjectRef(&first));
     EXPECT_EQ(behaviour(*r.tower).Enemy(), ObjectRef(&first));
 }
@@ -61,16 +61,16 @@ TEST(SingleTargetTower, ATargetThatDiesIsReplacedAtTheNextStepAndItsShotsGoBack)
     r.m.frames(2, step);
     SceneObject& second = r.m.still_monster(49, r.at(-50));
     r.m.frames(30, step);
-    ASSERT_GE(r.tower->child_count(), 1);
+    ASSERT_GE(TowerScene::shot_count(*r.tower), 1);
     for (ObjectRef t : r.targets()) ASSERT_EQ(t, ObjectRef(&first));
 
     TowerScene::unit(first).Death();
     r.m.frames(1, step);  // the shots at the dead target go back; the next stay picks `second`
     EXPECT_EQ(behaviour(*r.tower).Enemy(), ObjectRef(&second));
     for (ObjectRef t : r.targets()) EXPECT_EQ(t, ObjectRef(&second));
-    EXPECT_EQ(r.m.pool->Wood_Shot_OP.size() + static_cast<std::size_t>(r.tower->child_count()), 100u);
+    EXPECT_EQ(r.m.pool->Wood_Shot_OP.size() + static_cast<std::size_t>(TowerScene::shot_count(*r.tower)), 100u);
     r.m.frames(50, step);
-    ASSERT_GE(r.tower->child_count(), 1);
+    ASSERT_GE(TowerScene::shot_count(*r.tower), 1);
     for (ObjectRef t : r.targets()) EXPECT_EQ(t, ObjectRef(&second));
 }
 
@@ -79,14 +79,14 @@ TEST(SingleTargetTower, ATargetThatLeavesIsDroppedButShotsAlreadyFiredKeepChasin
     SceneObject& first = r.m.still_monster(49, r.at(150));
     SceneObject& second = r.m.still_monster(49, r.at(-150));
     r.m.frames(2, step);
-    ASSERT_EQ(r.tower->child_count(), 1);
+    ASSERT_EQ(TowerScene::shot_count(*r.tower), 1);
     EXPECT_EQ(r.last_target(), ObjectRef(&first));
 
     first.set_scene_position(r.at(1000));  // out of range
     r.m.frames(1, step);
     EXPECT_EQ(behaviour(*r.tower).Enemy(), ObjectRef(&second));
-    ASSERT_EQ(r.tower->child_count(), 1);  // the stone shot chases `first` outside the range
-    EXPECT_TRUE(r.tower->child(0)->active_self());
+    ASSERT_EQ(TowerScene::shot_count(*r.tower), 1);  // the stone shot chases `first` outside the range
+    EXPECT_TRUE(TowerScene::shots_of(*r.tower).at(0)->active_self());
     EXPECT_EQ(r.last_target(), ObjectRef(&first));
     r.m.frames(60, step);  // past the 1 s cooldown
     EXPECT_EQ(r.last_target(), ObjectRef(&second));
@@ -123,13 +123,13 @@ TEST(SingleTargetTower, CooldownAfterAShotFollowsItsKind) {
         r.m.still_monster(49, r.at(30));
         std::vector<int> fired_at;  // frame of each shot
         for (int f = 0; f < 600 && fired_at.size() < 3; ++f) {
-            const int before = r.tower->child_count();
+            const int before = TowerScene::shot_count(*r.tower);
             r.m.frames(1, step);
-            if (r.tower->child_count() > before) fired_at.push_back(f);
-            EXPECT_LE(r.tower->child_count(), before + 1) << row.shot << ": at most one shot per step";
+            if (TowerScene::shot_count(*r.tower) > before) fired_at.push_back(f);
+            EXPECT_LE(TowerScene::shot_count(*r.tower), before + 1) << row.shot << ": at most one shot per step";
         }
         ASSERT_EQ(fired_at.size(), 3u) << row.shot;
-        EXPECT_EQ(r.tower->child(0)->name(), row.shot);
+        EXPECT_EQ(TowerScene::shots_of(*r.tower).at(0)->name(), row.shot);
         for (std::size_t i = 1; i < fired_at.size(); ++i) {
             const float interval = static_cast<float>(fired_at[i] - fired_at[i - 1]) * step;
             EXPECT_GE(interval, row.cooldown - 1e-4f) << row.shot;
@@ -143,11 +143,11 @@ TEST(SingleTargetTower, FiresAtCountExactlyZeroButOnlyFromTheFirstStay) {
     r.m.still_monster(49, r.at(30));
     // No frame has run since the tower was built, so its count is exactly 0.
     r.m.step_physics();  // the contact begins: enter only
-    EXPECT_EQ(r.tower->child_count(), 0);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 0);
     r.m.step_physics();  // first stay
-    EXPECT_EQ(r.tower->child_count(), 1);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 1);
     r.m.step_physics();  // count is 0.5 now: no second shot in the same cooldown
-    EXPECT_EQ(r.tower->child_count(), 1);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 1);
 }
 
 TEST(SingleTargetTower, PicksATargetButNeverFiresWithoutAWave) {
@@ -155,24 +155,24 @@ TEST(SingleTargetTower, PicksATargetButNeverFiresWithoutAWave) {
     r.m.im->attack = false;
     SceneObject& mon = r.m.still_monster(49, r.at(30));
     r.m.frames(200, step);
-    EXPECT_EQ(r.tower->child_count(), 0);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 0);
     EXPECT_EQ(behaviour(*r.tower).Enemy(), ObjectRef(&mon));
     r.m.im->attack = true;  // the wait has spent the cooldown: the first stay of the wave fires
     r.m.frames(1, step);
-    EXPECT_EQ(r.tower->child_count(), 1);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 1);
 }
 
 TEST(SingleTargetTower, WithNoMonsterInRangeNothingIsFiredHoweverLongItWaited) {
     Range r(3);
     SceneObject& mon = r.m.still_monster(49, r.outside());
     r.m.frames(300, step);
-    EXPECT_EQ(r.tower->child_count(), 0);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 0);
     EXPECT_EQ(r.m.pool->Water_Shot_OP.size(), 200u);
     mon.set_scene_position(r.at(20));
     r.m.frames(1, step);  // enter
-    EXPECT_EQ(r.tower->child_count(), 0);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 0);
     r.m.frames(1, step);  // first stay fires at once
-    EXPECT_EQ(r.tower->child_count(), 1);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 1);
 }
 
 TEST(SingleTargetTower, AnEmptyPoolFiresNothingAndTheNextStepTriesAgain) {
@@ -181,11 +181,11 @@ TEST(SingleTargetTower, AnEmptyPoolFiresNothingAndTheNextStepTriesAgain) {
     while (!r.m.pool->Wood_Shot_OP.empty()) held.push_back(nr::Object_Pooling::take(r.m.pool->Wood_Shot_OP));
     r.m.still_monster(49, r.at(30));
     r.m.frames(20, step);
-    EXPECT_EQ(r.tower->child_count(), 0);
+    EXPECT_EQ(TowerScene::shot_count(*r.tower), 0);
     r.m.pool->give_back(r.m.pool->Wood_Shot_OP, *held.back().get());
     r.m.frames(1, step);
-    ASSERT_EQ(r.tower->child_count(), 1);
-    EXPECT_EQ(r.tower->child(0), held.back().get());  // a stack: the shot given back last
+    ASSERT_EQ(TowerScene::shot_count(*r.tower), 1);
+    EXPECT_EQ(TowerScene::shots_of(*r.tower).at(0), held.back().get());  // a stack: the shot given back last
 }
 
 TEST(SingleTargetTower, AFiredShotStartsOnTheTowerActiveNamedAndAimed) {
@@ -193,8 +193,8 @@ TEST(SingleTargetTower, AFiredShotStartsOnTheTowerActiveNamedAndAimed) {
     SceneObject& mon = r.m.still_monster(49, r.at(150));
     SceneObject* top = r.m.pool->Bomb_Shot_OP.back().get();
     r.m.step_physics(2);
-    ASSERT_EQ(r.tower->child_count(), 1);
-    SceneObject* s = r.tower->child(0);
+    ASSERT_EQ(TowerScene::shot_count(*r.tower), 1);
+    SceneObject* s = TowerScene::shots_of(*r.tower).at(0);
     EXPECT_EQ(s, top);
     EXPECT_TRUE(s->active_self());
     EXPECT_EQ(s->name(), "Bomb_Shot");

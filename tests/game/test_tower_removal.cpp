@@ -74,7 +74,7 @@ struct Fight {
     int out_named(const char* name) const {
         int n = 0;
         m.scene.walk([&](const SceneObject& o) {
-            if (o.name() == name && o.active_self() && o.parent() != m.pool_object) ++n;
+            if (o.name() == name && o.active_in_hierarchy() && o.parent() != m.pool_object) ++n;
             return true;
         });
         return n;
@@ -98,7 +98,7 @@ TEST(TowerRemoval, SellingATowerSendsItsShotsInFlightBackFirst) {
         f.m.still_monster(49, f.at(open_place, 100));
         f.m.still_monster(49, f.at(open_place, -100));
         f.m.frames(30, 0.02f);
-        const std::vector<SceneObject*> out(tower->children().begin(), tower->children().end());
+        const std::vector<SceneObject*> out = nr::test::TowerScene::shots_of(*tower);
         ASSERT_GE(out.size(), 2u) << kind;
         sell(f.m, tower);
         for (SceneObject* s : out) {
@@ -154,9 +154,9 @@ TEST(TowerRemoval, ASoldTowerFiresOrLaysNothingInTheRestOfItsFrame) {
                 }
                 const ObjectRef front = r.kind == laser ? laser_pool.front() : ObjectRef();
                 const std::size_t strikes = strike_pool.size();
-                const int children = tower->child_count();
+                const int children = nr::test::TowerScene::shot_count(*tower);
                 f.m.frames(1, 0.02f);
-                const bool put = r.kind == wood      ? tower->child_count() > children
+                const bool put = r.kind == wood      ? nr::test::TowerScene::shot_count(*tower) > children
                                  : r.kind == laser   ? laser_pool.front() != front
                                                      : strike_pool.size() < strikes;
                 if (put && ++puts == 2) return frame;
@@ -182,7 +182,7 @@ TEST(TowerRemoval, ARestoreSendsEveryShotBeamAndStrikeBackBeforeItClearsThePlace
     ASSERT_EQ(f.out_named("Laser_Shot"), 1);
     ASSERT_EQ(f.out_named("Lightning_Shot"), 3);
     int flying = 0;
-    for (int p : free_places) flying += f.m.tower_on(p)->child_count();
+    for (int p : free_places) flying += nr::test::TowerScene::shot_count(*f.m.tower_on(p));
     ASSERT_GE(flying, 3);
 
     f.m.gm->Load_Game();
@@ -200,9 +200,9 @@ TEST(TowerRemoval, ReturnTowerShotsLeavesTheTowerStandingAndEmpty) {
     SceneObject* tower = f.m.build(wood, open_place);
     f.m.still_monster(49, f.at(open_place));
     f.m.frames(60, 0.02f);
-    ASSERT_GE(tower->child_count(), 2);
+    ASSERT_GE(nr::test::TowerScene::shot_count(*tower), 2);
     nr::Return_Tower_Shots(*tower);
-    EXPECT_EQ(tower->child_count(), 0);
+    EXPECT_EQ(nr::test::TowerScene::shot_count(*tower), 0);
     EXPECT_TRUE(tower->active_self());
     EXPECT_EQ(f.m.pool->Wood_Shot_OP.size(), 100u);
     nr::Return_Tower_Shots(*tower);  // nothing out: nothing more goes back

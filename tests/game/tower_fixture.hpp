@@ -1,8 +1,7 @@
 #pragma once
-// The match scene plus what building and fighting need: the eleven tower templates with their
-// behaviours and buttons, flying shots, beam and strike templates, the building, buying,
-// information and sell panels with their buttons, the place looks and the range ring, wired the
-// way the game's scene wires them.
+// The game's scene (match_fixture.hpp) with handles to what building and fighting use: the tower
+// templates, the building buttons, the beam and strike templates, the building, buying,
+// information and sell panels, the place looks and the range ring.
 #include <array>
 #include <set>
 #include <string>
@@ -11,6 +10,8 @@
 
 #include "content/trigger_layers.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/tower_kinds.hpp"
+#include "game/match/active_manager.hpp"
 #include "game/match/range_ring.hpp"
 #include "game/towers/area_tower_kinds.hpp"
 #include "game/towers/bullet.hpp"
@@ -23,19 +24,19 @@
 
 namespace nr::test {
 
-/// Radius of every tower range in this scene.
-inline constexpr float tower_range = 200.0f;
+/// Radius of the range of the kind at catalogue index `kind`.
+inline float tower_range(int kind) { return tower_kinds[static_cast<std::size_t>(kind)].range; }
 
-/// Place indices of the fixture's maps by kind (see place_names): 0 "R", 1 "N", 2 "X", 3 open,
+/// Place indices of the test map by kind (see place_names): 0 "R", 1 "N", 2 "X", 3 open,
 /// 4 "R", 5 "N".
 inline constexpr int open_place = 3;
 
 /// The match scene with everything building and fighting need, and helpers to drive it.
 struct TowerScene : MatchScene {
     /// Tower templates in catalogue order.
-    std::array<SceneObject*, 11> tower_templates{};
+    std::array<SceneObject*, tower_kind_count> tower_templates{};
     /// The building panel's buttons in catalogue order.
-    std::array<SceneObject*, 11> build_buttons{};
+    std::array<SceneObject*, tower_kind_count> build_buttons{};
     /// The beam and strike templates (box and circle shapes).
     SceneObject* beam_template = nullptr;
     SceneObject* strike_template = nullptr;
@@ -59,8 +60,11 @@ struct TowerScene : MatchScene {
     /// Looks of "X" places and of open places.
     Picture cancel, open_look;
 
-    /// Builds the match scene and adds the building parts; nothing has run yet.
-    explicit TowerScene(std::uint32_t seed = 1) : MatchScene(seed) { add_building(); }
+    /// Builds the scene for a player who has unlocked every kind; nothing has run yet.
+    explicit TowerScene(std::uint32_t seed = 1) : MatchScene(seed) {
+        unlock_every_kind();
+        find_building();
+    }
 
     /// The places of map 0.
     SceneObject& place(int i) const { return *places[0]->child(i); }
@@ -82,6 +86,16 @@ struct TowerScene : MatchScene {
         press(build_buttons[static_cast<std::size_t>(kind)]);
         return tower_on(place_index);
     }
+
+    /// The shots out under a tower, in child order (a single-target tower's aim is not one).
+    static std::vector<SceneObject*> shots_of(const SceneObject& tower) {
+        std::vector<SceneObject*> out;
+        for (SceneObject* c : tower.children())
+            if (c->name() != "Aim") out.push_back(c);
+        return out;
+    }
+    /// Number of shots out under a tower.
+    static int shot_count(const SceneObject& tower) { return static_cast<int>(shots_of(tower).size()); }
 
     /// Scene position of place i.
     Vec3 place_at(int i) const { return place(i).scene_position(); }
@@ -129,113 +143,27 @@ struct TowerScene : MatchScene {
     }
 
 private:
-    Label& text(SceneObject& parent, const char* name) {
-        SceneObject& o = scene.create(name, &parent);
-        return o.add_component<Label>();
-    }
-    SceneObject& ui_button(SceneObject& parent, const std::string& name) {
-        SceneObject& o = scene.create(name, &parent);
-        o.set_size({100, 100});
-        o.add_component<Image>();
-        o.add_component<Button>();
-        return o;
-    }
-
-    void add_building() {
-        Resources& res = scene.resources();
-        cancel = res.load_picture("Image/Place/Cancel");
-        open_look = res.load_picture("Image/Place/Open");
-        PhysicsWorld& physics = scene.physics();
-        physics.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
-        physics.set_layers_meet(trigger_layer::monster, trigger_layer::beam, true);
-        physics.set_layers_meet(trigger_layer::monster, trigger_layer::strike, true);
-
-        Ingame_Manager* m = im;
-        // Places: "X" shows Cancel, open places their own look; all press Click_Place.
-        for (SceneObject* parent : places)
-            for (SceneObject* p : parent->children()) {
-                auto* img = p->get_component<Image>();
-                if (p->name() == "X") img->picture = cancel;
-                else if (p->name() != "R" && p->name() != "N") img->picture = open_look;
-                p->get_component<Button>()->on_click([m] { m->Click_Place(); });
-            }
-        im->Cancel = cancel;
-
-        // Shots: the flying kinds get their flight; beam and strike get their own shapes.
-        for (SceneObject* s : shot_templates) {
-            add_shot_behaviour(*s);
-            if (auto* flight = s->get_component<bullet>()) flight->pools = pool;
+    void find_building() {
+        for (std::size_t i = 0; i < tower_kind_count; ++i) {
+            tower_templates[i] = &need(im->tower_templates[i], "Ingame_Manager::tower_templates");
+            build_buttons[i] = &need(im->Ac_Manager->tower_buttons[i], "Active_Manager::tower_buttons");
         }
-        beam_template = &scene.create("Laser_Shot");
-        auto& box = beam_template->add_component<BoxTrigger>();
-        box.layer = trigger_layer::beam;
-        box.half_size = {100.0f, 12.0f};
-        beam_template->set_active(false);
-        pool->Laser_Shot = beam_template;
-        strike_template = &scene.create("Lightning_Shot");
-        auto& circle = strike_template->add_component<CircleTrigger>();
-        circle.layer = trigger_layer::strike;
-        circle.radius = 45.0f;
-        strike_template->set_active(false);
-        pool->Lightning_Shot = strike_template;
-
-        // Tower templates: a colour per kind, a range (none for the beam kinds), behaviour, button.
-        for (std::size_t i = 0; i < 11; ++i) {
-            std::string_view name = keys::tower_names[i];
-            SceneObject& t = scene.create("tmpl_" + std::string(name));
-            t.set_size({110, 110});
-            t.add_component<Image>().color = Color{static_cast<std::uint8_t>(20 * i), 100, 200, 255};
-            if (i != 5 && i != 7) {
-                auto& range = t.add_component<CircleTrigger>();
-                range.layer = trigger_layer::tower_range;
-                range.radius = tower_range;
-            }
-            add_tower_behaviour(t, name);
-            t.get_component<TowerBehaviour>()->ingame_manager = im;
-            t.set_active(false);
-            tower_templates[i] = &t;
-            im->tower_templates[i] = &t;
-        }
-
-        // The building panel: one button per kind, named by the catalogue.
-        for (std::size_t i = 0; i < 11; ++i) {
-            SceneObject& b = ui_button(*tower_ui, std::string(keys::tower_names[i]));
-            b.get_component<Button>()->on_click([m] { m->Install_Tower(); });
-            build_buttons[i] = &b;
-        }
-        // The buying panel.
-        price_text = &text(*unrock_ui, "place_Price_Text");
-        buy_btn = &ui_button(*unrock_ui, "Buy_Btn");
-        buy_btn->get_component<Button>()->on_click([m] { m->Buy_Place(); });
-        im->place_Price_Text = price_text;
-        // The information panel.
-        tower_image = &scene.create("Tower_Image", tower_information_ui);
-        tower_image->add_component<Image>();
-        name_text = &text(*tower_information_ui, "Tower_Name_Text");
-        power_text = &text(*tower_information_ui, "Tower_Power_Text");
-        speed_text = &text(*tower_information_ui, "Tower_Speed_Text");
-        sell_text = &text(*tower_information_ui, "Tower_Sell_Text");
-        sell_btn = &ui_button(*tower_information_ui, "Sell_Btn");
-        sell_btn->get_component<Button>()->on_click([m] { m->Click_Sell_Btn(); });
-        im->Tower_Image = tower_image;
-        im->Tower_Name_Text = name_text;
-        im->Tower_Power_Text = power_text;
-        im->Tower_Speed_Text = speed_text;
-        im->Tower_Sell_Text = sell_text;
-        // The sell dialog.
-        sell_tower_ui = &scene.create("Sell_Tower_UI", ingame);
-        sell_tower_image = &scene.create("Sell_Tower_Image", sell_tower_ui).add_component<Image>();
-        sell_ok_btn = &ui_button(*sell_tower_ui, "Sell_OK_Btn");
-        sell_ok_btn->get_component<Button>()->on_click([m] { m->Sell_Tower(); });
-        sell_tower_ui->set_active(false);
-        im->Sell_Tower_UI = sell_tower_ui;
-        im->Sell_Tower_Image = sell_tower_image;
-        // The range ring.
-        SceneObject& ring_object = scene.create("Range_Ring", ingame);
-        ring = &ring_object.add_component<RangeRing>();
-        ring->panel = tower_information_ui;
-        ring_object.set_active(false);
-        im->range_ring = ring;
+        beam_template = &need(pool->Laser_Shot, "Object_Pooling::Laser_Shot");
+        strike_template = &need(pool->Lightning_Shot, "Object_Pooling::Lightning_Shot");
+        buy_btn = &need(*unrock_ui, "Buy_Btn");
+        sell_btn = &need(*tower_information_ui, "Sell_Btn");
+        sell_tower_ui = &need(im->Sell_Tower_UI, "Ingame_Manager::Sell_Tower_UI");
+        sell_ok_btn = &need(*sell_tower_ui, "Panel/Sell_OK_Btn");
+        tower_image = &need(im->Tower_Image, "Ingame_Manager::Tower_Image");
+        sell_tower_image = im->Sell_Tower_Image;
+        name_text = im->Tower_Name_Text;
+        power_text = im->Tower_Power_Text;
+        speed_text = im->Tower_Speed_Text;
+        sell_text = im->Tower_Sell_Text;
+        price_text = im->place_Price_Text;
+        ring = im->range_ring;
+        cancel = im->Cancel;
+        open_look = scene.resources().load_picture("Image/Place/Open");
     }
 };
 

@@ -155,6 +155,26 @@ TEST(ReplayFormat, FloatsAndTextsReadBackExactly) {
 
 // ---------------------------------------------------------------- exact paths
 
+TEST(StateHash, SeesWhatAPlayerSeesExceptViewsOutsideTheGameState) {
+    nr::MemorySettings settings;
+    nr::Scene scene(settings);
+    nr::SceneObject& shown = scene.create("Shown");
+    auto& shown_label = shown.add_component<nr::Label>();
+    nr::SceneObject& aside = scene.create("Aside");
+    aside.set_in_game_state(false);
+    nr::SceneObject& below = scene.create("Below", &aside);
+    auto& below_label = below.add_component<nr::Label>();
+    const std::uint64_t start = nr::state_hash(scene);
+    // Text, activity and place of what lies outside the game's state, below it too: unseen.
+    below_label.text = "Forecasting...";
+    aside.set_active(false);
+    below.set_local_position({3, 4, 0});
+    EXPECT_EQ(nr::state_hash(scene), start);
+    // The same changes in the game: seen.
+    shown_label.text = "Forecasting...";
+    EXPECT_NE(nr::state_hash(scene), start);
+}
+
 TEST(ExactPath, NamesEveryObjectOnce) {
     nr::MemorySettings settings;
     nr::Scene scene(settings);

@@ -97,6 +97,33 @@ TEST_F(SceneTest, LifecycleOrderAcrossObjects) {
     EXPECT_EQ(log, want);
 }
 
+TEST_F(SceneTest, RenewedObjectsTakeTheirFramesLastAndStartNowRunsStartOnce) {
+    SceneObject& a = scene.create("a");
+    SceneObject& b = scene.create("b");
+    SceneObject& c = scene.create("c");
+    SceneObject& a_child = scene.create("a1", &a);
+    for (SceneObject* o : {&a, &a_child, &b, &c}) probe(*o, o->name());
+    SceneObject& asleep = scene.create("z");
+    Probe& z = probe(asleep, "z");
+    asleep.set_active(false);
+    runner.frame(0.016f);
+    // a and its child after c, in that order; b inactive meanwhile keeps its place when it returns.
+    b.set_active(false);
+    scene.renew_creation_order(a);
+    b.set_active(true);
+    log.clear();
+    runner.frame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.update", "c.update", "a.update", "a1.update"}));
+    EXPECT_LT(c.components().front()->creation_index(), a.components().front()->creation_index());
+
+    // start() of an inactive object's component, once; then it updates in the frame it comes back.
+    log.clear();
+    scene.start_now(z);
+    scene.start_now(z);
+    EXPECT_EQ(log, (std::vector<std::string>{"z.start"}));
+    EXPECT_TRUE(z.started());
+}
+
 // Once everything has started the start walk is passed over; what joins later still starts
 // once, before its first frame, and what comes back after a pause does not start again.
 TEST_F(SceneTest, LateComersStartOnceAfterQuietFrames) {

@@ -579,6 +579,38 @@ TEST_F(TriggerTest, DeliveryOrderIsFixed) {
                            "A.stay:D", "D.stay:A"}));
 }
 
+TEST_F(TriggerTest, RenumberedTriggersDeliverInTheirNewOrder) {
+    scene.physics().set_layers_meet(Layer::Beam, Layer::Beam, true);
+    SceneObject& a = circle("A", {0, 0}, 20, Layer::Beam);
+    SceneObject& b = circle("B", {10, 0}, 20, Layer::Beam);
+    SceneObject& c = circle("C", {500, 0}, 20, Layer::Beam);
+    SceneObject& d = circle("D", {900, 0}, 20, Layer::Beam);
+    d.set_active(false);  // registered once, out of the world now
+    EXPECT_EQ(step(), (Log{"A.enter:B", "B.enter:A"}));
+    auto trigger = [](SceneObject& o) { return o.get_component<CircleTrigger>(); };
+    // B before A, C without an id while it is in the world, D out of the world with none.
+    scene.physics().renumber({{trigger(a), 7}, {trigger(b), 3}, {trigger(c), 0}, {trigger(d), 0}}, 5);
+    EXPECT_EQ(trigger(b)->contact_id(), 3u);
+    EXPECT_EQ(trigger(a)->contact_id(), 7u);
+    EXPECT_EQ(trigger(c)->contact_id(), 8u) << "a registered trigger left without one gets the next free id";
+    EXPECT_EQ(trigger(d)->contact_id(), 0u);
+    EXPECT_EQ(scene.physics().next_contact_id(), 9u);
+    // The pair that was kept goes on as stay, now lower id first.
+    EXPECT_EQ(step(), (Log{"B.stay:A", "A.stay:B"}));
+    move(c, {5, 5});
+    EXPECT_EQ(step(), (Log{"B.enter:C", "C.enter:B", "A.enter:C", "C.enter:A", "B.stay:A", "A.stay:B"}));
+    // D comes back and takes the next id when it joins: it comes last.
+    move(d, {0, 5});
+    d.set_active(true);
+    EXPECT_EQ(trigger(d)->contact_id(), 9u);
+    step();
+    // Pairs by (lower id, higher id): B-C, B-D, A-C, A-D, C-D.
+    move(c, {500, 0});
+    move(d, {500, 5});
+    EXPECT_EQ(step(), (Log{"B.exit:C", "C.exit:B", "B.exit:D", "D.exit:B", "A.exit:C", "C.exit:A", "A.exit:D", "D.exit:A",
+                           "B.stay:A", "A.stay:B", "C.stay:D", "D.stay:C"}));
+}
+
 TEST_F(TriggerTest, EveryComponentOfBothObjectsInOrder) {
     SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
     probe(m, "M2");
