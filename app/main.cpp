@@ -180,6 +180,12 @@ int run(nr::AppOptions opts) {
     // A game in the window is always recorded, so a player can send it with a bug report.
     // (Not in a page: its files live in memory and are gone at the next visit.)
     const bool windowed_play = !opts.headless && opts.script.empty() && opts.autoplay == 0 && nr::host::files_last();
+    // The bot chooses its map before the recording takes the store.
+    std::unique_ptr<nr::AutoplayBot> bot;
+    if (opts.autoplay > 0 && !opts.demo) {
+        const auto strategy = opts.bot_strategy == "cheapest" ? nr::BotStrategy::CheapestFirst : nr::BotStrategy::BestValue;
+        bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds, strategy);
+    }
     std::string record_file = opts.record;
     if (record_file.empty() && windowed_play) record_file = nr::new_replay_file(data_dir / "replays").string();
     auto owned_record_out = std::make_unique<std::ofstream>();
@@ -202,11 +208,7 @@ int run(nr::AppOptions opts) {
 
     const auto frame_time = static_cast<float>(opts.frame_time);
     if (!opts.script.empty()) return loop.run_script(steps, frame_time, !opts.headless, data_dir);
-    if (opts.autoplay > 0 && !opts.demo) {
-        const auto strategy = opts.bot_strategy == "cheapest" ? nr::BotStrategy::CheapestFirst : nr::BotStrategy::BestValue;
-        auto bot = nr::make_autoplay_bot(scene, opts.map, opts.autoplay, std::cout, opts.bot_kinds, strategy);
-        return loop.run_autoplay(*bot, frame_time, !opts.headless);
-    }
+    if (bot) return loop.run_autoplay(*bot, frame_time, !opts.headless);
     if (opts.headless) return loop.run_headless(opts.frames >= 0 ? opts.frames : kDefaultHeadlessFrames, frame_time);
     return loop.run_windowed(opts.frames);
 }

@@ -103,7 +103,12 @@ AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, in
       waves_(waves),
       out_(out),
       max_kind_(std::clamp(max_kind, 0, all_kinds)),
-      strategy_(strategy) {}
+      strategy_(strategy) {
+    // The map is chosen now, before the first frame, as its button would choose it: a map not yet
+    // opened by unlocks is played all the same, and a recording of the game, which takes the
+    // store as it stands before the first frame, holds the choice.
+    scene_.settings().set_int(keys::gamelevel, map_);
+}
 
 SceneObject* AutoplayBot::find_one(const char* path) const {
     auto found = scene_.find_all_by_suffix(path);
@@ -120,9 +125,8 @@ void AutoplayBot::start_game() {
     if (SceneObject* w = find_one("Warning"); w && w->active_in_hierarchy()) press("OK_Btn");
     std::string map_button = "Map" + std::to_string(map_);
     if (!press(map_button.c_str())) {
-        // A map not yet opened by unlocks: store the choice the button would have stored.
+        // A map not yet opened by unlocks: its choice was stored when the bot was made.
         out_ << "map " << map_ << " is locked; playing it anyway" << std::endl;
-        scene_.settings().set_int(keys::gamelevel, map_);
     }
     press("Game_Start_Btn");
     started_ = true;

@@ -3,7 +3,8 @@
 # the back key) recorded with --record and played back with --replay gives the same state hash
 # after every frame, the same stored keys (which are what the settings file holds) and the same
 # final screenshot. A file of another version, a damaged one and one whose game goes another way
-# are clear errors naming their line (exit 1); a file cut short plays what it has.
+# are clear errors naming their line (exit 1); a file cut short plays what it has. A bot's game on
+# a locked map replays too.
 # Usage: replay.sh <nineroads binary> <work dir>
 set -u
 bin=$1 work=$2
@@ -83,6 +84,18 @@ printf 'a text file\n' >"$work/text.replay"
 expect 1 "line 1: not a Nine Roads replay" "$work/text.replay"
 head -n 40 "$work/game.replay" >"$work/cut.replay"
 expect 0 "has no end line (the game did not end normally)" "$work/cut.replay"
+
+# The bot on a map not yet opened (the last one, on a fresh store) plays it all the same, and its
+# recording holds that choice: the replay ends with the same stored keys.
+"$bin" --headless --autoplay 2 --map 8 --record "$work/locked.replay" --data-dir "$work/locked" --dump-store \
+  >"$work/locked.out" 2>/dev/null || fail "the bot's game on a locked map failed"
+grep -q "map 8 is locked; playing it anyway" "$work/locked.out" || fail "map 8 was not locked: $(head -n 3 "$work/locked.out")"
+"$bin" --headless --replay "$work/locked.replay" --dump-store >"$work/locked_again.out" 2>"$work/locked_err.txt" ||
+  fail "the bot's game on a locked map did not replay: $(grep -v '^\[log\]' "$work/locked_err.txt" | tail -n 1)"
+grep '^store ' "$work/locked.out" >"$work/locked_keys.txt"
+grep '^store ' "$work/locked_again.out" >"$work/locked_keys_again.txt"
+[ -s "$work/locked_keys.txt" ] && cmp -s "$work/locked_keys.txt" "$work/locked_keys_again.txt" ||
+  fail "the replay of the bot's locked-map game ended with other keys"
 
 [ "$fails" -eq 0 ] || { echo "$fails failed"; exit 1; }
 echo "replays: all passed"
