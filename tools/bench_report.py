@@ -5,8 +5,9 @@ Usage: tools/bench_report.py [--build build] [--out bench/results.md] [--cpu N] 
                              [--min-time 0.2] [--anchors DIR] [--no-build] [--no-callgrind]
 
 How it measures:
-- Every benchmark program runs under `taskset -c CPU` with --benchmark_repetitions (at least 5);
-  each figure is the median of the repetitions, shown with their minimum and maximum.
+- Every benchmark program runs under `taskset -c CPU`, once a round for at least 5 rounds (every
+  program in turn in each round); each figure is the median of the rounds' repetitions, shown
+  with their minimum and maximum.
 - The anchors run in the same report run on the same core: the Godot 3.2 project in
   ANCHORS/godot_peak (Debian's godot3-server, see scripts/bench-setup), one Godot run after each
   repetition of our Godot-workload frame, and Box2D 2.4 inside bench_trigger_vs_box2d, block by
@@ -141,23 +142,28 @@ def run_benches(build: Path, args, work: Path, skip_filter: dict):
     programs = sorted(p for p in (build / "bench").glob("bench_*") if p.is_file() and os.access(p, os.X_OK))
     if not programs:
         sys.exit(f"bench_report: no bench_* programs in {build / 'bench'}")
-    for prog in programs:
-        out = work / f"{prog.name}.json"
-        out.unlink(missing_ok=True)
-        cmd = pinned(args.cpu) + [prog, f"--benchmark_min_time={args.min_time}",
-                                  f"--benchmark_repetitions={args.reps}", f"--benchmark_out={out}",
-                                  "--benchmark_out_format=json"]
-        if prog.name in skip_filter:
-            cmd.append(f"--benchmark_filter={skip_filter[prog.name]}")
-        proc = run(cmd, stdout=subprocess.DEVNULL)
-        if proc.returncode != 0 or not out.exists():
-            failures[prog.name] = f"exit {proc.returncode}"
-            if not out.exists():
+    # In rounds: each round runs every program once, so the repetitions of one figure lie minutes
+    # apart, and a spell of load on the shared core slows one repetition of many figures instead
+    # of every repetition of one (the median then leaves it out).
+    for rnd in range(args.reps):
+        for prog in programs:
+            if prog.name in failures:
                 continue
-        try:
-            read_json(out, prog.name, samples)
-        except json.JSONDecodeError as e:
-            failures[prog.name] = f"unreadable output: {e}"
+            out = work / f"{prog.name}.{rnd}.json"
+            out.unlink(missing_ok=True)
+            cmd = pinned(args.cpu) + [prog, f"--benchmark_min_time={args.min_time}", f"--benchmark_out={out}",
+                                      "--benchmark_out_format=json"]
+            if prog.name in skip_filter:
+                cmd.append(f"--benchmark_filter={skip_filter[prog.name]}")
+            proc = run(cmd, stdout=subprocess.DEVNULL)
+            if proc.returncode != 0 or not out.exists():
+                failures[prog.name] = f"exit {proc.returncode} in round {rnd + 1}"
+                if not out.exists():
+                    continue
+            try:
+                read_json(out, prog.name, samples)
+            except json.JSONDecodeError as e:
+                failures[prog.name] = f"unreadable output: {e}"
     # Figures measured from outside the program: start-up and peak memory.
     out = work / "measure_process.json"
     out.unlink(missing_ok=True)
@@ -364,7 +370,8 @@ def report(samples, extra, failures, args, counts_out):
         "",
         f"Written by `make bench-report` (tools/bench_report.py) on {now}: {cpu}, {os.cpu_count()} cores, "
         f"{platform.system()} {platform.release()}, load average {load} at the end. Each benchmark ran pinned to "
-        f"core {args.cpu} (taskset), {args.reps} repetitions of at least {args.min_time} s; a figure is the median "
+        f"core {args.cpu} (taskset), {args.reps} repetitions of at least {args.min_time} s, one a round over every "
+        "program in turn; a figure is the median "
         "of the repetitions, with their range in brackets. Times are wall-clock. Ratios to the anchors are taken "
         "per repetition from runs made one after the other in this report run. Instruction counts are callgrind's "
         "(deterministic: one run). \"At the edge\": the range reaches across the goal or the median is within 10% "
