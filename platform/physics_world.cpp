@@ -24,6 +24,8 @@ int layer_index(LayerBits bits) {
 // A shape reaching further than this many cells from its centre is tested against every other
 // shape instead: searches widen by the largest reach (bounding radius) of the layer they look at.
 constexpr float kMaxReachCells = 4.0f;
+// The smallest cell side of a layer, as a part of the world's cell size.
+constexpr float kSmallShapeCell = 0.5f;
 // Cell coordinates are clamped here, so that shapes far off the canvas still hash.
 constexpr float kCellLimit = 1.0e9f;
 constexpr float kFloatMax = std::numeric_limits<float>::max();
@@ -254,8 +256,10 @@ struct PhysicsWorld::Impl {
         lox.fill(HUGE_VALF), loy.fill(HUGE_VALF), hix.fill(-HUGE_VALF), hiy.fill(-HUGE_VALF);
         std::array<float, kLayers> far{};
         for (int l = 0; l < kLayers; ++l)
-            // Cells are sized by the reach of the step before: only the speed depends on it.
-            side[l] = grids[l].side = std::max(cell, grids[l].next_side);
+            // Cells are sized by the reach of the step before: only the speed depends on it. Layers
+            // of small shapes get half cells: crowds of them (shots round a monster) are searched
+            // over a smaller area; the wide-shape limit stays with the whole cell.
+            side[l] = grids[l].side = std::max(cell * kSmallShapeCell, grids[l].next_side);
         big.clear();
         std::uint32_t live = 0;
         for (int l = 0; l < kLayers; ++l)
