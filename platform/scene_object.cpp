@@ -134,11 +134,22 @@ void SceneObject::update_transform() const {
 }
 
 void SceneObject::set_scene_position(Vec3 p) {
-    if (!parent_) {
+    const SceneObject* up = parent_;
+    if (!up) {
         set_local_position(p);
         return;
     }
-    set_local_position(rotate(p - parent_->scene_position(), -parent_->scene_rotation()));
+    if (up->transform_dirty_) up->update_transform();
+    local_position_ = rotate(p - up->scene_position_, -up->scene_rotation_);
+    if (!children_.empty()) {
+        mark_moved();
+        return;
+    }
+    // A leaf (a shot, mostly) is brought up to date at once, with the sums update_transform would
+    // do on the next read: the parent is up to date here, and nothing below needs marking.
+    scene_position_ = up->scene_position_ + rotate(local_position_, up->scene_rotation_);
+    scene_rotation_ = up->scene_rotation_ + local_rotation_;
+    transform_dirty_ = false;
 }
 
 void SceneObject::destroy() {

@@ -423,6 +423,57 @@ TEST_F(SceneTest, ScenePlaceOfADeepTurnedChainIsTheParentFirstSum) {
     }
 }
 
+// An object placed by scene position reads back, to the last bit, what its local position gives
+// through the parents (a twin at the same local position, read the lazy way), whether the parents
+// were up to date when it was placed or not, and it still follows when they move afterwards.
+TEST_F(SceneTest, PlacingByScenePositionReadsBackTheParentFirstSum) {
+    struct Case {
+        float turn;         // the parent's rotation
+        bool parent_moved;  // the parent moves just before the placing (its place not yet read)
+        bool with_child;    // the placed object has a child of its own
+    };
+    const Case cases[] = {{0.0f, false, false},  {0.0f, true, false},  {33.3f, false, false},
+                          {33.3f, true, false},  {-170.0f, true, false}, {90.0f, false, true},
+                          {-47.25f, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("turn " + std::to_string(c.turn) + (c.parent_moved ? ", parent moved" : "") +
+                     (c.with_child ? ", with a child" : ""));
+        SceneObject& top = scene.create("top");
+        top.set_local_position({101.7f, -33.1f, 0.0f});
+        top.set_local_rotation(11.0f);
+        SceneObject& parent = scene.create("parent", &top);
+        parent.set_local_position({13.37f, 7.9f, 0.25f});
+        parent.set_local_rotation(c.turn);
+        SceneObject& placed = scene.create("placed", &parent);
+        SceneObject& twin = scene.create("twin", &parent);
+        SceneObject* below = c.with_child ? &scene.create("below", &placed) : nullptr;
+        if (below) below->set_local_position({-4.5f, 2.25f, 0.0f});
+        (void)placed.scene_position();  // read: up to date, so the placing must mark what is below
+        if (below) (void)below->scene_position();
+        if (c.parent_moved) top.set_local_position({-58.3f, 240.9f, 1.0f});
+        const auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        const auto check = [&](const char* when) {
+            twin.set_local_position(placed.local_position());
+            EXPECT_TRUE(same(placed.scene_position(), twin.scene_position())) << when;
+            EXPECT_EQ(placed.scene_rotation(), twin.scene_rotation()) << when;
+            if (below) {
+                SceneObject& twin_below = scene.create("twin below", &twin);
+                twin_below.set_local_position(below->local_position());
+                EXPECT_TRUE(same(below->scene_position(), twin_below.scene_position())) << when;
+            }
+        };
+        placed.set_scene_position({377.123f, 1201.77f, 0.0f});
+        check("after the placing");
+        top.set_local_rotation(-21.5f);
+        parent.set_local_position({-9.0f, 3.3f, 0.5f});
+        check("after the parents moved");
+        // The placing itself lands close to the asked point (within rounding of the turns).
+        placed.set_scene_position({5.0f, -6.0f, 0.0f});
+        EXPECT_NEAR(placed.scene_position().x, 5.0f, 1e-3f);
+        EXPECT_NEAR(placed.scene_position().y, -6.0f, 1e-3f);
+    }
+}
+
 // Room reserved for children is there on the object and on every copy of it, so moving
 // objects under a copy allocates nothing; the copy starts with no children all the same.
 TEST_F(SceneTest, ReservedRoomForChildrenPassesToCopies) {
