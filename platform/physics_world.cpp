@@ -500,6 +500,9 @@ struct PhysicsWorld::Impl {
         build_grid();
         for (auto [q, g] : plan) query(q, g);
         for (int l = 0; l < kLayers; ++l) grids[l].next_side = reach[l];
+        // A grid searched by wide shapes gets cells as wide as the search, so that a small cell
+        // floor does not make each such search visit many cells.
+        for (auto [q, g] : plan) grids[g].next_side = std::max(grids[g].next_side, reach[g] + reach[q]);
         for (std::uint32_t g : big) {
             int gl = bodies[g].layer;
             for (std::uint32_t j = 0; j < bodies.size(); ++j) {
