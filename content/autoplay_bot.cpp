@@ -106,8 +106,14 @@ AutoplayBot::AutoplayBot(Scene& scene, int map, int waves, std::ostream& out, in
       strategy_(strategy) {
     // The map is chosen now, before the first frame, as its button would choose it: a map not yet
     // opened by unlocks is played all the same, and a recording of the game, which takes the
-    // store as it stands before the first frame, holds the choice.
-    scene_.settings().set_int(keys::gamelevel, map_);
+    // store as it stands before the first frame, holds the choice. The saved match goes first, as
+    // the warning's OK takes it before any map is chosen: a kill before the bot's first presses
+    // must not leave the old match's towers stored under another map.
+    Settings& settings = scene_.settings();
+    if (settings.get_int(keys::gamelevel, 0) != map_) {
+        controllers_.ingame_manager.Delete_Load_Game();
+        settings.set_int(keys::gamelevel, map_);
+    }
 }
 
 SceneObject* AutoplayBot::find_one(const char* path) const {

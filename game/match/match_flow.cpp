@@ -7,6 +7,7 @@
 #include "game/data/number_text.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/stored_reads.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/active_manager.hpp"
 #include "game/data/sound_effects.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -221,8 +222,10 @@ void Ingame_Manager::No_Restart() {
 
 void Ingame_Manager::Delete_Load_Game() {
     Settings& s = settings();
+    // From the kind table, not Tower_List: the bot clears a saved match before the first frame,
+    // when the list is not filled yet.
     for (int i = 0; i < keys::max_places; ++i)
-        for (const Tower_Information& t : Tower_List) s.set_int(keys::tower(i, t.Name()), keys::no_tower);
+        for (const TowerKindRow& row : tower_kinds) s.set_int(keys::tower(i, row.name), keys::no_tower);
     s.set_int(keys::unrock_count, 0);
     s.set_int(keys::current_level, balance::starting_level);
     s.set_int(keys::life, balance::starting_life);

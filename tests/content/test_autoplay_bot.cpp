@@ -271,4 +271,36 @@ TEST(AutoplayBot, CheapestFirstFillsThePlacesWithTheCheapestKind) {
               all[BotStrategy::BestValue].end());
 }
 
+
+// The bot chooses its map before the first frame. A saved match on another map goes with that
+// choice, as the warning's OK takes it before any map is chosen: whatever the store holds between
+// the bot's start and its first presses is a match that agrees with its map.
+TEST(AutoplayBot, ChoosingAnotherMapTakesTheSavedMatchWithIt) {
+    const std::string stone_on_4 = keys::tower(4, "Stone Tower");
+    for (int chosen : {0, 5}) {
+        SCOPED_TRACE("bot on map " + std::to_string(chosen));
+        MemorySettings settings;
+        // A match saved on map 5: a tower on its place 4, a bought place, a later level.
+        settings.set_int(keys::load, 1);
+        settings.set_int(keys::gamelevel, 5);
+        settings.set_int(keys::current_level, 7);
+        settings.set_int(keys::unrock_count, 1);
+        settings.set_int(stone_on_4, 4);
+        Scene scene(settings, 1);
+        build_main_scene(scene, Assets{assets_dir});
+        std::ostringstream out;
+        auto bot = make_autoplay_bot(scene, chosen, 1, out, 2);
+        EXPECT_EQ(settings.get_int(keys::gamelevel), chosen);
+        if (chosen == 5) {
+            // Its own map: nothing is written before its presses (they start a new match).
+            EXPECT_EQ(settings.get_int(stone_on_4), 4);
+            EXPECT_EQ(settings.get_int(keys::current_level), 7);
+        } else {
+            EXPECT_EQ(settings.get_int(stone_on_4), keys::no_tower);
+            EXPECT_EQ(settings.get_int(keys::unrock_count), 0);
+            EXPECT_EQ(settings.get_int(keys::current_level), 1);
+        }
+    }
+}
+
 }  // namespace
