@@ -7,6 +7,8 @@
 #include <thread>
 #endif
 
+#include "platform/background_priority.hpp"
+
 namespace nr {
 
 #ifdef NR_FORECAST_THREADS
@@ -21,10 +23,12 @@ ForecastJobs::ForecastJobs(Assets assets, BoardSnapshot board, int runs, int thr
     : assets_(std::move(assets)), board_(std::move(board)), results_(static_cast<std::size_t>(std::max(0, runs))),
       left_(std::max(0, runs)), workers_(std::make_unique<Workers>()) {
 #ifdef NR_FORECAST_THREADS
-    if (threads <= 0) threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    if (threads <= 0) threads = std::max(1, usable_cores() - 1);
     threads = std::min(threads, runs);
     for (int t = 0; t < threads; ++t)
         workers_->threads.emplace_back([this] {
+            // The copies use what the shown frames leave: on one core a frame must not wait for them.
+            run_this_thread_in_background();
             // Each worker takes the next copy not yet taken until none is left.
             for (int i = next_.fetch_add(1); i < static_cast<int>(results_.size()); i = next_.fetch_add(1)) {
                 if (stop_.load(std::memory_order_relaxed)) {
