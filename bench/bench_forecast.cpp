@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "bench/match_bench.hpp"
 #include "content/forecast_jobs.hpp"
 #include "content/wave_forecast.hpp"
+#include "platform/background_priority.hpp"
 #include "platform/memory_settings.hpp"
 
 namespace {
@@ -18,15 +18,9 @@ using namespace nr;
 
 void BM_Forecast16(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    MemorySettings settings;
-    bench::store_match(settings, level, 400);
-    Scene scene(settings, 7);
-    Runner runner(scene);
-    bench::build_and_start(scene, runner);
-    const int towers = bench::store_developed_match(scene, settings);
-    bench::press(scene, "Load_Btn");
-    runner.frame(1.0f / 60.0f);
-    const BoardSnapshot board = snapshot_board(scene, &runner);
+    bench::LoadedDevelopedMatch match(level);
+    const int towers = match.towers;
+    const BoardSnapshot board = snapshot_board(match.scene, &match.runner);
     const Assets assets{NR_ASSETS_DIR};
     long long kills = 0, runs = 0;
     for (auto _ : state) {
@@ -40,21 +34,16 @@ void BM_Forecast16(benchmark::State& state) {
     }
     state.counters["towers"] = towers;
     state.counters["kills_per_copy"] = static_cast<double>(kills) / static_cast<double>(runs);
-    state.counters["workers"] = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    state.counters["workers"] = std::max(1, usable_cores() - 1);  // as ForecastJobs counts them
 }
 BENCHMARK(BM_Forecast16)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The board as the tap's frame takes it: the store, and what the earlier waves left (towers,
 // contact order, pools, timers) on a developed match: every place with a tower.
 void BM_ForecastSnapshot(benchmark::State& state) {
-    MemorySettings settings;
-    bench::store_match(settings, 40, 400);
-    Scene scene(settings, 7);
-    Runner runner(scene);
-    bench::build_and_start(scene, runner);
-    bench::store_developed_match(scene, settings);
-    bench::press(scene, "Load_Btn");
-    runner.frame(1.0f / 60.0f);
+    bench::LoadedDevelopedMatch match(40);
+    Scene& scene = match.scene;
+    Runner& runner = match.runner;
     std::size_t keys = 0;
     for (auto _ : state) {
         const BoardSnapshot board = snapshot_board(scene, &runner);

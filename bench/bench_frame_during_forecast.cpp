@@ -20,14 +20,9 @@ using namespace nr;
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_FrameDuringForecast(benchmark::State& state) {
-    MemorySettings settings;
-    bench::store_match(settings, 150, 400);
-    Scene scene(settings, 7);
-    Runner runner(scene);
-    bench::build_and_start(scene, runner);
-    bench::store_developed_match(scene, settings);
-    bench::press(scene, "Load_Btn");
-    runner.frame(kFrame);
+    bench::LoadedDevelopedMatch match(150);
+    Scene& scene = match.scene;
+    Runner& runner = match.runner;
     const BoardSnapshot board = snapshot_board(scene, &runner);
     const Assets assets{NR_ASSETS_DIR};
     bench::press(scene, "Start_Btn");

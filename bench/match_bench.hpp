@@ -16,6 +16,7 @@
 #include "game/towers/shot_pools.hpp"
 #include "game/units/monster.hpp"
 #include "game/units/object_pooling.hpp"
+#include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
@@ -90,6 +91,24 @@ inline int store_developed_match(Scene& scene, Settings& s) {
     s.set_int(keys::unrock_count, bought);
     return towers;
 }
+
+/// A developed match at `level` (store_developed_match, 400 money) loaded through Load_Btn and one
+/// frame played: the board the forecast benchmarks copy.
+struct LoadedDevelopedMatch {
+    // The match is stored before the scene is made, as a game starting on that store would see it.
+    explicit LoadedDevelopedMatch(int level)
+        : stored((store_match(settings, level, 400), true)), scene(settings, 7), runner(scene) {
+        build_and_start(scene, runner);
+        towers = store_developed_match(scene, settings);
+        press(scene, "Load_Btn");
+        runner.frame(1.0f / 60.0f);
+    }
+    MemorySettings settings;
+    bool stored;
+    Scene scene;
+    Runner runner;
+    int towers = 0;
+};
 
 /// Lets `bot` start its new game on map 0, then turns that match into one at `level` with a
 /// developed map (store_developed_match), `money` and life to spare, restored the way Load_Btn
