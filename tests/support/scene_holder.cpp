@@ -13,6 +13,9 @@ std::unique_ptr<Scene> make_scene(Settings& settings, std::uint32_t seed) {
 SceneHolder::SceneHolder(std::uint32_t seed)
     : owned_(make_scene(settings, seed)), scene(*owned_), services(*owned_), runner(*owned_) {}
 
+SceneHolder::SceneHolder(Settings& settings, std::uint32_t seed)
+    : owned_(make_scene(settings, seed)), scene(*owned_), services(*owned_), runner(*owned_) {}
+
 SceneHolder::~SceneHolder() = default;
 
 SceneObject& SceneHolder::create(std::string name, SceneObject* parent) { return scene.create(std::move(name), parent); }
@@ -26,6 +29,7 @@ void SceneHolder::walk(const std::function<bool(const SceneObject&)>& fn) const 
     const Scene& s = scene;
     s.walk(fn);
 }
+void SceneHolder::walk(const std::function<bool(SceneObject&)>& fn) { scene.walk(fn); }
 void SceneHolder::begin_play() { scene.begin_play(); }
 std::size_t SceneHolder::object_count() const { return scene.object_count(); }
 

@@ -27,6 +27,8 @@ class SceneHolder {
 public:
     /// An empty scene on its own settings, with this random seed.
     explicit SceneHolder(std::uint32_t seed = 1);
+    /// An empty scene on the caller's settings (a stored file; they must outlive the holder).
+    SceneHolder(Settings& settings, std::uint32_t seed);
     ~SceneHolder();
     SceneHolder(const SceneHolder&) = delete;
     SceneHolder& operator=(const SceneHolder&) = delete;
@@ -43,11 +45,16 @@ public:
     SceneObject* hit_test(Vec2 canvas_point) const;
     /// Every object, parents first; returning false skips the object's children.
     void walk(const std::function<bool(const SceneObject&)>& fn) const;
+    /// The same walk with objects that may be changed.
+    void walk(const std::function<bool(SceneObject&)>& fn);
     /// Runs awake() of everything built so far (Runner's first frame does it too).
     void begin_play();
     /// Number of live objects.
     std::size_t object_count() const;
+    /// The holder stands for its scene wherever a Scene& is taken (builders, need(), lookups).
+    operator Scene&() const { return scene; }
 
+    /// The holder's own settings: the scene's, unless it was made on the caller's.
     MemorySettings settings;
 
 private:
