@@ -161,7 +161,9 @@ int GameLoop::run_windowed(std::int64_t frames) {
         if (frames >= 0 && state->done >= frames) return false;
         if (stop_signalled() || !pump_events()) return false;
         if (!backend_.visible()) {
-            // Minimised: no frames, no game time; wake up for the event that shows it again.
+            // Minimised: no frames, no game time; wake up for the event that shows it again. The
+            // last frames' writes must not wait for a frame that may never come.
+            scene_.settings().flush();
             backend_.wait_event(kHiddenWaitMs);
             state->last = Clock::now();
             return true;

@@ -29,13 +29,24 @@ struct NullBuffer : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
+// The timed part on its own, so that a profiler can be told to look at it alone.
+[[gnu::noinline]] long long play_wave(Runner& runner, AutoplayBot& bot, Ingame_Manager& im, int level) {
+    long long frames = 0;
+    while (im.Current_Level <= level && !bot.done()) {
+        bot.before_frame();
+        runner.frame(kFrame);
+        ++frames;
+    }
+    return frames;
+}
+
 void autoplay_wave(benchmark::State& state, bool on_disk, int level) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("nr_bench_autoplay_" + std::to_string(::getpid()));
     NullBuffer null_buffer;
     std::ostream null_out(&null_buffer);
     double game_seconds = 0.0, wall_seconds = 0.0;
-    long long frames = 0;
+    long long frames = 0, commits = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(dir);
@@ -49,18 +60,17 @@ void autoplay_wave(benchmark::State& state, bool on_disk, int level) {
         bench::start_bot_match(*scene, runner, *bot, level, 2000, kFrame);
         Ingame_Manager& im = main_scene_controllers(*scene).ingame_manager;
         const double game_start = scene->time();
+        auto* on_file = dynamic_cast<SqliteSettings*>(settings.get());
+        const int commits_before = on_file ? on_file->commits() : 0;
         state.ResumeTiming();
 
         const auto wall_start = std::chrono::steady_clock::now();
-        while (im.Current_Level <= level && !bot->done()) {
-            bot->before_frame();
-            runner.frame(kFrame);
-            ++frames;
-        }
+        frames += play_wave(runner, *bot, im, level);
         wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
         state.PauseTiming();
         game_seconds += scene->time() - game_start;
+        if (on_file) commits += on_file->commits() - commits_before;
         if (im.Current_Level != level + 1) state.SkipWithError("the bot did not finish the wave");
         bot.reset();
         scene.reset();
@@ -70,6 +80,7 @@ void autoplay_wave(benchmark::State& state, bool on_disk, int level) {
     fs::remove_all(dir);
     state.counters["times_real_time"] = game_seconds / wall_seconds;
     state.counters["game_s_per_wave"] = game_seconds / static_cast<double>(state.iterations());
+    if (on_disk) state.counters["commits_per_wave"] = static_cast<double>(commits) / static_cast<double>(state.iterations());
     state.counters["frames_per_wave"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 

@@ -21,7 +21,7 @@ void Runner::frame(float dt) {
         scene_.handle_pointer_input();
         scene_.update_components(0.0f);
         scene_.flush_destroyed();
-        scene_.settings().flush();
+        scene_.settings().flush_frame();
         scene_.input().end_frame();
         return;
     }
@@ -50,7 +50,7 @@ void Runner::simulate(float dt, bool with_presses) {
     scene_.update_components(dt);
     scene_.run_due_calls();
     scene_.flush_destroyed();
-    scene_.settings().flush();
+    scene_.settings().flush_frame();
 }
 
 }  // namespace nr

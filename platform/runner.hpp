@@ -6,7 +6,7 @@ class Scene;
 
 /// The frame loop. Each frame: presses from the input, fixed physics steps (accumulated game
 /// time, 0.02 s each, trigger callbacks), start() for new components, update(dt) in creation
-/// order, due delayed calls, end-of-frame removal, then one settings flush.
+/// order, due delayed calls, end-of-frame removal, then one settings flush (Settings::flush_frame).
 /// The caller picks dt: the clock in windowed play, a fixed value in headless runs.
 ///
 /// Speed: at speed n one frame() runs n whole frames of dt each, one after the other (never one

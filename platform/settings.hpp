@@ -37,6 +37,12 @@ public:
     /// Makes every write so far permanent; the frame loop calls it once per frame, so it never
     /// waits. True when nothing is left unsaved.
     virtual bool flush() { return true; }
+    /// The frame loop's flush, at the end of every frame. Like flush(), except that a store whose
+    /// commits cost real time may keep the writes of frames that follow each other faster than a
+    /// player sees them (a bot, a script, the sub-frames of a sped-up frame) and commit them
+    /// together, so it commits at most about once a millisecond of wall time. A frame shown at a
+    /// player's pace always commits. True when nothing is left unsaved.
+    virtual bool flush_frame() { return flush(); }
     /// The last flush, at quit or on a stop signal: may wait a moment for a lock held elsewhere.
     /// True when nothing is left unsaved.
     virtual bool flush_final() { return flush(); }

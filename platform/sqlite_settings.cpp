@@ -399,6 +399,13 @@ bool SqliteSettings::flush() {
     return commit(0);
 }
 
+bool SqliteSettings::flush_frame() {
+    if (dirty_.empty()) return true;
+    // While commits fail, flush() spaces the tries itself.
+    if (!failing_ && now_() - last_commit_ < kGroupSeconds) return false;
+    return flush();
+}
+
 bool SqliteSettings::flush_final() {
     if (dirty_.empty()) return true;
     return commit(kBusyTimeoutMs);
@@ -490,6 +497,7 @@ bool SqliteSettings::commit(int busy_ms) {
     failing_ = false;
     problem_.clear();
     ++commits_;
+    last_commit_ = now_();
     for (auto* node : dirty_) node->second.dirty = false;
     dirty_.clear();
     return true;

@@ -35,6 +35,10 @@ namespace nr {
 /// std::runtime_error when the directory cannot be created or the database cannot be opened or
 /// written (missing rights, read-only file, a directory in its place, a full disk).
 ///
+/// `flush_frame()`, the frame loop's flush, groups the writes of frames that come less than a
+/// millisecond after the last commit (a bot or a script playing faster than real time) into the
+/// next commit: a commit costs tens of microseconds, a whole frame of a bot less.
+///
 /// A commit that fails (disk full, locked by another program) leaves the keys pending; `flush()`
 /// then tries again at most once a second and never waits for a lock, so frames keep their pace.
 /// Not thread-safe: use it from the frame thread only.
@@ -60,6 +64,14 @@ public:
     /// error the writes stay pending, stderr says why (once), and the next try comes a second
     /// later at the earliest. True when nothing is pending.
     bool flush() override;
+    /// The end of a frame: flush(), unless the last commit was less than `kGroupSeconds` ago;
+    /// then the writes wait for the first frame after that (or for flush(), flush_final(),
+    /// closing). A kill loses at most that much wall time of frames, and a game at 60 frames a
+    /// second still commits every frame.
+    bool flush_frame() override;
+    /// Wall time, in seconds, that flush_frame() lets writes wait for a commit shared with the
+    /// frames after them.
+    static constexpr double kGroupSeconds = 0.001;
     /// Commits now, whenever the last try was, waiting up to two seconds for a lock.
     bool flush_final() override;
     /// Number of keys waiting for a commit.
@@ -111,6 +123,7 @@ private:
     bool failing_ = false;  // last flush failed; report once per failure run
     std::string problem_;   // why the last commit failed
     double next_try_ = 0;   // while failing: no commit before this time
+    double last_commit_ = -1e300;  // when the last commit went through
     std::function<double()> now_;
 };
 

@@ -27,10 +27,9 @@
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
-#include "platform/runner.hpp"
-#include "platform/scene.hpp"
 #include "platform/slider.hpp"
 #include "platform/trigger.hpp"
+#include "support/scene_holder.hpp"
 
 namespace nr::test {
 
@@ -78,11 +77,7 @@ inline std::vector<MapData> test_maps() {
 }
 
 /// The scene and handles to what the tests look at.
-struct MatchScene {
-    MemorySettings settings;
-    Scene scene;
-    Runner runner{scene};
-
+struct MatchScene : SceneHolder {
     SceneObject* menu = nullptr;
     SceneObject* select_map_ui = nullptr;
     SceneObject* map_parents = nullptr;
@@ -122,7 +117,7 @@ struct MatchScene {
 
     explicit MatchScene(std::uint32_t seed = 1) : MatchScene(seed, test_maps()) {}
     /// The scene on maps of the test's own.
-    MatchScene(std::uint32_t seed, const std::vector<MapData>& maps) : scene(settings, seed) {
+    MatchScene(std::uint32_t seed, const std::vector<MapData>& maps) : SceneHolder(seed) {
         build_main_scene(scene, Assets{NR_ASSETS_DIR}, maps);
         find_parts();
     }
@@ -147,7 +142,7 @@ struct MatchScene {
     }
     /// One physics step only: contacts, no walking, no timers.
     void step_physics(int n = 1) {
-        for (int i = 0; i < n; ++i) scene.physics().step();
+        for (int i = 0; i < n; ++i) services.physics().step();
     }
 
     /// Sends one monster through Summon_Monster and turns it into level k at `at` (a wave of one
@@ -172,7 +167,7 @@ struct MatchScene {
 
     /// A shot object named after its kind, with its trigger, at a scene position.
     SceneObject& shot(std::string_view kind, Vec3 at) {
-        SceneObject& s = scene.create(std::string(kind));
+        SceneObject& s = create(std::string(kind));
         auto& t = s.add_component<CircleTrigger>();
         t.layer = trigger_layer::shot;
         t.radius = 10.0f;
@@ -180,8 +175,9 @@ struct MatchScene {
         return s;
     }
 
+    using SceneHolder::press;
     /// Presses a button object the way a pointer does.
-    bool press(SceneObject* o) { return scene.press(*o); }
+    bool press(SceneObject* o) { return SceneHolder::press(*o); }
 
 private:
     void find_parts() {

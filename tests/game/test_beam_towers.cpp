@@ -22,10 +22,10 @@ constexpr float tick = 1.0f / 64.0f;  // exact in binary
 
 // A road of the given child names, made the road in play.
 SceneObject& road_of(TowerScene& m, std::initializer_list<const char*> names) {
-    SceneObject& road = m.scene.create("Test_Road", m.ingame);
+    SceneObject& road = m.create("Test_Road", m.ingame);
     float x = 0.0f;
     for (const char* n : names) {
-        m.scene.create(n, &road).set_local_position({x, 300.0f, 0.0f});
+        m.create(n, &road).set_local_position({x, 300.0f, 0.0f});
         x += 100.0f;
     }
     m.im->Current_Road_Parents = &road;

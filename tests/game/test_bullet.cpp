@@ -25,9 +25,9 @@ struct Flight {
     SceneObject* target = nullptr;
     Flight(Vec3 from, Vec3 to) {
         m.play_new_game();
-        launcher = &m.scene.create("Launcher");
+        launcher = &m.create("Launcher");
         launcher->set_local_position(from);
-        target = &m.scene.create("Target");
+        target = &m.create("Target");
         target->set_local_position(to);
     }
     // Fires the top shot of a single-target stack the way a tower does.
@@ -152,7 +152,7 @@ TEST(Bullet, ATargetRemovedFromTheSceneOrNeverSetSendsTheShotBack) {
     EXPECT_TRUE(parked(f.m, s));
     EXPECT_EQ(f.m.pool->Half_Shot_OP.back().get(), &s);
 
-    SceneObject& stand_in = f.m.scene.create("Stand_In");  // `target` is gone
+    SceneObject& stand_in = f.m.create("Stand_In");  // `target` is gone
     SceneObject& aimless = f.fire(f.m.pool->Random_Shot_OP, "Random_Shot", &stand_in);
     aimless.get_component<nr::bullet>()->enemy = ObjectRef();
     f.m.frames(1, frame);

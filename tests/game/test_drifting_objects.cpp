@@ -6,9 +6,7 @@
 
 #include "game/shell/hidden_1.hpp"
 #include "game/shell/start_square.hpp"
-#include "platform/memory_settings.hpp"
-#include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -16,16 +14,13 @@ using namespace nr;
 
 // One drifting object of kind T under a canvas, its first frame already run.
 template <class T>
-struct DriftScene {
-    MemorySettings settings;
-    Scene scene;
-    Runner runner{scene};
+struct DriftScene : test::SceneHolder {
     SceneObject* obj = nullptr;
     T* drift = nullptr;
 
-    explicit DriftScene(std::uint32_t seed) : scene(settings, seed) {
-        SceneObject& canvas = scene.create("Canvas");
-        obj = &scene.create("Cloud", &canvas);
+    explicit DriftScene(std::uint32_t seed) : SceneHolder(seed) {
+        SceneObject& canvas = create("Canvas");
+        obj = &create("Cloud", &canvas);
         drift = &obj->add_component<T>();
         runner.frame(0.0f);
     }
@@ -78,8 +73,7 @@ TEST(DriftingObjects, StartPlaceAndDirectionAreDrawnInTheirRanges) {
     std::set<int> xs, ys;
     bool stood_still = false;
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-        MemorySettings settings;
-        Scene scene(settings, seed);
+        test::SceneHolder scene(seed);
         SceneObject& o = scene.create("Bat");
         auto& d = o.add_component<Hidden_1>();
         d.start();
@@ -100,15 +94,13 @@ TEST(DriftingObjects, StartPlaceAndDirectionAreDrawnInTheirRanges) {
 
 TEST(DriftingObjects, AnObjectAtTheLowestStartXTurnsAtOnce) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        MemorySettings settings;
-        Scene scene(settings, seed);
-        Runner runner(scene);
+        test::SceneHolder scene(seed);
         SceneObject& o = scene.create("Cloud");
         auto& d = o.add_component<Start_Square>();
-        runner.frame(0.0f);  // start() and the first step
+        scene.runner.frame(0.0f);  // start() and the first step
         o.set_local_position({-474, 0, 0});
         d.move_x = -1;
-        runner.frame(1.0f / 60);
+        scene.runner.frame(1.0f / 60);
         EXPECT_GE(d.move_x, 0) << "seed " << seed;
     }
 }

@@ -119,7 +119,7 @@ TEST(Restore, BoughtPlacesFromTheStoredKeysWithinTheMap) {
         if (r.count) m.settings.set_int("unrock_count", *r.count);
         for (auto [n, index] : r.place_keys) m.settings.set_int(nr::keys::place(n), index);
         m.play();
-        const nr::Picture untouched = m.scene.resources().load_picture("Image/Place/Open");
+        const nr::Picture untouched = m.services.resources().load_picture("Image/Place/Open");
         for (SceneObject* p : m.places[0]->children()) p->get_component<nr::Image>()->picture = untouched;
         m.im->GameStart();
         EXPECT_EQ(m.im->UnRock_Count, r.read_count);
@@ -170,7 +170,7 @@ TEST(Restore, RemovesTheTowersOfTheLastRestoreAndResetsThePanels) {
     m.play();
     m.im->GameStart();
     SceneObject& place = *m.places[0]->child(3);
-    SceneObject& tower = m.scene.create("Wood Tower", &place);
+    SceneObject& tower = m.create("Wood Tower", &place);
     nr::ObjectRef tower_ref = &tower;
     m.tower_ui->set_active(false);
     m.tower_information_ui->set_active(true);

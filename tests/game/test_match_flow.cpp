@@ -73,7 +73,7 @@ TEST(MatchFlow, FirstWaveSendsElevenLevelOneMonstersOneSecondApart) {
         EXPECT_EQ(r->name(), "Lv1");
         EXPECT_EQ(r->child(0)->get_component<nr::Label>()->text, "Lv1");
         EXPECT_EQ(r->parent(), m.ingame);
-        EXPECT_EQ(r->get_component<nr::Image>()->picture, m.scene.resources().load_picture("Image/Monster/Lv1"));
+        EXPECT_EQ(r->get_component<nr::Image>()->picture, m.services.resources().load_picture("Image/Monster/Lv1"));
     }
 }
 
@@ -406,7 +406,7 @@ TEST(MatchFlow, ADefeatLeftWithTheBackKeyLeavesNothingBehindInTheNextMatch) {
         m.step_physics();
         ASSERT_TRUE(m.fail_game_ui->active_self());
         ASSERT_EQ(on_road(m), 2);
-        m.scene.input().back_pressed = true;
+        m.services.input().back_pressed = true;
         m.frames(1, 0.0f);
         ASSERT_TRUE(m.menu->active_self());
 

@@ -273,7 +273,7 @@ TEST(Monster, RandomShotEffectsByDraw) {
         EXPECT_EQ(u.money, r.money);
         EXPECT_EQ(u.demoney, r.demoney);
         const std::string want = *r.picture ? r.picture : "Image/Monster/Lv30";
-        EXPECT_EQ(m.scene.resources().path_of(mon.get_component<nr::Image>()->picture), want);
+        EXPECT_EQ(m.services.resources().path_of(mon.get_component<nr::Image>()->picture), want);
         EXPECT_EQ(mon.name(), "Lv30");
     }
 }
@@ -289,7 +289,7 @@ TEST(Monster, RandomShotThroughContactDrawsFromTheSceneRandom) {
         MatchScene m;
         m.play_new_game();
         SceneObject& mon = m.spawn(30, away);
-        m.scene.random().reseed(seed_drawing(r.r));
+        m.services.random().reseed(seed_drawing(r.r));
         hit(m, mon, "Random_Shot");
         EXPECT_EQ(!mon.active_self(), r.dies);
         EXPECT_EQ(m.im->Money, 400 + (r.dies ? 36 : 0));
@@ -337,7 +337,7 @@ TEST(Monster, HalfShotHalvesEveryMonsterOnOneDrawInTen) {
         SceneObject& a = m.spawn(10, away);
         SceneObject& b = m.spawn(10, {500, -3000, 0});
         SceneObject& c = m.spawn(2, {-500, -3000, 0});
-        m.scene.random().reseed(seed_drawing(wins ? 7 : 3));
+        m.services.random().reseed(seed_drawing(wins ? 7 : 3));
         hit(m, a, "Half_Shot");
         // The hit monster takes the half shot's own 10 first.
         EXPECT_FLOAT_EQ(MatchScene::hp(a), wins ? 4995.0f : 9990.0f);

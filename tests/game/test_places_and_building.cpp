@@ -174,7 +174,7 @@ TEST(InstallTower, WithNoPlaceSelectedANoticeShowsForOneAndAHalfSeconds) {
     t.m.frames(1, 0.25f);
     EXPECT_FALSE(notice.active_self());
     // A place that was removed counts as none.
-    SceneObject& gone = t.m.scene.create("Gone");
+    SceneObject& gone = t.m.create("Gone");
     t.m.im->current_Place = &gone;
     gone.destroy();
     t.m.frames(1, 0.25f);

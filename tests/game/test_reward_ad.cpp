@@ -31,7 +31,7 @@ struct AdScene : MatchScene {
         nr::clear_debug_log();
         net = &nr::need<nr::SimulatedAdNetwork>(scene, "Canvas/Ads");
         net->mode = mode;
-        if (!with_service) scene.set_ads(nullptr);
+        if (!with_service) services.set_ads(nullptr);
         ad = &nr::need<Reward_Ad>(scene, "Reward_Ad");
         ad->appId = "app-1";
         ad->unitId = "unit-live";
@@ -228,7 +228,7 @@ TEST(RewardAd, EachEventWritesItsLogText) {
     nr::set_debug_log_echo(false);
     nr::clear_debug_log();
     ScriptedAds ads;
-    s.scene.set_ads(&ads);  // in place of the scene's own network, before the ad controller starts
+    s.services.set_ads(&ads);  // in place of the scene's own network, before the ad controller starts
     Reward_Ad& ad = nr::need<Reward_Ad>(s.scene, "Reward_Ad");
     s.play_new_game();
     ASSERT_EQ(ads.loads, 1);

@@ -6,27 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_settings.hpp"
-#include "platform/scene.hpp"
 #include "platform/probe.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
 using nr::ObjectRef;
 using nr::SceneObject;
 
-struct Screens {
-    nr::MemorySettings settings;
-    nr::Scene scene{settings};
-    SceneObject& menu = scene.create("Menu");
-    SceneObject& maps = scene.create("Maps");
-    SceneObject& match = scene.create("Match");
+struct Screens : nr::test::SceneHolder {
+    SceneObject& menu = create("Menu");
+    SceneObject& maps = create("Maps");
+    SceneObject& match = create("Match");
     nr::ScreenStack stack;
 
     Screens() {
         maps.set_active(false);
         match.set_active(false);
-        scene.begin_play();
+        begin_play();
         stack.reset(&menu);
     }
     // The names of the screens shown, in creation order.

@@ -50,7 +50,7 @@ TEST(GameManager, TwoScenesSideBySideKeepTheirOwnMatches) {
     EXPECT_EQ(b.settings.get_int("money", -1), 400);
 
     // The back key of one scene leaves only its own match screen.
-    b.scene.input().back_pressed = true;
+    b.services.input().back_pressed = true;
     b.frames(1, 1.0f / 60);
     EXPECT_FALSE(b.ingame->active_self());
     EXPECT_TRUE(a.ingame->active_self());
@@ -194,7 +194,7 @@ TEST(SelectMap, LeavingWithoutStartingPutsTheMapNumberBack) {
         if (r.start) {
             m.press(m.select_map_ui->find("Game_Start_Btn"));
         } else {
-            m.scene.input().back_pressed = true;
+            m.services.input().back_pressed = true;
             m.frames(1, 0.1f);
             EXPECT_TRUE(m.menu->active_self());
         }
@@ -237,10 +237,10 @@ TEST(Exit, BackKeyTable) {
         if (r.screen == Screen::IngameWave) m.im->Click_Start();
         for (int f = 0; f < r.frames; ++f) {
             for (int p : r.presses)
-                if (p == f) m.scene.input().back_pressed = true;
+                if (p == f) m.services.input().back_pressed = true;
             m.frames(1, 0.125f);
         }
-        EXPECT_EQ(m.scene.quit_requested(), r.quits);
+        EXPECT_EQ(m.services.quit_requested(), r.quits);
         EXPECT_EQ(m.exit_back->active_self(), r.notice_at_end);
         const bool in_menu = r.at_end == Screen::Menu;
         EXPECT_EQ(m.menu->active_self(), in_menu);
@@ -254,7 +254,7 @@ TEST(Exit, TheNoticeCountsOnlyWhileShown) {
     m.play();
     m.frames(40, 0.125f);  // 5 s without the notice
     EXPECT_FLOAT_EQ(m.exit->count, 0.0f);
-    m.scene.input().back_pressed = true;
+    m.services.input().back_pressed = true;
     m.frames(1, 0.125f);
     EXPECT_FLOAT_EQ(m.exit->count, 0.125f);
     m.frames(14, 0.125f);
@@ -289,7 +289,7 @@ TEST(Language, StartsInTheSystemLanguageAndSwitches) {
                          Row{"kok", false}}) {
         SCOPED_TRACE(r.system);
         MatchScene m;
-        m.scene.input().system_language = r.system;
+        m.services.input().system_language = r.system;
         m.play();
         auto shown = [&] {
             std::vector<std::string> t;

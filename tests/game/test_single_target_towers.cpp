@@ -23,7 +23,7 @@ struct Range {
     SceneObject* tower = nullptr;
     explicit Range(int kind) {
         m.play_new_game();
-        m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
+        m.services.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
         tower = m.build(kind, open_place);
         m.im->attack = true;
     }

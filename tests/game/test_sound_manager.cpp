@@ -9,8 +9,8 @@
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/memory_settings.hpp"
-#include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -28,23 +28,20 @@ public:
     }
 };
 
-struct SoundScene {
-    MemorySettings settings;
-    Scene scene{settings};
-    Runner runner{scene};
+struct SoundScene : test::SceneHolder {
     CountingAudio audio;
     Sound_Manager* sound = nullptr;
     SceneObject* btn = nullptr;
-    Picture on = scene.resources().load_picture("Image/UI/Sound_ON");
-    Picture off = scene.resources().load_picture("Image/UI/Sound_OFF");
+    Picture on = services.resources().load_picture("Image/UI/Sound_ON");
+    Picture off = services.resources().load_picture("Image/UI/Sound_OFF");
 
     SoundScene() {
-        scene.set_audio(&audio);
-        SceneObject& player = scene.create("Sound_Manager");
+        services.set_audio(&audio);
+        SceneObject& player = create("Sound_Manager");
         player.add_component<AudioSource>();
         sound = &player.add_component<Sound_Manager>();
         sound->Background_Music = "Sound/bgm.wav";
-        btn = &scene.create("Sound_Btn");
+        btn = &create("Sound_Btn");
         btn->add_component<Image>().picture = on;
         sound->Sound_Btn = btn;
         sound->Sound_ON = on;
@@ -59,7 +56,7 @@ TEST(SoundManager, LaunchPlaysTheMusicLoopingAtFullVolume) {
     SoundScene s;
     s.runner.frame(0.0f);
     ASSERT_NE(s.sound->musicplayer, nullptr);
-    EXPECT_EQ(s.sound->musicplayer, s.scene.find("Sound_Manager")->get_component<AudioSource>());
+    EXPECT_EQ(s.sound->musicplayer, s.find("Sound_Manager")->get_component<AudioSource>());
     EXPECT_EQ(s.audio.clip(), "Sound/bgm.wav");
     EXPECT_EQ(s.audio.starts, 1);
     EXPECT_TRUE(s.audio.looped);
@@ -71,7 +68,7 @@ TEST(SoundManager, LaunchPlaysTheMusicLoopingAtFullVolume) {
 TEST(SoundManager, SwitchingOffKeepsPlayingSilentlyAndOnGoesOn) {
     SoundScene s;
     s.runner.frame(0.0f);
-    ASSERT_TRUE(s.scene.press(*s.btn));
+    ASSERT_TRUE(s.press(*s.btn));
     EXPECT_EQ(s.sound->musicplayer->volume(), 0.0f);
     EXPECT_EQ(s.audio.volume(), 0.0f);
     EXPECT_TRUE(s.sound->musicplayer->is_playing()) << "off is silent, not stopped";
@@ -79,7 +76,7 @@ TEST(SoundManager, SwitchingOffKeepsPlayingSilentlyAndOnGoesOn) {
     EXPECT_EQ(s.shown(), s.off);
 
     s.runner.frame(1.0f);
-    ASSERT_TRUE(s.scene.press(*s.btn));
+    ASSERT_TRUE(s.press(*s.btn));
     EXPECT_EQ(s.audio.volume(), 1.0f);
     EXPECT_EQ(s.shown(), s.on);
     EXPECT_EQ(s.audio.starts, 1) << "on again continues the music instead of restarting it";
@@ -90,7 +87,7 @@ TEST(SoundManager, EveryLaunchStartsWithTheMusicOn) {
     {
         SoundScene first;
         first.runner.frame(0.0f);
-        first.scene.press(*first.btn);
+        first.press(*first.btn);
         ASSERT_EQ(first.audio.volume(), 0.0f);
         EXPECT_EQ(first.settings.size(), 0u) << "nothing of the switch is stored";
     }
@@ -117,41 +114,41 @@ namespace {
 // One switch for all sound: off silences the effects with the music, on brings both back.
 TEST(SoundManager, TheButtonSilencesTheEffectsWithTheMusic) {
     SoundScene s;
-    register_sound_effects(s.scene.sounds());
+    register_sound_effects(s.services.sounds());
     s.runner.frame(1.0f / 60);
-    play_sfx(s.scene, Sfx::Hit);
-    EXPECT_EQ(s.scene.sounds().starts(static_cast<int>(Sfx::Hit)), 1u);
-    s.scene.press(*s.btn);
-    EXPECT_TRUE(s.scene.sounds().muted());
+    play_sfx(s.services, Sfx::Hit);
+    EXPECT_EQ(s.services.sounds().starts(static_cast<int>(Sfx::Hit)), 1u);
+    s.press(*s.btn);
+    EXPECT_TRUE(s.services.sounds().muted());
     EXPECT_EQ(s.sound->musicplayer->volume(), 0.0f);
     for (int i = 0; i < 10; ++i) {
         s.runner.frame(1.0f / 60);
-        play_sfx(s.scene, Sfx::Hit);
+        play_sfx(s.services, Sfx::Hit);
     }
-    EXPECT_EQ(s.scene.sounds().starts(static_cast<int>(Sfx::Hit)), 1u) << "no effect while off";
-    s.scene.press(*s.btn);
-    EXPECT_FALSE(s.scene.sounds().muted());
-    play_sfx(s.scene, Sfx::Hit);
-    EXPECT_EQ(s.scene.sounds().starts(static_cast<int>(Sfx::Hit)), 2u);
+    EXPECT_EQ(s.services.sounds().starts(static_cast<int>(Sfx::Hit)), 1u) << "no effect while off";
+    s.press(*s.btn);
+    EXPECT_FALSE(s.services.sounds().muted());
+    play_sfx(s.services, Sfx::Hit);
+    EXPECT_EQ(s.services.sounds().starts(static_cast<int>(Sfx::Hit)), 2u);
 }
 
 // Every effect has its clip among the generated assets, and the names are what scripts use.
 TEST(SoundEffects, EveryEffectIsRegisteredInOrderWithItsClip) {
     MemorySettings settings;
-    Scene scene{settings};
-    register_sound_effects(scene.sounds());
-    ASSERT_EQ(scene.sounds().size(), static_cast<int>(Sfx::Count));
+    SceneServices services{settings};
+    register_sound_effects(services.sounds());
+    ASSERT_EQ(services.sounds().size(), static_cast<int>(Sfx::Count));
     for (int i = 0; i < static_cast<int>(Sfx::Count); ++i) {
-        EXPECT_EQ(scene.sounds().name(i), sfx_names[static_cast<std::size_t>(i)]);
-        const auto clip = std::filesystem::path(NR_ASSETS_DIR) / "Sound" / "sfx" / (scene.sounds().name(i) + ".wav");
+        EXPECT_EQ(services.sounds().name(i), sfx_names[static_cast<std::size_t>(i)]);
+        const auto clip = std::filesystem::path(NR_ASSETS_DIR) / "Sound" / "sfx" / (services.sounds().name(i) + ".wav");
         EXPECT_TRUE(std::filesystem::exists(clip)) << clip;
         EXPECT_GT(std::filesystem::file_size(clip), 1000u) << clip;
     }
-    register_sound_effects(scene.sounds());
-    EXPECT_EQ(scene.sounds().size(), static_cast<int>(Sfx::Count)) << "registering again changes nothing";
+    register_sound_effects(services.sounds());
+    EXPECT_EQ(services.sounds().size(), static_cast<int>(Sfx::Count)) << "registering again changes nothing";
     // A board that already numbered another effect first cannot take them in order.
     MemorySettings other_settings;
-    Scene other{other_settings};
+    SceneServices other{other_settings};
     other.sounds().add("intro", "Sound/intro.wav");
     EXPECT_THROW(register_sound_effects(other.sounds()), std::logic_error);
 }

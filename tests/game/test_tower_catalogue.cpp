@@ -37,7 +37,7 @@ void expect_catalogue(const MatchScene& m, const Entry (&want)[11]) {
 // Tower templates the scene would give; the catalogue only refers to them.
 void give_templates(MatchScene& m) {
     for (std::size_t i = 0; i < 11; ++i) {
-        nr::SceneObject& t = m.scene.create("Tower" + std::to_string(i));
+        nr::SceneObject& t = m.create("Tower" + std::to_string(i));
         t.set_active(false);
         m.im->tower_templates[i] = &t;
     }

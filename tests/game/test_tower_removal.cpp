@@ -73,7 +73,7 @@ struct Fight {
     // Active objects named `name` (beams, strikes) anywhere in the scene.
     int out_named(const char* name) const {
         int n = 0;
-        m.scene.walk([&](const SceneObject& o) {
+        m.walk([&](const SceneObject& o) {
             if (o.name() == name && o.active_in_hierarchy() && o.parent() != m.pool_object) ++n;
             return true;
         });
@@ -93,7 +93,7 @@ TEST(TowerRemoval, SellingATowerSendsItsShotsInFlightBackFirst) {
     for (int kind : {wood, snow, fire}) {
         Fight f;
         // Shots that do not end on contact, so several are out when the tower goes.
-        f.m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, kind != wood);
+        f.m.services.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, kind != wood);
         SceneObject* tower = f.m.build(kind, open_place);
         f.m.still_monster(49, f.at(open_place, 100));
         f.m.still_monster(49, f.at(open_place, -100));
@@ -138,7 +138,7 @@ TEST(TowerRemoval, ASoldTowerFiresOrLaysNothingInTheRestOfItsFrame) {
         // the same run again (same seed) sells the tower just before that frame.
         auto run = [&](int sell_before) {
             Fight f(5);
-            f.m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
+            f.m.services.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
             SceneObject* tower = f.m.build(r.kind, open_place);
             f.m.still_monster(49, f.at(open_place));
             int puts = 0;
@@ -171,7 +171,7 @@ TEST(TowerRemoval, ASoldTowerFiresOrLaysNothingInTheRestOfItsFrame) {
 
 TEST(TowerRemoval, ARestoreSendsEveryShotBeamAndStrikeBackBeforeItClearsThePlaces) {
     Fight f;
-    f.m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
+    f.m.services.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
     f.m.build(wood, 0);
     f.m.build(snow, 1);
     f.m.build(fire, open_place);
@@ -196,7 +196,7 @@ TEST(TowerRemoval, ARestoreSendsEveryShotBeamAndStrikeBackBeforeItClearsThePlace
 
 TEST(TowerRemoval, ReturnTowerShotsLeavesTheTowerStandingAndEmpty) {
     Fight f;
-    f.m.scene.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
+    f.m.services.physics().set_layers_meet(nr::trigger_layer::monster, nr::trigger_layer::shot, false);
     SceneObject* tower = f.m.build(wood, open_place);
     f.m.still_monster(49, f.at(open_place));
     f.m.frames(60, 0.02f);

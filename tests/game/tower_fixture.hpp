@@ -133,7 +133,7 @@ struct TowerScene : MatchScene {
         std::set<const SceneObject*> templates(shot_templates.begin(), shot_templates.end());
         templates.insert(beam_template);
         templates.insert(strike_template);
-        scene.walk([&](const SceneObject& o) {
+        walk([&](const SceneObject& o) {
             if (templates.count(&o)) return false;
             for (std::string_view k : keys::shot_names)
                 if (o.name() == k) out.push_back(&o);
@@ -163,7 +163,7 @@ private:
         price_text = im->place_Price_Text;
         ring = im->range_ring;
         cancel = im->Cancel;
-        open_look = scene.resources().load_picture("Image/Place/Open");
+        open_look = services.resources().load_picture("Image/Place/Open");
     }
 };
 

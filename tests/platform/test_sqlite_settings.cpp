@@ -596,6 +596,96 @@ TEST(SqliteSettings, FailedFlushKeepsWritesAndRetriesOnceASecond) {
     EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = ?1", "speed"), "4.0");
 }
 
+// Frames that follow each other faster than a millisecond share one commit; a frame at a
+// player's pace, flush(), flush_final() and closing commit at once.
+TEST(SqliteSettings, FastFramesShareACommitPlayedFramesDoNot) {
+    TempDir tmp;
+    auto stored = [&](const char* key) { return RawDb(tmp.db()).text("SELECT value FROM settings WHERE key = ?1", key); };
+    {
+        nr::SqliteSettings s(tmp.str());
+        double now = 50.0;
+        s.set_clock([&now] { return now; });
+        s.set_int("money", 1);
+        EXPECT_TRUE(s.flush_frame()) << "the first frame's writes commit at once";
+        EXPECT_EQ(s.commits(), 1);
+        EXPECT_EQ(stored("money"), "1");
+
+        // A bot's frames, 5 us apart: the writes wait, the file still holds the committed value.
+        for (int frame = 2; frame <= 100; ++frame) {
+            now += 5e-6;
+            s.set_int("money", frame);
+            s.set_int("life", 100 - frame);
+            EXPECT_FALSE(s.flush_frame());
+        }
+        EXPECT_EQ(s.commits(), 1);
+        EXPECT_EQ(s.unsaved(), 2u);
+        EXPECT_EQ(s.get_int("money"), 100) << "the game reads its own writes";
+        EXPECT_EQ(stored("money"), "1");
+        EXPECT_EQ(stored("life"), std::nullopt);
+
+        // The first frame a millisecond after the last commit writes everything the frames kept.
+        now = 50.0 + 0.99 * nr::SqliteSettings::kGroupSeconds;
+        EXPECT_FALSE(s.flush_frame());
+        now = 50.0 + 1.01 * nr::SqliteSettings::kGroupSeconds;
+        s.set_int("money", 101);
+        EXPECT_TRUE(s.flush_frame());
+        EXPECT_EQ(s.commits(), 2);
+        EXPECT_EQ(stored("money"), "101");
+        EXPECT_EQ(stored("life"), "0");
+
+        // Frames at 60 a second: every one commits.
+        for (int frame = 0; frame < 5; ++frame) {
+            now += 1.0 / 60.0;
+            s.set_int("money", 200 + frame);
+            EXPECT_TRUE(s.flush_frame());
+            EXPECT_EQ(stored("money"), std::to_string(200 + frame));
+        }
+        EXPECT_EQ(s.commits(), 7);
+        // A frame without changes costs no commit, and an unchanged value is no change.
+        now += 1.0;
+        s.set_int("money", 204);
+        EXPECT_TRUE(s.flush_frame());
+        EXPECT_EQ(s.commits(), 7);
+
+        // flush() never waits for the next frame.
+        s.set_int("money", 300);
+        EXPECT_TRUE(s.flush_frame());
+        s.set_int("money", 301);
+        EXPECT_FALSE(s.flush_frame());
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(stored("money"), "301");
+        // Nor does the last flush, nor closing the store.
+        s.set_int("money", 302);
+        EXPECT_FALSE(s.flush_frame());
+        EXPECT_TRUE(s.flush_final());
+        EXPECT_EQ(stored("money"), "302");
+        s.set_int("money", 303);
+        EXPECT_FALSE(s.flush_frame());
+    }
+    EXPECT_EQ(stored("money"), "303");
+}
+
+// While commits fail, a frame tries again once a second, as flush() does, not once a millisecond.
+TEST(SqliteSettings, FailingFramesRetryOnceASecond) {
+    TempDir tmp;
+    nr::SqliteSettings s(tmp.str());
+    double now = 10.0;
+    s.set_clock([&now] { return now; });
+    RawDb other(tmp.db());
+    other.exec("BEGIN IMMEDIATE");
+    s.set_int("life", 7);
+    StderrCapture capture;
+    EXPECT_FALSE(s.flush_frame());
+    other.exec("COMMIT");
+    now += 0.5;
+    EXPECT_FALSE(s.flush_frame()) << "half a second after a failed try";
+    EXPECT_EQ(s.commits(), 0);
+    now += 0.5;
+    EXPECT_TRUE(s.flush_frame());
+    EXPECT_EQ(s.commits(), 1);
+    EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = ?1", "life"), "7");
+}
+
 TEST(SqliteSettings, FinalFlushTriesAtOnceWhateverTheLastTry) {
     TempDir tmp;
     nr::SqliteSettings s(tmp.str());
