@@ -30,6 +30,8 @@ SceneObject& need(const Scene& scene, std::string_view path) {
     throw WiringError("scene wiring: missing object " + std::string(path));
 }
 
+SceneObject* find_in(const Scene& scene, std::string_view path) { return scene.find(path); }
+
 SceneObject& need(ObjectRef ref, std::string_view field) {
     if (SceneObject* o = ref.get()) return *o;
     throw WiringError("scene wiring: " + std::string(field) + " is not wired");

@@ -22,6 +22,9 @@ public:
 SceneObject& need(const SceneObject& parent, std::string_view path);
 /// The object at `path` from the scene's roots ("Canvas/Menu"); throws WiringError when missing.
 SceneObject& need(const Scene& scene, std::string_view path);
+/// The object at `path` from the scene's roots, or null: for a lookup during play where a
+/// missing object is a state that happens (a screen not built in this scene), not a wiring fault.
+SceneObject* find_in(const Scene& scene, std::string_view path);
 /// The object behind a field that must be wired by now; `field` names it in the error
 /// ("Ingame_Manager::Tower_Image").
 SceneObject& need(ObjectRef ref, std::string_view field);

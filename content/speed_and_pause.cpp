@@ -1,9 +1,11 @@
 #include "content/speed_and_pause.hpp"
 
+#include "content/need.hpp"
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
@@ -62,7 +64,7 @@ void SpeedAndPause::apply() {
 }
 
 std::optional<Vec2> pause_key_target(const Scene& scene) {
-    const SceneObject* b = scene.find(pause_button_path);
+    const SceneObject* b = find_in(scene, pause_button_path);
     if (!b || !b->active_in_hierarchy()) return std::nullopt;
     const Vec3 p = b->scene_position();
     return Vec2{p.x, p.y};

@@ -20,7 +20,7 @@
 #include "platform/image.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int frame_limit = 60 * 60 * 60;
 
 // One match played by the bot on a fresh store.
 struct BotMatch {
-    BotMatch(unsigned seed, int map, int waves, int max_kind) : scene(settings, seed), runner(scene) {
+    BotMatch(unsigned seed, int map, int waves, int max_kind) : scene(settings, seed), runner(scene.runner) {
         build_main_scene(scene, Assets{assets_dir});
         bot = make_autoplay_bot(scene, map, waves, out, max_kind);
     }
@@ -60,8 +60,8 @@ struct BotMatch {
     int level() const { return im().Current_Level; }
 
     MemorySettings settings;
-    Scene scene;
-    Runner runner;
+    test::SceneHolder scene;
+    Runner& runner;
     std::ostringstream out;
     std::unique_ptr<AutoplayBot> bot;
 };
@@ -246,8 +246,8 @@ TEST(AutoplayBot, CheapestFirstFillsThePlacesWithTheCheapestKind) {
     std::map<BotStrategy, std::vector<std::string>> built, all;
     for (BotStrategy strategy : {BotStrategy::CheapestFirst, BotStrategy::BestValue}) {
         MemorySettings settings;
-        Scene scene(settings, 4);
-        Runner runner(scene);
+        test::SceneHolder scene(settings, 4);
+        Runner& runner = scene.runner;
         build_main_scene(scene, Assets{assets_dir});
         std::ostringstream out;
         auto bot = make_autoplay_bot(scene, 0, 25, out, AutoplayBot::all_kinds, strategy);
@@ -286,7 +286,7 @@ TEST(AutoplayBot, ChoosingAnotherMapTakesTheSavedMatchWithIt) {
         settings.set_int(keys::current_level, 7);
         settings.set_int(keys::unrock_count, 1);
         settings.set_int(stone_on_4, 4);
-        Scene scene(settings, 1);
+        test::SceneHolder scene(settings, 1);
         build_main_scene(scene, Assets{assets_dir});
         std::ostringstream out;
         auto bot = make_autoplay_bot(scene, chosen, 1, out, 2);

@@ -17,7 +17,6 @@
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
 #include "whole_scene.hpp"
 
 namespace {
@@ -44,7 +43,7 @@ TEST_F(FightEffects, KillsPopCoinsAndBurstsAndTheWaveMakesNoObject) {
     EXPECT_EQ(im->fight_effects, fx);
     press("Easy0_Tower/#1");
     press("Tower_UI/Wood Tower");
-    const std::size_t objects = scene.object_count();
+    const std::size_t objects = object_count();
     press("Start_Btn");
     int most_numbers = 0, most_coins = 0, most_bursts = 0;
     for (int i = 0; i < 60 * 12; ++i) {
@@ -57,7 +56,7 @@ TEST_F(FightEffects, KillsPopCoinsAndBurstsAndTheWaveMakesNoObject) {
     EXPECT_GT(most_numbers, 0) << "hits float their damage up";
     EXPECT_GT(most_coins, 0) << "kills pop their coins";
     EXPECT_GT(most_bursts, 0) << "deaths leave a burst";
-    EXPECT_EQ(scene.object_count(), objects) << "every effect comes from a pool";
+    EXPECT_EQ(object_count(), objects) << "every effect comes from a pool";
     frames(120);
     if (im->Monster_List.empty()) {
         EXPECT_EQ(fx->coins_shown(), 0) << "the pops go away";
@@ -78,7 +77,7 @@ TEST_F(FightEffects, ManyHitsAtOnceMakeOneNumberAndTheFlashFades) {
     EXPECT_EQ(look.color, rest) << "and the flash goes";
     EXPECT_EQ(fx->numbers_shown(), 1) << "twenty hits at once are one number";
     const Label* shown = nullptr;
-    for (SceneObject* o : scene.find_all_by_suffix("Fight_Effects/Damage_Number"))
+    for (SceneObject* o : find_all_by_suffix("Fight_Effects/Damage_Number"))
         if (o->active_self()) shown = o->get_component<Label>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text, "60");
@@ -129,20 +128,20 @@ TEST_F(FightEffects, HoldingAKindShowsItsRangeOnThePlace) {
     SceneObject& wood = one("Tower_UI/Wood Tower");
     SceneObject& ring = one("Ingame/Build_Range_Ring");
     const Vec3 at = wood.scene_position();
-    scene.input().edges = {{true, {at.x, at.y}}};
-    scene.input().pointer = {at.x, at.y};
+    services.input().edges = {{true, {at.x, at.y}}};
+    services.input().pointer = {at.x, at.y};
     frames(1);
     ASSERT_TRUE(ring.active_in_hierarchy());
     EXPECT_EQ(ring.scene_position(), place.scene_position());
     EXPECT_FLOAT_EQ(ring.get_component<RangeRing>()->radius(), 260.0f);
     EXPECT_EQ(place.child_count(), 0) << "nothing built yet";
     // Slid off: no ring.
-    scene.input().pointer = {at.x, at.y + 400.0f};
+    services.input().pointer = {at.x, at.y + 400.0f};
     frames(1);
     EXPECT_FALSE(ring.active_in_hierarchy());
-    scene.input().pointer = {at.x, at.y};
+    services.input().pointer = {at.x, at.y};
     frames(1);
-    scene.input().edges = {{false, {at.x, at.y}}};
+    services.input().edges = {{false, {at.x, at.y}}};
     frames(1);
     EXPECT_EQ(place.child_count(), 1) << "lifted over the button: built";
     EXPECT_FALSE(ring.active_in_hierarchy());

@@ -39,9 +39,9 @@
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
 #include "platform/slider.hpp"
 #include "platform/trigger.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -72,8 +72,8 @@ protected:
     Game_Manager& gm() { return *one("Game_Manager").get_component<Game_Manager>(); }
 
     MemorySettings settings;
-    Scene scene{settings, 7};
-    Runner runner{scene};
+    test::SceneHolder scene{settings, 7};
+    Runner& runner = scene.runner;
 };
 
 const std::vector<std::string> contract_names{
@@ -181,7 +181,7 @@ TEST_F(MainScene, ControllerComponentAndLabelFieldsPointIntoTheScene) {
     EXPECT_EQ(&m.range_ring->object(), &one("Ingame/Range_Ring"));
     EXPECT_EQ(m.range_ring->panel, m.Tower_Information_UI);
 
-    Resources& res = scene.resources();
+    Resources& res = scene.services.resources();
     EXPECT_EQ(m.Auto_ON, res.load_picture("Image/UI/Auto_ON"));
     EXPECT_EQ(m.Auto_OFF, res.load_picture("Image/UI/Auto_OFF"));
     EXPECT_EQ(m.Rock_Image, res.load_picture("Image/Place/Rock"));
@@ -249,7 +249,7 @@ TEST_F(MainScene, StatButtonsShowTheirKind) {
     press("Tower_Stat_Parents/Stone Tower");
     EXPECT_EQ(one("Stat_Name_Text").get_component<Label>()->text, "Stone Tower");
     EXPECT_EQ(one("Stat_Tower_Image").get_component<Image>()->picture,
-              scene.resources().load_picture("Image/Tower/Stone"));
+              scene.services.resources().load_picture("Image/Tower/Stone"));
 }
 
 TEST_F(MainScene, LanguageGetsTheSixLabelsInTextOrder) {
@@ -294,8 +294,8 @@ TEST_F(MainScene, NineMapsFollowTheirFiles) {
     const std::vector<ObjectRef>& places = m.Tower_Place_Parents_List;
     const std::vector<std::string> listed = read_map_list(assets_dir / "maps");
     ASSERT_EQ(roads.size(), 9u);
-    Picture rock = scene.resources().load_picture("Image/Place/Rock");
-    Picture cancel = scene.resources().load_picture("Image/Place/Cancel");
+    Picture rock = scene.services.resources().load_picture("Image/Place/Rock");
+    Picture cancel = scene.services.resources().load_picture("Image/Place/Cancel");
     for (std::size_t i = 0; i < 9; ++i) {
         const MapData data = load_map_file(assets_dir / "maps" / listed[i]);
         SCOPED_TRACE(data.name);
@@ -358,7 +358,7 @@ TEST_F(MainScene, NineMapsFollowTheirFiles) {
 }
 
 TEST_F(MainScene, OnlyMonstersMeetAndTheyMeetWhatHurtsThem) {
-    PhysicsWorld& w = scene.physics();
+    PhysicsWorld& w = scene.services.physics();
     const std::set<LayerBits> hurts{trigger_layer::tower_range, trigger_layer::shot, trigger_layer::road_end, trigger_layer::beam, trigger_layer::strike};
     for (int a = 0; a < max_trigger_layers; ++a)
         for (int b = 0; b < max_trigger_layers; ++b) {
@@ -385,8 +385,8 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
     EXPECT_NE(monster.find("HP")->get_component<Slider>(), nullptr);
     EXPECT_GT(monster.find("HP")->local_position().y, 0.0f) << "the bar sits above the monster";
     Monster& mc = *monster.get_component<Monster>();
-    EXPECT_EQ(mc.Money_Image, scene.resources().load_picture("Image/Monster/Money"));
-    EXPECT_EQ(mc.DeMoney_Image, scene.resources().load_picture("Image/Monster/DeMoney"));
+    EXPECT_EQ(mc.Money_Image, scene.services.resources().load_picture("Image/Monster/Money"));
+    EXPECT_EQ(mc.DeMoney_Image, scene.services.resources().load_picture("Image/Monster/DeMoney"));
 
     struct ShotCase {
         const char* name;
@@ -511,8 +511,8 @@ TEST_F(MainScene, TheBackKeyAndTheBackButtonsStepBackAlike) {
     for (Way way : {Way::Key, Way::Button}) {
         SCOPED_TRACE(way == Way::Key ? "back key" : "buttons");
         MemorySettings store;
-        Scene sc(store, 7);
-        Runner r(sc);
+        test::SceneHolder sc(store, 7);
+        Runner& r = sc.runner;
         build_main_scene(sc, Assets{assets_dir});
         auto find = [&sc](const std::string& suffix) -> SceneObject& {
             auto found = sc.find_all_by_suffix(suffix);
@@ -521,7 +521,7 @@ TEST_F(MainScene, TheBackKeyAndTheBackButtonsStepBackAlike) {
         };
         auto back = [&](const char* button) {
             if (way == Way::Key)
-                sc.input().back_pressed = true;
+                sc.services.input().back_pressed = true;
             else
                 ASSERT_TRUE(sc.press(find(button))) << button;
             r.frame(frame_time);
@@ -607,7 +607,7 @@ TEST_F(MainScene, AToweredPressShowsItsPictureInThePanels) {
     ASSERT_TRUE(scene.press(*open));
     press("Tower_UI/Stone Tower");
     frames(1);
-    Picture stone = scene.resources().load_picture("Image/Tower/Stone");
+    Picture stone = scene.services.resources().load_picture("Image/Tower/Stone");
     EXPECT_EQ(one("Tower_Image").get_component<Image>()->picture, stone);
     press("Sell_Btn");
     EXPECT_EQ(im().Sell_Tower_Image->picture, stone);
@@ -674,7 +674,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string build_error() {
         MemorySettings settings;
-        Scene scene(settings);
+        test::SceneHolder scene(settings, 1);
         try {
             build_main_scene(scene, Assets{dir});
         } catch (const MapFileError& e) {
@@ -724,7 +724,7 @@ TEST_F(BrokenMaps, ATextMissingFromTheTablesStopsTheBuild) {
             std::ofstream(file) << doc.dump(2);
         }
         MemorySettings settings;
-        Scene scene(settings);
+        test::SceneHolder scene(settings, 1);
         try {
             build_main_scene(scene, Assets{dir});
             ADD_FAILURE() << "the build must stop without " << c.key;
@@ -745,8 +745,8 @@ TEST_F(BrokenMaps, APlaceWithoutAPositionStopsTheBuild) {
 TEST(TwoMainScenes, PlayInOneProcessWithoutSharingState) {
     struct Game {
         MemorySettings settings;
-        Scene scene{settings, 3};
-        Runner runner{scene};
+        test::SceneHolder scene{settings, 3};
+        Runner& runner = scene.runner;
         Game() { build_main_scene(scene, Assets{assets_dir}); }
         SceneObject& one(const std::string& suffix) {
             auto found = scene.find_all_by_suffix(suffix);
@@ -785,12 +785,12 @@ TEST(TwoMainScenes, PlayInOneProcessWithoutSharingState) {
     EXPECT_EQ(b.one("Easy0_Tower/#2").child_count(), 0);
     EXPECT_EQ(a.one("Easy0_Tower/#2").child_count(), 1);
     // Each tower, monster and shot works for the match of its own scene.
-    for (ObjectRef r : ima.Monster_List) EXPECT_EQ(&r.get()->scene(), &a.scene);
+    for (ObjectRef r : ima.Monster_List) EXPECT_EQ(&r.get()->scene(), &a.scene.scene);
     EXPECT_EQ(b.one("Current_Monster_Text").active_in_hierarchy(), false);
 
     // The back key in b leaves its match screen; a's wave keeps it on the match screen.
-    a.scene.input().back_pressed = true;
-    b.scene.input().back_pressed = true;
+    a.scene.services.input().back_pressed = true;
+    b.scene.services.input().back_pressed = true;
     a.frames(1);
     b.frames(1);
     EXPECT_TRUE(a.one("Ingame").active_self());
@@ -800,11 +800,11 @@ TEST(TwoMainScenes, PlayInOneProcessWithoutSharingState) {
 
 TEST(Wiring, AMissingPartIsAStartUpErrorThatNamesItsPath) {
     MemorySettings settings;
-    Scene scene(settings);
+    test::SceneHolder scene(settings, 1);
     build_main_scene(scene, Assets{assets_dir});
     // The controllers are found by their objects; a scene without them is named as such.
     EXPECT_NO_THROW(main_scene_controllers(scene));
-    Scene empty(settings);
+    test::SceneHolder empty(settings, 1);
     try {
         main_scene_controllers(empty);
         ADD_FAILURE() << "no error for a scene without controllers";

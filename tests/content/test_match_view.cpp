@@ -17,7 +17,6 @@
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
 #include "whole_scene.hpp"
 
 namespace {
@@ -127,7 +126,7 @@ TEST_F(MatchView, LeavingTheMatchLiftsThePause) {
     start_match();
     press("Pause_Btn");
     ASSERT_TRUE(runner.paused());
-    scene.input().back_pressed = true;  // the back key still works while paused
+    services.input().back_pressed = true;  // the back key still works while paused
     frames(2);
     EXPECT_TRUE(one("Canvas/Menu").active_self());
     EXPECT_FALSE(runner.paused()) << "the menu is never frozen";
@@ -136,16 +135,15 @@ TEST_F(MatchView, LeavingTheMatchLiftsThePause) {
     press("Load_Btn");
     auto at = pause_key_target(scene);
     ASSERT_TRUE(at.has_value());
-    EXPECT_EQ(scene.hit_test(*at), &one("Pause_Btn")) << "the key presses where the button is";
+    EXPECT_EQ(hit_test(*at), &one("Pause_Btn")) << "the key presses where the button is";
 }
 
 // Fast frames are whole frames: a wave at x4 ends in the same state as at x1 over the same
 // game time, seed for seed.
 TEST(MatchSpeed, AWaveAtFourTimesPlaysLikeOneAtOnce) {
     auto play = [](bool fast) {
-        MemorySettings s;
-        Scene sc{s, 42};
-        Runner r{sc};
+        test::SceneHolder sc{42};
+        Runner& r = sc.runner;
         build_main_scene(sc, Assets{NR_ASSETS_DIR}, &r);
         auto press = [&](const char* suffix) {
             auto found = sc.find_all_by_suffix(suffix);
@@ -168,7 +166,7 @@ TEST(MatchSpeed, AWaveAtFourTimesPlaysLikeOneAtOnce) {
         press("Start_Btn");
         for (int i = 0; i < (fast ? 600 : 2400); ++i) r.frame(frame_time);
         Ingame_Manager* im = &main_scene_controllers(sc).ingame_manager;
-        return std::tuple{im->Money, im->Life, im->Current_Level, sc.time()};
+        return std::tuple{im->Money, im->Life, im->Current_Level, sc.services.time()};
     };
     const auto slow = play(false);
     const auto fast = play(true);
@@ -195,7 +193,7 @@ TEST_F(MatchView, MoneyKeepsToOneLineHoweverLong) {
 // Every button of every screen, dialog and template is a comfortable touch.
 TEST_F(MatchView, EveryButtonIsAtLeast110CanvasUnitsASide) {
     int buttons = 0;
-    scene.walk([&](SceneObject& o) {
+    walk([&](SceneObject& o) {
         if (o.get_component<Button>()) {
             ++buttons;
             EXPECT_GE(o.size().x, 110.0f) << o.full_path();
@@ -230,13 +228,13 @@ TEST_P(ModalHold, TheDialogHoldsTheMatchStill) {
     frames(1);
     const Vec3 at = walker->scene_position();
     const int sent = im->monster_Count;
-    const double time = scene.time();
+    const double time = services.time();
     frames(240);
     EXPECT_TRUE(runner.paused());
     EXPECT_FALSE(one("Paused_Banner").active_in_hierarchy()) << "not the player's pause";
     EXPECT_EQ(walker->scene_position(), at);
     EXPECT_EQ(im->monster_Count, sent);
-    EXPECT_EQ(scene.time(), time) << "game time stands still";
+    EXPECT_EQ(services.time(), time) << "game time stands still";
     one(dialog).set_active(false);
     frames(2);
     EXPECT_FALSE(runner.paused());
@@ -258,10 +256,10 @@ TEST_F(MatchView, TheDefeatDialogLetsTheRoadWalkOn) {
     one("Dialogs/Fail_Game_UI").set_active(true);
     frames(1);
     const Vec3 at = walker->scene_position();
-    const double time = scene.time();
+    const double time = services.time();
     frames(60);
     EXPECT_FALSE(runner.paused());
-    EXPECT_GT(scene.time(), time) << "game time runs on";
+    EXPECT_GT(services.time(), time) << "game time runs on";
     EXPECT_NE(walker->scene_position(), at) << "the monster walks on behind the dialog";
 }
 
@@ -319,7 +317,7 @@ TEST_F(MatchView, KindsBeyondTheMoneyAreDimmedAndARefusalShakesThePrice) {
         << "a locked kind keeps its own look";
 
     const Vec3 home = stone_price.object().local_position();
-    ASSERT_TRUE(scene.press(stone));
+    ASSERT_TRUE(SceneHolder::press(stone));
     bool moved = false;
     for (int i = 0; i < 12; ++i) {
         frames(1);

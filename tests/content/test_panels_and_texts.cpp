@@ -14,7 +14,6 @@
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
 #include "platform/translation_check.hpp"
 #include "whole_scene.hpp"
 
@@ -94,7 +93,7 @@ TEST_F(Panels, TheBuyingPanelSaysWhetherThePlaceIsForSale) {
     for (SceneObject* p : one("Ingame/Easy0_Tower").children())
         if (p->name() == "X") x = p;
     ASSERT_NE(x, nullptr);
-    ASSERT_TRUE(scene.press(*x));
+    ASSERT_TRUE(SceneHolder::press(*x));
     frames(1);
     EXPECT_EQ(text("UnRock_UI/Title"), "This place is not for sale");
     EXPECT_EQ(text("UnRock_UI/Hint"), "An X place can never be bought.");
@@ -130,7 +129,7 @@ TEST_F(PanelsOfAPlayer, TheStatScreenCountsUpgradesSaysTheNextAndMarksTheKind) {
 }
 
 TEST_F(Panels, LoadGameStepsBackWithoutASavedMatch) {
-    const Picture main_plate = scene.resources().load_picture("Image/UI/Button");
+    const Picture main_plate = services.resources().load_picture("Image/UI/Button");
     Image& load = *one("Menu/Load_Btn").get_component<Image>();
     Image& fresh = *one("Menu/New_Game_Btn").get_component<Image>();
     EXPECT_NE(load.picture, main_plate);
@@ -161,13 +160,13 @@ TEST_F(Panels, ThePauseBannerNamesTheKeyOnlyAfterAKeyboard) {
     press("Pause_Btn");
     EXPECT_EQ(text("Paused_Banner/Hint"), "Press \xE2\x96\xB6 to play on");
     press("Pause_Btn");
-    scene.input().keyboard_used = true;
+    services.input().keyboard_used = true;
     press("Pause_Btn");
     EXPECT_EQ(text("Paused_Banner/Hint"), "Press P or \xE2\x96\xB6 to play on");
 }
 
 TEST_F(Panels, TheLanguageButtonTurnsEveryLabelShown) {
-    ASSERT_EQ(scene.texts().language(), "en");
+    ASSERT_EQ(services.texts().language(), "en");
     EXPECT_EQ(text("Load_Btn/Text"), "LOAD GAME");
     press("Language_Btn");
     EXPECT_EQ(text("Load_Btn/Text"), "이어 하기");
@@ -192,7 +191,7 @@ TEST_F(Panels, TheFirstMatchShowsAPlaceThenAKindThenStartAndNeverAgain) {
     const SceneObject* place = guide_target();
     EXPECT_EQ(place->parent()->name(), "Easy0_Tower");
     EXPECT_EQ(place->name(), "") << "an open place, ready to build on";
-    ASSERT_TRUE(scene.press(const_cast<SceneObject&>(*place)));
+    ASSERT_TRUE(SceneHolder::press(const_cast<SceneObject&>(*place)));
     frames(1);
     ASSERT_NE(guide_target(), nullptr);
     EXPECT_EQ(guide_target()->name(), "Wood Tower") << "the kind the player can afford";
@@ -210,15 +209,13 @@ TEST_F(Panels, TheFirstMatchShowsAPlaceThenAKindThenStartAndNeverAgain) {
 
 TEST(FirstGameGuide, AStoredValueOtherThanZeroShowsNoGuide) {
     for (int stored : {1, 7, -3}) {
-        MemorySettings settings;
-        settings.set_int("guide_done", stored);
-        Scene scene{settings};
-        Runner runner{scene};
+        test::SceneHolder scene;
+        scene.settings.set_int("guide_done", stored);
         build_main_scene(scene, Assets{NR_ASSETS_DIR});
-        runner.frame(1.0f / 60.0f);
+        scene.runner.frame(1.0f / 60.0f);
         ASSERT_TRUE(scene.press(*scene.find_all_by_suffix("New_Game_Btn").front()));
         ASSERT_TRUE(scene.press(*scene.find_all_by_suffix("Game_Start_Btn").front()));
-        for (int i = 0; i < 3; ++i) runner.frame(1.0f / 60.0f);
+        for (int i = 0; i < 3; ++i) scene.runner.frame(1.0f / 60.0f);
         EXPECT_EQ(scene.find_all_by_suffix("First_Game_Guide").front()->get_component<FirstGameGuide>()->target(),
                   nullptr)
             << stored;

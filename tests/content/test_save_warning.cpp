@@ -12,7 +12,7 @@
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ public:
     std::string problem;
 };
 
-int highest_layer(const Scene& scene) {
+int highest_layer(const test::SceneHolder& scene) {
     int top = 0;
     scene.walk([&](const SceneObject& o) {
         if (const Image* image = o.get_component<Image>(); image && o.name() != "Save_Warning")
@@ -38,9 +38,9 @@ int highest_layer(const Scene& scene) {
 
 TEST(SaveWarning, ShownOverEveryScreenWhileSavingFails) {
     FlakyStore store;
-    Scene scene(store);
+    test::SceneHolder scene(store, 1);
     build_main_scene(scene, Assets{std::filesystem::path(NR_ASSETS_DIR)});
-    Runner runner(scene);
+    Runner& runner = scene.runner;
     auto found = scene.find_all_by_suffix("Canvas/Save_Warning");
     ASSERT_EQ(found.size(), 1u);
     SceneObject& notice = *found.front();

@@ -20,7 +20,7 @@
 #include "platform/image.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -30,15 +30,15 @@ const std::filesystem::path assets_dir{NR_ASSETS_DIR};
 
 struct ExtrasScene {
     MemorySettings settings;
-    Scene scene{settings, 11};
-    Runner runner{scene};
+    test::SceneHolder scene{settings, 11};
+    Runner& runner = scene.runner;
 
     explicit ExtrasScene(AdMode mode) {
         set_debug_log_echo(false);
         clear_debug_log();
         build_main_scene(scene, Assets{assets_dir});
         // The main scene builder may add the extras itself; then only the mode is the test's.
-        if (auto* net = dynamic_cast<SimulatedAdNetwork*>(scene.ads()))
+        if (auto* net = dynamic_cast<SimulatedAdNetwork*>(scene.services.ads()))
             net->mode = mode;
         else
             add_shell_extras(scene, mode);
@@ -75,12 +75,12 @@ TEST(ShellExtras, AdModeNames) {
 TEST(ShellExtras, SoundButtonSilencesTheMusicAndShowsItsState) {
     ExtrasScene s(AdMode::Ok);
     s.runner.frame(0.0f);
-    auto& audio = dynamic_cast<SilentAudio&>(s.scene.audio());
+    auto& audio = dynamic_cast<SilentAudio&>(s.scene.services.audio());
     EXPECT_EQ(audio.clip(), "Sound/bgm.wav");
     EXPECT_TRUE(audio.music_playing());
     Image& look = *s.one("Sound_Btn").get_component<Image>();
-    const Picture on = s.scene.resources().load_picture("Image/UI/Sound_ON");
-    const Picture off = s.scene.resources().load_picture("Image/UI/Sound_OFF");
+    const Picture on = s.scene.services.resources().load_picture("Image/UI/Sound_ON");
+    const Picture off = s.scene.services.resources().load_picture("Image/UI/Sound_OFF");
     EXPECT_EQ(look.picture, on);
     ASSERT_TRUE(s.press("Sound_Btn"));
     EXPECT_EQ(look.picture, off);
@@ -117,7 +117,7 @@ TEST(ShellExtras, TheAdNetworkIsTheScenesServiceAndDrawnOverEverything) {
     SceneObject& ads = s.one("Canvas/Ads");
     auto* net = ads.get_component<SimulatedAdNetwork>();
     ASSERT_NE(net, nullptr);
-    EXPECT_EQ(s.scene.ads(), net);
+    EXPECT_EQ(s.scene.services.ads(), net);
     EXPECT_EQ(net->mode, AdMode::Slow);
     EXPECT_EQ(canvas.children().back(), &ads);
     s.runner.frame(0.0f);
@@ -155,7 +155,7 @@ TEST(ShellExtras, WithoutNetworkTheWatchButtonStillRetries) {
 
 TEST(ShellExtras, AMissingObjectIsNamed) {
     MemorySettings settings;
-    Scene scene{settings};
+    test::SceneHolder scene{settings, 1};
     try {
         add_shell_extras(scene);
         FAIL() << "expected an error";

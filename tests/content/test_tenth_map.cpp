@@ -18,7 +18,7 @@
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -63,7 +63,7 @@ private:
 
 // One run of the game on the temporary assets over a store that outlives it.
 struct Game {
-    explicit Game(Settings& settings, const fs::path& assets) : scene(settings, 3), runner(scene) {
+    explicit Game(Settings& settings, const fs::path& assets) : scene(settings, 3), runner(scene.runner) {
         build_main_scene(scene, Assets{assets});
         frames(2);
     }
@@ -83,8 +83,8 @@ struct Game {
     bool shown(const std::string& suffix) { return one(suffix).active_in_hierarchy(); }
     Ingame_Manager& im() { return *one("Ingame_Manager").get_component<Ingame_Manager>(); }
 
-    Scene scene;
-    Runner runner;
+    test::SceneHolder scene;
+    Runner& runner;
 };
 
 TEST(TenthMap, IsPlayedThroughTheMapButtonsAndResumed) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/memory_settings.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(UiKit, EveryMakerPutsTheSizeOnTheRectAndThePosOnThePlace) {
     for (const MakerCase& c : cases) {
         SCOPED_TRACE(c.maker);
         MemorySettings settings;
-        Scene scene(settings);
+        test::SceneHolder scene(settings, 1);
         SceneObject& root = scene.create("Root");
         SceneObject& o = c.make(root, size, pos);
         EXPECT_EQ(o.name(), "O");
@@ -86,7 +86,7 @@ TEST(UiKit, EveryMakerPutsTheSizeOnTheRectAndThePosOnThePlace) {
 // The makers that draw more than one rect derive the others from the same size and place.
 TEST(UiKit, ThePanelBackingAndTheButtonCaptionFollowTheirSize) {
     MemorySettings settings;
-    Scene scene(settings);
+    test::SceneHolder scene(settings, 1);
     SceneObject& root = scene.create("Root");
     make_panel(root, "Panel", Size{820.0f, 660.0f}, Pos{0.0f, 140.0f});
     const SceneObject* backing = root.find("Panel_Back");

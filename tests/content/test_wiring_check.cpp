@@ -19,7 +19,7 @@
 #include "game/units/monster.hpp"
 #include "game/units/object_pooling.hpp"
 #include "platform/memory_settings.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string wiring_error(const Scene& scene) {
 
 TEST(WiringCheck, TheGamesOwnSceneHasEverythingItsComponentsNeed) {
     nr::MemorySettings settings;
-    Scene scene(settings);
+    nr::test::SceneHolder scene(settings, 1);
     ASSERT_NO_THROW(nr::build_main_scene(scene, assets));
     EXPECT_EQ(wiring_error(scene), "");
 }
@@ -88,7 +88,7 @@ TEST(WiringCheck, OneMissingPieceIsNamed) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.piece);
         nr::MemorySettings settings;
-        Scene scene(settings);
+        nr::test::SceneHolder scene(settings, 1);
         nr::build_main_scene(scene, assets);
         r.take_away(scene);
         EXPECT_EQ(wiring_error(scene), r.error);
@@ -98,7 +98,7 @@ TEST(WiringCheck, OneMissingPieceIsNamed) {
 TEST(WiringCheck, TheBuildItselfStopsOnAMissingPiece) {
     // A map list that gives the match no map at all: the build cannot wire a road, and says so.
     nr::MemorySettings settings;
-    Scene scene(settings);
+    nr::test::SceneHolder scene(settings, 1);
     try {
         nr::build_main_scene(scene, assets, std::vector<nr::MapData>{});
         ADD_FAILURE() << "a scene without maps was built";

@@ -13,7 +13,7 @@
 #include "content/whole_scene.hpp"
 #include "extended_game_assets.hpp"
 #include "game/shell/game_manager.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void back_key() {
-        scene.input().back_pressed = true;
+        services.input().back_pressed = true;
         frames(1);
     }
     bool shown(const std::string& suffix) { return one(suffix).active_in_hierarchy(); }
@@ -70,12 +70,12 @@ TEST_F(ExtraScreen, OpensOverTheMenuAndClosesWithTheBackKeyOrItsBackButton) {
         EXPECT_TRUE(screens().at_root());
         // The step back to the menu is not the menu's own first back press: no exit notice yet.
         EXPECT_FALSE(shown("Exit_Back"));
-        EXPECT_FALSE(scene.quit_requested());
+        EXPECT_FALSE(services.quit_requested());
     }
     // Back on the menu the back key keeps its menu rules: the notice first.
     back_key();
     EXPECT_TRUE(shown("Exit_Back"));
-    EXPECT_FALSE(scene.quit_requested());
+    EXPECT_FALSE(services.quit_requested());
 }
 
 }  // namespace

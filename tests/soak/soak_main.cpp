@@ -31,7 +31,7 @@
 #include "game/units/object_pooling.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 #include "platform/trigger.hpp"
 
 namespace {
@@ -75,7 +75,7 @@ struct PoolIndex {
 };
 
 // Counts every monster and shot of the scene; returns the faults found, one a line.
-std::string census(Scene& scene) {
+std::string census(test::SceneHolder& scene) {
     std::ostringstream faults;
     Ingame_Manager* im = &main_scene_controllers(scene).ingame_manager;
     Object_Pooling* pools = im->OP_Parents;
@@ -174,8 +174,8 @@ std::string last_line(const std::string& text) {
 // Plays `waves` waves on `map`; returns 0, or 1 after naming the first fault.
 int soak_map(int map, int waves, std::uint32_t seed) {
     MemorySettings settings;
-    Scene scene(settings, seed);
-    Runner runner(scene);
+    test::SceneHolder scene(settings, seed);
+    Runner& runner = scene.runner;
     build_main_scene(scene, Assets{NR_ASSETS_DIR});
     int played = 0, games = 0, checks = 0;
     while (played < waves) {
@@ -183,15 +183,15 @@ int soak_map(int map, int waves, std::uint32_t seed) {
         auto bot = make_autoplay_bot(scene, map, waves - played, lines);
         ++games;
         int seen = 0;
-        const double game_start = scene.time();
-        double last_wave_time = scene.time();
+        const double game_start = scene.services.time();
+        double last_wave_time = scene.services.time();
         while (!bot->done()) {
             bot->before_frame();
             if (bot->done()) break;
             runner.frame(kFrame);
             if (bot->waves_finished() != seen) {
                 seen = bot->waves_finished();
-                last_wave_time = scene.time();
+                last_wave_time = scene.services.time();
                 ++checks;
                 if (std::string f = census(scene); !f.empty()) {
                     std::cerr << "soak: map " << map << ", game " << games << ", after wave " << played + seen
@@ -199,7 +199,7 @@ int soak_map(int map, int waves, std::uint32_t seed) {
                     return 1;
                 }
             }
-            if (scene.time() - last_wave_time > kStuckSeconds) {
+            if (scene.services.time() - last_wave_time > kStuckSeconds) {
                 std::cerr << "soak: map " << map << ", game " << games << ": no wave ended for " << kStuckSeconds
                           << " s of game time after wave " << played + seen << '\n';
                 return 1;
@@ -212,7 +212,7 @@ int soak_map(int map, int waves, std::uint32_t seed) {
         }
         played += bot->waves_finished();
         const std::string summary = last_line(lines.str());
-        std::cout << "map " << map << " game " << games << ": " << summary << " (" << scene.time() - game_start
+        std::cout << "map " << map << " game " << games << ": " << summary << " (" << scene.services.time() - game_start
                   << " s of game time)\n";
         if (summary.find("result stalled") != std::string::npos) {
             std::cerr << "soak: map " << map << ", game " << games << ": the bot stalled\n";

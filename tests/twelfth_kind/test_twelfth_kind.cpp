@@ -19,7 +19,7 @@
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 
 namespace {
 
@@ -76,8 +76,8 @@ protected:
     }
 
     MemorySettings settings;
-    Scene scene{settings, 5};
-    Runner runner{scene};
+    test::SceneHolder scene{settings, 5};
+    Runner& runner = scene.runner;
 };
 
 TEST_F(TwelfthKind, IsBuiltOnAPlaceThroughTheBuildingPanelAndFires) {
