@@ -53,13 +53,13 @@ void autoplay_wave(benchmark::State& state, bool on_disk, int level) {
         std::unique_ptr<Settings> settings;
         if (on_disk) settings = std::make_unique<SqliteSettings>(dir.string());
         else settings = std::make_unique<MemorySettings>();
-        auto scene = std::make_unique<Scene>(*settings, 5);
-        Runner runner(*scene);
+        auto scene = std::make_unique<test::SceneHolder>(*settings, 5);
+        Runner& runner = scene->runner;
         build_main_scene(*scene, Assets{NR_ASSETS_DIR});
         auto bot = make_autoplay_bot(*scene, 0, 1000, null_out);
         bench::start_bot_match(*scene, runner, *bot, level, 2000, kFrame);
         Ingame_Manager& im = main_scene_controllers(*scene).ingame_manager;
-        const double game_start = scene->time();
+        const double game_start = scene->services.time();
         auto* on_file = dynamic_cast<SqliteSettings*>(settings.get());
         const int commits_before = on_file ? on_file->commits() : 0;
         state.ResumeTiming();
@@ -69,7 +69,7 @@ void autoplay_wave(benchmark::State& state, bool on_disk, int level) {
         wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
         state.PauseTiming();
-        game_seconds += scene->time() - game_start;
+        game_seconds += scene->services.time() - game_start;
         if (on_file) commits += on_file->commits() - commits_before;
         if (im.Current_Level != level + 1) state.SkipWithError("the bot did not finish the wave");
         bot.reset();

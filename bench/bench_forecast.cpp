@@ -42,7 +42,7 @@ BENCHMARK(BM_Forecast16)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond)->UseR
 // contact order, pools, timers) on a developed match: every place with a tower.
 void BM_ForecastSnapshot(benchmark::State& state) {
     bench::LoadedDevelopedMatch match(40);
-    Scene& scene = match.scene;
+    test::SceneHolder& scene = match.scene;
     Runner& runner = match.runner;
     std::size_t keys = 0;
     for (auto _ : state) {

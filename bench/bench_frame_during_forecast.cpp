@@ -21,7 +21,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_FrameDuringForecast(benchmark::State& state) {
     bench::LoadedDevelopedMatch match(150);
-    Scene& scene = match.scene;
+    test::SceneHolder& scene = match.scene;
     Runner& runner = match.runner;
     const BoardSnapshot board = snapshot_board(scene, &runner);
     const Assets assets{NR_ASSETS_DIR};

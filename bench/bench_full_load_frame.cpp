@@ -45,10 +45,10 @@ void full_load_frames(benchmark::State& state, Variant variant) {
     MemorySettings settings;
     bench::store_match(settings, 150, 1000);
     bench::store_mixed_towers(settings, kPlaces);
-    Scene scene(settings, 7);
-    Runner stepping(scene);
+    test::SceneHolder scene(settings, 7);
+    Runner stepping(scene.scene);
     // A step longer than any run never comes due.
-    Runner runner(scene, with_physics ? kFrame : 1e9f);
+    Runner runner(scene.scene, with_physics ? kFrame : 1e9f);
     bench::build_and_start(scene, stepping);
     bench::grow_places(scene, kPlaces);
     bench::press(scene, "Load_Btn");
@@ -94,7 +94,7 @@ void full_load_frames(benchmark::State& state, Variant variant) {
         }
         allocs += bench::allocations.load(std::memory_order_relaxed) - before;
         steps += runner.steps_last_frame();
-        pairs += static_cast<long long>(scene.physics().pair_count());
+        pairs += static_cast<long long>(scene.services.physics().pair_count());
         ++frames;
         ++since_rearm;
     }
@@ -130,7 +130,7 @@ void BM_FullLoadFrameGodotWorkload(benchmark::State& state) {
             w.frame();
         }
         steps += w.runner.steps_last_frame();
-        pairs += static_cast<long long>(w.scene.physics().pair_count());
+        pairs += static_cast<long long>(w.scene.services.physics().pair_count());
         ++frames;
     }
     // Five physics steps fall in every six frames: the counted frames are made whole cycles after

@@ -22,8 +22,8 @@ constexpr int kFramesPerWave = 50;
 void BM_Level150Frame(benchmark::State& state) {
     MemorySettings settings;
     bench::store_match(settings, 150, 400);
-    Scene scene(settings, 7);
-    Runner runner(scene);
+    test::SceneHolder scene(settings, 7);
+    Runner& runner = scene.runner;
     bench::build_and_start(scene, runner);
     bench::press(scene, "Load_Btn");
     runner.frame(kFrame);
@@ -50,7 +50,7 @@ void BM_Level150Frame(benchmark::State& state) {
         runner.frame(kFrame);
         allocs += bench::allocations.load(std::memory_order_relaxed) - before;
         steps += runner.steps_last_frame();
-        pairs += static_cast<long long>(scene.physics().pair_count());
+        pairs += static_cast<long long>(scene.services.physics().pair_count());
         ++frames;
         ++since_rearm;
     }

@@ -29,7 +29,7 @@ void BM_Scaling(benchmark::State& state) {
             w.runner.frame(0.02f);
         }
         steps += w.runner.steps_last_frame();
-        pairs += static_cast<long long>(w.scene.physics().pair_count());
+        pairs += static_cast<long long>(w.scene.services.physics().pair_count());
     }
     const double per_step = steps ? static_cast<double>(pairs) / static_cast<double>(steps) : 0.0;
     state.counters["pairs"] = per_step;
@@ -47,7 +47,7 @@ void BM_SceneTeardown(benchmark::State& state) {
         auto w = std::make_unique<bench::godot::Workload>(monsters, monsters / 10, 0);
         w->runner.frame(0.02f);
         w->runner.frame(0.02f);
-        state.counters["pairs"] = static_cast<double>(w->scene.physics().pair_count());
+        state.counters["pairs"] = static_cast<double>(w->scene.services.physics().pair_count());
         state.ResumeTiming();
         w.reset();
     }

@@ -79,8 +79,8 @@ struct NullBuffer : std::streambuf {
 Writes busiest_frame_of_wave(long long& frames, std::string& error) {
     MemorySettings memory;
     FrameRecorder recorder(memory);
-    Scene scene(recorder, 3);
-    Runner runner(scene);
+    test::SceneHolder scene(recorder, 3);
+    Runner& runner = scene.runner;
     build_main_scene(scene, Assets{NR_ASSETS_DIR});
     NullBuffer null_buffer;
     std::ostream null_out(&null_buffer);

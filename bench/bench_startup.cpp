@@ -31,8 +31,8 @@ void BM_StartupHeadless(benchmark::State& state) {
     }
     for (auto _ : state) {
         auto settings = std::make_unique<SqliteSettings>(dir.string());
-        auto scene = std::make_unique<Scene>(*settings, 1);
-        Runner runner(*scene);
+        auto scene = std::make_unique<test::SceneHolder>(*settings, 1);
+        Runner& runner = scene->runner;
         bench::build_and_start(*scene, runner);
         state.PauseTiming();
         if (scene->object_count() < 1500) state.SkipWithError("the pools were not filled in the first frame");

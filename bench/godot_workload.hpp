@@ -21,8 +21,8 @@
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
 #include "platform/scene_object.hpp"
+#include "support/scene_holder.hpp"
 #include "platform/trigger.hpp"
 #include "platform/vec.hpp"
 
@@ -122,16 +122,15 @@ public:
 
 /// The whole load on one scene.
 struct Workload {
-    MemorySettings settings;
-    Scene scene{settings, 12345};
-    Runner runner{scene};
+    test::SceneHolder scene{12345};
+    Runner& runner = scene.runner;
     Road road;
     std::vector<Range*> ranges;
     std::vector<Homing*> shots;
     std::vector<SceneObject*> shot_objects;
 
     Workload(int monsters, int towers, int shots_per_tower = kShotsPerTower, std::uint32_t seed = 12345) {
-        PhysicsWorld& world = scene.physics();
+        PhysicsWorld& world = scene.services.physics();
         world.set_layers_meet(trigger_layer::monster, trigger_layer::tower_range, true);
         world.set_layers_meet(trigger_layer::monster, trigger_layer::shot, true);
         // The match screen, and the map with its places, as the game lays them out (off the origin,

@@ -18,21 +18,23 @@
 #include "game/units/object_pooling.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
 #include "platform/settings.hpp"
 #include "platform/vec.hpp"
+#include "support/scene_holder.hpp"
 
 namespace nr::bench {
 
+using test::SceneHolder;
+
 /// The one object whose path ends with `suffix`; throws when there is none or more than one.
-inline SceneObject& find_one(Scene& scene, const std::string& suffix) {
+inline SceneObject& find_one(SceneHolder& scene, const std::string& suffix) {
     auto found = scene.find_all_by_suffix(suffix);
     if (found.size() != 1) throw std::runtime_error("expected one object at " + suffix + ", found " + std::to_string(found.size()));
     return *found.front();
 }
 
 /// Presses the button at `suffix` as a player would; throws when it cannot be pressed.
-inline void press(Scene& scene, const std::string& suffix) {
+inline void press(SceneHolder& scene, const std::string& suffix) {
     if (!scene.press(find_one(scene, suffix))) throw std::runtime_error("cannot press " + suffix);
 }
 
@@ -47,14 +49,14 @@ inline void store_match(Settings& s, int level, int money) {
 }
 
 /// Builds the main scene from the build's assets and runs its first frame (pools filled).
-inline void build_and_start(Scene& scene, Runner& runner) {
+inline void build_and_start(SceneHolder& scene, Runner& runner) {
     build_main_scene(scene, Assets{NR_ASSETS_DIR});
     runner.frame(1.0f / 60.0f);
 }
 
 /// Gives map 0 `total` places: the map's own, then copies of its first open place on a grid
 /// over the road's area (towers only need a place to stand on; overlaps do not matter).
-inline void grow_places(Scene& scene, int total) {
+inline void grow_places(SceneHolder& scene, int total) {
     SceneObject& places = find_one(scene, "Easy0_Tower");
     SceneObject* open = nullptr;
     for (SceneObject* p : places.children())
@@ -78,7 +80,7 @@ inline void store_mixed_towers(Settings& s, int count) {
 
 /// Stores a match well under way on map 0: every "R" and "N" place bought and a tower on every
 /// place that can hold one (kind i % 11 on place i). Returns the number of towers.
-inline int store_developed_match(Scene& scene, Settings& s) {
+inline int store_developed_match(SceneHolder& scene, Settings& s) {
     SceneObject& places = find_one(scene, "Easy0_Tower");
     int bought = 0, towers = 0;
     for (int i = 0; i < places.child_count(); ++i) {
@@ -97,7 +99,7 @@ inline int store_developed_match(Scene& scene, Settings& s) {
 struct LoadedDevelopedMatch {
     // The match is stored before the scene is made, as a game starting on that store would see it.
     explicit LoadedDevelopedMatch(int level)
-        : stored((store_match(settings, level, 400), true)), scene(settings, 7), runner(scene) {
+        : stored((store_match(settings, level, 400), true)), scene(settings, 7), runner(scene.runner) {
         build_and_start(scene, runner);
         towers = store_developed_match(scene, settings);
         press(scene, "Load_Btn");
@@ -105,20 +107,20 @@ struct LoadedDevelopedMatch {
     }
     MemorySettings settings;
     bool stored;
-    Scene scene;
-    Runner runner;
+    SceneHolder scene;
+    Runner& runner;
     int towers = 0;
 };
 
 /// Lets `bot` start its new game on map 0, then turns that match into one at `level` with a
 /// developed map (store_developed_match), `money` and life to spare, restored the way Load_Btn
 /// restores a match. The bot presses Start_Btn in its next before_frame().
-inline void start_bot_match(Scene& scene, Runner& runner, AutoplayBot& bot, int level, int money, float dt) {
-    while (scene.frame() < 2) {
+inline void start_bot_match(SceneHolder& scene, Runner& runner, AutoplayBot& bot, int level, int money, float dt) {
+    while (scene.services.frame() < 2) {
         bot.before_frame();
         runner.frame(dt);
     }
-    Settings& s = scene.settings();
+    Settings& s = scene.services.settings();
     store_match(s, level, money);
     store_developed_match(scene, s);
     main_scene_controllers(scene).ingame_manager.GameStart();
@@ -192,7 +194,7 @@ inline void rearm_wave(Ingame_Manager& im, int n) {
 /// Fires every shot left in the flying kinds' pools (all but beams and strikes) from towers of
 /// its kind at the monsters on the road, the way a tower fires (under the tower, at its place,
 /// active, aimed): the pools drawn down to nothing. Returns the shots fired.
-inline int draw_pools_dry(Scene& scene, Ingame_Manager& im) {
+inline int draw_pools_dry(SceneHolder& scene, Ingame_Manager& im) {
     Object_Pooling& pools = *im.OP_Parents;
     if (im.Monster_List.empty()) return 0;
     std::vector<SceneObject*> towers;

@@ -143,7 +143,10 @@ void AutoplayBot::start_game() {
 // (their health bar is empty) or leaked at the road's end (it is not).
 void AutoplayBot::watch_road(Ingame_Manager& im) {
     const std::vector<ObjectRef>& now = im.Monster_List;
+    // Most frames nobody was sent or removed: then there is nothing to look for.
+    const bool same = now == on_road_;
     for (ObjectRef r : on_road_) {
+        if (same) break;
         if (std::find(now.begin(), now.end(), r) != now.end()) continue;
         SceneObject* o = r.get();
         const Monster* m = o ? o->get_component<Monster>() : nullptr;
@@ -153,6 +156,7 @@ void AutoplayBot::watch_road(Ingame_Manager& im) {
         last_progress_ = scene_.time();
     }
     if (im.Current_Level != level_) finish_wave(im);
+    if (same && now == on_road_) return;
     for (ObjectRef r : now) {
         if (std::find(on_road_.begin(), on_road_.end(), r) != on_road_.end()) continue;
         ++wave_.sent;

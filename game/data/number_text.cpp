@@ -8,11 +8,18 @@
 namespace nr {
 
 void show_number(Label* label, std::string_view prefix, int value) {
+    if (!label) return;
     char digits[16];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     (void)ec;  // an int always fits in 16 characters
-    label->text.assign(prefix);
-    label->text.append(digits, end);
+    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    // Counters are shown again many times a frame with the same value (the money on every hit).
+    std::string& text = label->text;
+    if (text.size() == prefix.size() + number.size() && std::string_view(text).starts_with(prefix) &&
+        std::string_view(text).ends_with(number))
+        return;
+    text.assign(prefix);
+    text.append(number);
 }
 
 std::string float_text(float v) {

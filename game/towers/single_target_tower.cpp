@@ -21,10 +21,11 @@ void SingleTargetTower::update(float dt) {
 }
 
 void SingleTargetTower::Turn_To_Target() {
-    if (!Has_Live_Target()) return;
+    SceneObject* e = enemy.get();
+    if (!e || !e->active_in_hierarchy()) return;
     SceneObject* a = aim_.get();
     const Vec3 from = object().scene_position();
-    const Vec3 to = enemy.get()->scene_position();
+    const Vec3 to = e->scene_position();
     if (from.x == to.x && from.y == to.y) return;
     // Degrees counter-clockwise from straight up, where the barrel points at rest.
     const float deg = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
@@ -45,8 +46,13 @@ void SingleTargetTower::on_trigger_exit(Trigger& other) {
 }
 
 void SingleTargetTower::on_trigger_stay(Trigger& other) {
-    if (!Has_Live_Target()) enemy = other.object().ref();
-    if (!enemy.get() || count > 0.0f || !wave_running()) return;
+    // Called for every monster in range every step: one look-up of the target, not three.
+    SceneObject* e = enemy.get();
+    if (!e || !e->active_in_hierarchy()) {
+        enemy = other.object().ref();
+        e = enemy.get();
+    }
+    if (!e || count > 0.0f || !wave_running()) return;
     Fire();
 }
 

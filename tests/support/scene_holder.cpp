@@ -19,6 +19,7 @@ SceneHolder::SceneHolder(Settings& settings, std::uint32_t seed)
 SceneHolder::~SceneHolder() = default;
 
 SceneObject& SceneHolder::create(std::string name, SceneObject* parent) { return scene.create(std::move(name), parent); }
+SceneObject& SceneHolder::instantiate(const SceneObject& tmpl, Vec3 position) { return scene.instantiate(tmpl, position); }
 SceneObject* SceneHolder::find(std::string_view path) const { return scene.find(path); }
 std::vector<SceneObject*> SceneHolder::find_all_by_suffix(std::string_view suffix) const {
     return scene.find_all_by_suffix(suffix);

@@ -1,7 +1,7 @@
 #pragma once
-// A scene for a test, held behind a pointer, with the few scene calls tests make. Test files that
-// use it do not see platform/scene.hpp, so a change there rebuilds the tests of the scene itself
-// and not every test that happens to drive one. `scene` is the scene: pass it on to whatever takes
+// A scene for a test or a benchmark, held behind a pointer, with the few scene calls they make.
+// Files that use it do not see platform/scene.hpp, so a change there rebuilds the tests of the
+// scene itself and not every test that happens to drive one. `scene` is the scene: pass it on to whatever takes
 // a Scene& (the builders, need(), the lookups).
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,8 @@ public:
 
     /// Makes a new active object: a root, or the last child of `parent`.
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    /// Deep-copies `tmpl` as a new active root at `position`.
+    SceneObject& instantiate(const SceneObject& tmpl, Vec3 position = {});
     /// The object at a path of names from a root, or null.
     SceneObject* find(std::string_view path) const;
     /// Every object whose path ends with `suffix`.

@@ -27,8 +27,8 @@ int run() {
     MemorySettings settings;
     bench::store_match(settings, 150, 1000);
     bench::store_mixed_towers(settings, kPlaces);
-    Scene scene(settings, 7);
-    Runner runner(scene);
+    test::SceneHolder scene(settings, 7);
+    Runner& runner = scene.runner;
     bench::build_and_start(scene, runner);
     bench::grow_places(scene, kPlaces);
     bench::press(scene, "Load_Btn");
