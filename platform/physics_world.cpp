@@ -7,6 +7,10 @@
 #include <limits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
@@ -129,6 +133,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> bucket_start;
     std::vector<std::uint32_t> candidates;
     std::vector<CellEntry> cells;
+    // The bounding circles of `cells` again, one array each, for the four-wide filter; three
+    // more zeros at the end, read past a row's last entry and masked off.
+    std::vector<float> cell_x, cell_y, cell_r;
     std::uint32_t mask = 0;
 
     // `per_side` is one over the cell side: a product rounds the same way for every shape and
@@ -402,6 +409,7 @@ struct PhysicsWorld::Impl {
         std::uint32_t nbuckets = dense_cells + nb;
         bucket_start.assign(nbuckets + 1, 0);
         cells.resize(total);
+        for (auto* v : {&cell_x, &cell_y, &cell_r}) v->assign(total + 3, 0.0f);
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             // The grid's numbers in locals: the stores below could otherwise alias them.
@@ -429,13 +437,18 @@ struct PhysicsWorld::Impl {
         }
         bucket_start[nbuckets] = acc;
         CellEntry* out = cells.data();
+        float* xs = cell_x.data();
+        float* ys = cell_y.data();
+        float* rs = cell_r.data();
         std::uint32_t* fill = bucket_start.data();
         for (int l = 0; l < kLayers; ++l)
             if ((gridded >> l) & 1u)
                 for (std::uint32_t i : by_layer[l]) {
                     const Body& b = bodies[i];
                     std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.shape.kind == PlacedShape::Kind::Circle ? kPlainCircle : 0);
-                    out[--fill[b.bucket]] = {b.shape.center.x, b.shape.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
+                    const std::uint32_t k = --fill[b.bucket];
+                    out[k] = {b.shape.center.x, b.shape.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
+                    xs[k] = b.shape.center.x, ys[k] = b.shape.center.y, rs[k] = b.reach;
                 }
     }
 
@@ -453,6 +466,34 @@ struct PhysicsWorld::Impl {
         }
         if (nfound == found.size()) found.resize(std::max<std::size_t>(64, 2 * found.size()));
         found[nfound++] = i < j ? Found{i, j} : Found{j, i};
+    }
+
+    // Appends to cand, from nc on, the entries k in [k0, k1) whose bounding circle overlaps the
+    // circle (qx, qy, qr): the same sums as the one-by-one test, four at a time where it can.
+    std::size_t circles_meeting(std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr, std::uint32_t* cand,
+                                std::size_t nc) const {
+        const float* xs = cell_x.data();
+        const float* ys = cell_y.data();
+        const float* rs = cell_r.data();
+#if defined(__SSE2__)
+        const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
+        for (std::uint32_t k = k0; k < k1; k += 4) {
+            const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
+            const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
+            const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, _mm_mul_ps(rr, rr))));
+            if (k1 - k < 4) hits &= (1u << (k1 - k)) - 1u;
+            for (; hits; hits &= hits - 1) cand[nc++] = k + static_cast<std::uint32_t>(std::countr_zero(hits));
+        }
+#else
+        for (std::uint32_t k = k0; k < k1; ++k) {
+            float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
+            cand[nc] = k;
+            nc += dx * dx + dy * dy < rr * rr;
+        }
+#endif
+        return nc;
     }
 
     // Shapes of layer ql against the grid shapes of layer gl whose bounding circles overlap: pairs
@@ -486,21 +527,27 @@ struct PhysicsWorld::Impl {
             // First the bounding circles alone, over every entry of the cells: most fail, and a
             // filter without branches beats guessing which. Then the few that pass.
             std::size_t nc = 0;
-            for (int cy = y0; cy <= y1; ++cy)
-                for (int cx = x0; cx <= x1; ++cx) {
-                    std::uint32_t h = Dense ? g.base + std::uint32_t((cy - g.y0) * g.w + (cx - g.x0))
-                                            : hashed_base + (cell_hash(cx, cy, gl) & mask);
-                    for (std::uint32_t k = bucket_start[h], end = bucket_start[h + 1]; k < end; ++k) {
-                        const CellEntry& e = cells[k];
-                        float dx = e.x - qx, dy = e.y - qy, rr = qr + e.r;
-                        bool hit = dx * dx + dy * dy < rr * rr;
-                        // A hashed bucket holds other cells and layers too (and may be met again
-                        // as another cell of the same search).
-                        if constexpr (!Dense) hit &= (e.cx == cx) & (e.cy == cy) & ((e.tag & 0xFF) == layer);
-                        cand[nc] = k;
-                        nc += hit;
-                    }
+            if constexpr (Dense) {
+                // A row of cells of a dense grid is one run of entries.
+                for (int cy = y0; cy <= y1 && x0 <= x1; ++cy) {
+                    const std::uint32_t h = g.base + std::uint32_t((cy - g.y0) * g.w + (x0 - g.x0));
+                    nc = circles_meeting(bucket_start[h], bucket_start[h + std::uint32_t(x1 - x0) + 1], qx, qy, qr, cand, nc);
                 }
+            } else {
+                for (int cy = y0; cy <= y1; ++cy)
+                    for (int cx = x0; cx <= x1; ++cx) {
+                        std::uint32_t h = hashed_base + (cell_hash(cx, cy, gl) & mask);
+                        for (std::uint32_t k = bucket_start[h], end = bucket_start[h + 1]; k < end; ++k) {
+                            const CellEntry& e = cells[k];
+                            float dx = e.x - qx, dy = e.y - qy, rr = qr + e.r;
+                            // A hashed bucket holds other cells and layers too (and may be met
+                            // again as another cell of the same search).
+                            bool hit = (dx * dx + dy * dy < rr * rr) & (e.cx == cx) & (e.cy == cy) & ((e.tag & 0xFF) == layer);
+                            cand[nc] = k;
+                            nc += hit;
+                        }
+                    }
+            }
             if (found.size() < nfound + nc) found.resize(std::max<std::size_t>(64, 2 * (nfound + nc)));
             for (std::size_t c = 0; c < nc; ++c) {
                 const CellEntry& e = cells[cand[c]];
@@ -812,6 +859,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
     w.cells.reserve(triggers);
+    for (auto* v : {&w.cell_x, &w.cell_y, &w.cell_r}) v->reserve(triggers + 3);
     w.candidates.reserve(triggers + 1);
     w.group_start.reserve(2 * (triggers + 1));
     // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.

@@ -822,6 +822,44 @@ TEST(TriggerGrid, PlacesAndSizes) {
     }
 }
 
+// Crowds of shots round a monster, from 1 to 13 in a run of a grid's entries: those at exactly
+// the sum of the radii (sums that are exact in floats) touch and do not pair, those a little
+// closer pair, whatever their place in the run.
+TEST(TriggerGrid, TouchingShotsInACrowdDoNotPair) {
+    const Vec2 touching[] = {{40, 0}, {0, 40}, {-40, 0}, {0, -40}, {24, 32}, {-32, 24}, {-24, -32}, {32, -24}};
+    const Vec2 inside[] = {{39.5f, 0}, {0, 39.5f}, {-39.5f, 0}, {0, -39.5f}, {23.5f, 32}, {-32, 23.5f}, {-24, -31.5f}, {31.5f, -24}};
+    // And a single column of cells, where a row's run is followed by the next row's, inside the
+    // search too: every shot is found once.
+    {
+        Stage st;
+        Trigger& m = place(st.scene, "M", circle_at({0, 0}, 30), Layer::Monster);
+        st.probe(m.object(), "M");
+        for (int j = 0; j < 6; ++j) place(st.scene, "S" + std::to_string(j), circle_at({0, -35.0f + 14.0f * float(j)}, 10), Layer::Shot);
+        Log got = st.step();
+        EXPECT_EQ(got, (Log{"M.enter:S0", "M.enter:S1", "M.enter:S2", "M.enter:S3", "M.enter:S4", "M.enter:S5"}));
+    }
+    for (int n = 1; n <= 26; ++n) {
+        SCOPED_TRACE(std::to_string(n) + " shots");
+        Stage st;
+        // On the origin, too: where the last run of entries ends, nothing is read as a shot.
+        const Vec2 at = n <= 13 ? Vec2{200, -100} : Vec2{0, 0};
+        Trigger& m = place(st.scene, "M", circle_at(at, 30), Layer::Monster);
+        st.probe(m.object(), "M");
+        std::set<std::string> want;
+        for (int j = 0; j < n; ++j) {
+            const bool close = (j * 5) % 3 == 0;  // an uneven mix along the run
+            const Vec2 d = close ? inside[j % 8] : touching[j % 8];
+            const std::string name = "S" + std::to_string(j);
+            place(st.scene, name, circle_at(at + d, 10), Layer::Shot);
+            if (close) want.insert("M.enter:" + name);
+        }
+        Log got = st.step();
+        EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), want);
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_EQ(st.scene.physics().pair_count(), want.size());
+    }
+}
+
 TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
     struct Case {
         const char* name;
