@@ -9,6 +9,7 @@
 #include "content/trigger_layers.hpp"
 #include "content/wiring_check.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/sound_effects.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/data/game_text_keys.hpp"
 #include "game/data/language.hpp"
@@ -121,6 +122,9 @@ void build_main_scene(Scene& scene, const Assets& assets, const std::vector<MapD
     for (ScreenBuilder build : screen_builders()) build(parts);
 
     wire_controllers(parts);
+    // The effects in the order scripts and recordings number them; every button press clicks.
+    register_sound_effects(scene.sounds());
+    scene.set_click_sound(static_cast<SoundBoard::Id>(Sfx::Button));
     add_shell_extras(scene);
     // A label that asked for a key the table lacks would show the key: stop here instead.
     if (!scene.texts().missing().empty()) {

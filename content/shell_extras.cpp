@@ -1,12 +1,10 @@
 #include "content/shell_extras.hpp"
 
-#include <stdexcept>
 #include <string>
 
 #include "content/need.hpp"
 #include "content/speed_and_pause.hpp"
 #include "content/ui_kit.hpp"
-#include "game/data/sound_effects.hpp"
 #include "game/shell/game_manager.hpp"
 #include "game/shell/hidden_1.hpp"
 #include "game/shell/reward_ad.hpp"
@@ -14,33 +12,22 @@
 #include "game/shell/start_square.hpp"
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 
 namespace nr {
 
 namespace {
 
-// The defeat dialog's watch button, wherever the match screen put the dialog.
-SceneObject& watch_button(Scene& scene) {
-    for (SceneObject* o : scene.find_all_by_suffix("Watch_Btn"))
-        if (o->full_path().find("/Fail_Game_UI/") != std::string::npos) return *o;
-    throw WiringError("scene wiring: missing object Fail_Game_UI/.../Watch_Btn");
-}
-
-void add_sounds(Scene& scene) {
-    register_sound_effects(scene.sounds());
-    scene.set_click_sound(static_cast<SoundBoard::Id>(Sfx::Button));
-}
-
 void add_music(Scene& scene) {
-    SceneObject& player = scene.create("Sound_Manager");
+    SceneObject& player = make_root(scene, "Sound_Manager");
     player.add_component<AudioSource>();
     auto& sound = player.add_component<Sound_Manager>();
     sound.Background_Music = "Sound/bgm.wav";
     SceneObject& btn = need(scene, "Canvas/Menu/Sound_Btn");
     sound.Sound_Btn = btn.ref();
-    sound.Sound_ON = scene.resources().load_picture("Image/UI/Sound_ON");
-    sound.Sound_OFF = scene.resources().load_picture("Image/UI/Sound_OFF");
+    sound.Sound_ON = player.services().resources().load_picture("Image/UI/Sound_ON");
+    sound.Sound_OFF = player.services().resources().load_picture("Image/UI/Sound_OFF");
     Sound_Manager* s = &sound;
     button_of(btn).on_click([s] { s->Sound_ON_OFF(); });
 }
@@ -58,21 +45,23 @@ void add_drifters(Scene& scene) {
 
 void add_ads(Scene& scene, AdMode mode) {
     // The last child of the canvas, so the video covers every screen and dialog.
-    SceneObject& holder = scene.create("Ads", &need(scene, "Canvas"));
+    SceneObject& holder = need(scene, "Canvas").create_child("Ads");
     set_draw_layer(holder, layer::top);
     auto& net = holder.add_component<SimulatedAdNetwork>();
     net.mode = mode;
-    scene.set_ads(&net);
+    holder.services().set_ads(&net);
 
     // On an object of its own that is active from the start, so the first video loads at once.
-    auto& ad = scene.create("Reward_Ad").add_component<Reward_Ad>();
+    auto& ad = make_root(scene, "Reward_Ad").add_component<Reward_Ad>();
     // The ad network's published sample app and its test unit: this build never shows real ads.
     ad.appId = "ca-app-pub-3940256099942544~3347511713";
     ad.unitId = Reward_Ad::test_unit_id;
     ad.isTest = true;
     ad.game_manager = &need<Game_Manager>(scene, "Game_Manager");
+    // The defeat dialog's watch button, wherever the match screen put the dialog.
+    SceneObject& watch = need(need(ad.game_manager->Fail_Game_UI, "Game_Manager::Fail_Game_UI"), "Panel/Watch_Btn");
     Reward_Ad* a = &ad;
-    button_of(watch_button(scene)).on_click([a] { a->OnBtnViewAdClicked(); });
+    button_of(watch).on_click([a] { a->OnBtnViewAdClicked(); });
 }
 
 }  // namespace
@@ -85,7 +74,6 @@ std::optional<AdMode> ad_mode_from_name(std::string_view name) {
 }
 
 void add_shell_extras(Scene& scene, AdMode ads_mode) {
-    add_sounds(scene);
     add_music(scene);
     add_drifters(scene);
     add_ads(scene, ads_mode);

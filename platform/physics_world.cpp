@@ -131,8 +131,11 @@ struct PhysicsWorld::Impl {
     std::vector<CellEntry> cells;
     std::uint32_t mask = 0;
 
-    static int cell_of(float v, float side) {
-        float c = std::clamp(v / side, -kCellLimit, kCellLimit);
+    // `per_side` is one over the cell side: a product rounds the same way for every shape and
+    // every search (it is monotonic), so cells, extents and searches stay consistent, and it
+    // costs far less than a division.
+    static int cell_of(float v, float per_side) {
+        float c = std::clamp(v * per_side, -kCellLimit, kCellLimit);
         int i = static_cast<int>(c);
         return i - (c < static_cast<float>(i) ? 1 : 0);
     }
@@ -155,7 +158,19 @@ struct PhysicsWorld::Impl {
     // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
     std::array<std::uint64_t, kLayers> departed{};
 
+    // Triggers taken out of the world so far, and their number after the step's purge: while the
+    // two agree, every contact that is not dead still holds both registrations.
+    std::uint64_t removals = 0, removals_purged = 0;
+    // Components with trigger calls added to objects that lacked them, and their number when the
+    // step read the objects' calls.
+    std::uint64_t new_calls = 0, new_calls_read = 0;
+    bool calls_sure() const { return new_calls == new_calls_read; }
+    // Per slot: the trigger calls of its object, read by refresh. Until the step is delivered,
+    // contact k is the pair sorted[k], so its sides' calls are found without reading them.
+    std::vector<std::uint8_t> calls;
+
     void take_out(Trigger& t) {
+        ++removals;
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
@@ -235,6 +250,7 @@ struct PhysicsWorld::Impl {
     struct LayerGrid {
         bool dense = false;
         float side = 0.0f;       // cell side of this step
+        float per_side = 0.0f;   // one over it
         float next_side = 0.0f;  // for the next step: the layer's reach, so that wide shapes do not
                                  // make every search visit many empty cells
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // cells in use
@@ -250,16 +266,19 @@ struct PhysicsWorld::Impl {
         for (auto& l : by_layer) l.clear();
         // Extents and reaches are gathered in locals: written through the grids they would be
         // read back from memory for every shape.
-        std::array<float, kLayers> side{};
+        std::array<float, kLayers> per_side{};
         // Cells grow with their coordinate, so the extremes of the centres give the extreme cells.
         std::array<float, kLayers> lox, loy, hix, hiy;
         lox.fill(HUGE_VALF), loy.fill(HUGE_VALF), hix.fill(-HUGE_VALF), hiy.fill(-HUGE_VALF);
         std::array<float, kLayers> far{};
-        for (int l = 0; l < kLayers; ++l)
+        for (int l = 0; l < kLayers; ++l) {
             // Cells are sized by the reach of the step before: only the speed depends on it. Layers
             // of small shapes get half cells: crowds of them (shots round a monster) are searched
             // over a smaller area; the wide-shape limit stays with the whole cell.
-            side[l] = grids[l].side = std::max(cell * kSmallShapeCell, grids[l].next_side);
+            grids[l].side = std::max(cell * kSmallShapeCell, grids[l].next_side);
+            // Capped so that a tiny cell cannot make it infinite (0 times that is not a number).
+            per_side[l] = grids[l].per_side = std::min(1.0f / grids[l].side, 1.0e30f);
+        }
         big.clear();
         std::uint32_t live = 0;
         for (int l = 0; l < kLayers; ++l)
@@ -268,6 +287,8 @@ struct PhysicsWorld::Impl {
         std::size_t n = order.size();
         bodies.resize(n);
         ids.resize(n);
+        calls.resize(n);
+        new_calls_read = new_calls;
         // Slots and ids change only when the registered set does.
         const bool renumber = renumbered;
         renumbered = false;
@@ -285,6 +306,7 @@ struct PhysicsWorld::Impl {
             }
             const SceneObject& o = t->object();
             b.obj = o.id().index;
+            calls[i] = o.trigger_calls();
             b.layer = static_cast<std::uint8_t>(l);
             // Plain circles are most of the load: no virtual call for them.
             if (&typeid(*t) == &typeid(CircleTrigger)) {
@@ -317,7 +339,7 @@ struct PhysicsWorld::Impl {
             b.place = Place::Grid;
             far[l] = std::max(far[l], b.reach);
             const float x = b.shape.center.x, y = b.shape.center.y;
-            b.cx = cell_of(x, side[l]), b.cy = cell_of(y, side[l]);
+            b.cx = cell_of(x, per_side[l]), b.cy = cell_of(y, per_side[l]);
             lox[l] = std::min(lox[l], x), hix[l] = std::max(hix[l], x);
             loy[l] = std::min(loy[l], y), hiy[l] = std::max(hiy[l], y);
             by_layer[l].push_back(static_cast<std::uint32_t>(i));
@@ -328,8 +350,8 @@ struct PhysicsWorld::Impl {
                 g.x0 = g.y0 = INT32_MAX;
                 g.x1 = g.y1 = INT32_MIN;
             } else {
-                g.x0 = cell_of(lox[l], side[l]), g.x1 = cell_of(hix[l], side[l]);
-                g.y0 = cell_of(loy[l], side[l]), g.y1 = cell_of(hiy[l], side[l]);
+                g.x0 = cell_of(lox[l], per_side[l]), g.x1 = cell_of(hix[l], per_side[l]);
+                g.y0 = cell_of(loy[l], per_side[l]), g.y1 = cell_of(hiy[l], per_side[l]);
             }
         }
         reach = far;
@@ -455,8 +477,8 @@ struct PhysicsWorld::Impl {
             float qx = q.shape.center.x, qy = q.shape.center.y, qr = q.reach;
             bool q_circle = q.shape.kind == PlacedShape::Kind::Circle;
             float span = qr + reach[gl];
-            int x0 = cell_of(qx - span, g.side), x1 = cell_of(qx + span, g.side);
-            int y0 = cell_of(qy - span, g.side), y1 = cell_of(qy + span, g.side);
+            int x0 = cell_of(qx - span, g.per_side), x1 = cell_of(qx + span, g.per_side);
+            int y0 = cell_of(qy - span, g.per_side), y1 = cell_of(qy + span, g.per_side);
             if constexpr (Dense) {
                 x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
@@ -577,13 +599,19 @@ struct PhysicsWorld::Impl {
     void tell(Trigger* r, std::uint32_t er, Kind kind, Trigger* other, const Alive& alive) {
         const std::uint8_t bit = call_bit(kind);
         for (std::size_t k = 0;; ++k) {
+            // Checked again after each callback, the only thing that can change what they see.
             // `alive` first: a dropped event may hold a trigger that is being freed.
             if (!alive() || r->epoch != er) return;
             SceneObject& o = r->object();
-            if (!(o.trigger_calls() & bit)) return;
-            if (!o.active_in_hierarchy() || k >= o.components().size()) return;
-            Component* c = o.components()[k].get();
-            if (!c->awoken() || !(c->trigger_calls() & bit)) continue;
+            if (!(o.trigger_calls() & bit) || !o.active_in_hierarchy()) return;
+            // Parts that do not hear the event are passed over: no callback runs in between.
+            const auto& parts = o.components();
+            for (;; ++k) {
+                if (k >= parts.size()) return;
+                const Component* c = parts[k].get();
+                if (c->awoken() && (c->trigger_calls() & bit)) break;
+            }
+            Component* c = parts[k].get();
             switch (kind) {
                 case Kind::Enter: c->on_trigger_enter(*other); break;
                 case Kind::Stay: c->on_trigger_stay(*other); break;
@@ -600,18 +628,28 @@ struct PhysicsWorld::Impl {
         if (e.sides & 2) tell(e.b, e.eb, Kind::Exit, e.a, alive);
     }
 
-    void deliver_pair(std::size_t k, Kind kind) {
+    // The trigger calls of t's object, from the step's copy while it is still good: most pairs
+    // are decided without reading either trigger or object.
+    std::uint8_t calls_of(const Trigger* t, std::uint8_t read) const { return calls_sure() ? read : t->object().trigger_calls(); }
+
+    [[gnu::always_inline]] void deliver_pair(std::size_t k, Kind kind) {
         Contact& c = contacts[k];
-        // Dropped, or ended by a remove() earlier in this delivery.
-        if (c.dead || c.a->epoch != c.ea || c.b->epoch != c.eb) return;
+        // Dropped, or ended by a remove() earlier in this delivery (none can have been while no
+        // trigger left the world since the purge).
+        if (c.dead) return;
+        if (removals != removals_purged && (c.a->epoch != c.ea || c.b->epoch != c.eb)) return;
         if (kind == Kind::Enter) c.announced = true;
         Trigger* a = c.a;
         Trigger* b = c.b;
-        if (!((a->object().trigger_calls() | b->object().trigger_calls()) & call_bit(kind))) return;
+        const std::uint8_t bit = call_bit(kind);
+        const std::uint8_t read_a = calls[sorted[k].lo], read_b = calls[sorted[k].hi];
+        if (!(calls_of(a, read_a) & bit) && !(calls_of(b, read_b) & bit)) return;
         std::uint32_t ea = c.ea, eb = c.eb;
         auto alive = [this, k] { return !contacts[k].dead; };
-        tell(a, ea, kind, b, alive);
-        tell(b, eb, kind, a, alive);
+        // A side whose object hears nothing of the kind would return at once from tell(); the
+        // check is made again for b, after a's callbacks (`alive` first, as in tell()).
+        if (calls_of(a, read_a) & bit) tell(a, ea, kind, b, alive);
+        if (alive() && (calls_of(b, read_b) & bit)) tell(b, eb, kind, a, alive);
     }
 
     // Delivers the queued exits from `x` on, then the exits their callbacks caused, until quiet.
@@ -624,13 +662,40 @@ struct PhysicsWorld::Impl {
         exits.clear();
     }
 
+    // Most stays are heard by nobody. While no trigger left the world and no object gained
+    // calls, which only a callback can change, such a pair is passed over on what the step read.
+    void deliver_stays() {
+        const std::uint8_t bit = trigger_call::stay;
+        bool sure = removals == removals_purged && calls_sure();
+        const Contact* c = contacts.data();
+        const Found* pair = sorted.data();
+        const std::uint8_t* read = calls.data();
+        const std::size_t n = contacts.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (c[k].fresh) continue;
+            if (!sure) {
+                deliver_pair(k, Kind::Stay);
+            } else {
+                // What deliver_pair() does when sure, without reading it all again.
+                const std::uint8_t read_a = read[pair[k].lo], read_b = read[pair[k].hi];
+                if (c[k].dead || !((read_a | read_b) & bit)) continue;
+                Trigger* a = c[k].a;
+                Trigger* b = c[k].b;
+                const std::uint32_t ea = c[k].ea, eb = c[k].eb;
+                auto alive = [this, k] { return !contacts[k].dead; };
+                if (read_a & bit) tell(a, ea, Kind::Stay, b, alive);
+                if (alive() && (calls_of(b, read_b) & bit)) tell(b, eb, Kind::Stay, a, alive);
+            }
+            sure = removals == removals_purged && calls_sure();
+        }
+    }
+
     void deliver_step() {
         std::size_t x = 0;
         while (x < exits.size()) deliver_exit(x++);
         // Callbacks may mark contacts dead but never move them: the places stay good.
         for (std::uint32_t k : fresh) deliver_pair(k, Kind::Enter);
-        for (std::size_t k = 0; k < contacts.size(); ++k)
-            if (!contacts[k].fresh) deliver_pair(k, Kind::Stay);
+        deliver_stays();
         finish(x);
     }
 };
@@ -681,6 +746,7 @@ void PhysicsWorld::step() {
     w.busy = true;
     // Exits of triggers removed since the last step go first.
     w.purge();
+    w.removals_purged = w.removals;
     w.compact();
     w.settle_order();
     w.find_pairs();
@@ -717,6 +783,8 @@ void PhysicsWorld::release(Trigger& t) {
     // brought it back into the world.
     if (t.physics_slot < 0) t.world_ = nullptr;
 }
+
+void PhysicsWorld::note_new_calls() { ++impl_->new_calls; }
 
 void PhysicsWorld::forget(Trigger& t) {
     Impl& w = *impl_;

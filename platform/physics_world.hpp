@@ -88,6 +88,10 @@ public:
 
 private:
     friend class Trigger;
+    friend class SceneObject;
+    /// An object gained trigger calls (a component added to it overrides one its others do not):
+    /// what the step read of the objects' calls is out of date.
+    void note_new_calls();
     /// The trigger is about to be freed (its on_destroy): leave the world and deliver its pending
     /// exits now; inside a delivery its events are dropped instead.
     void release(Trigger& t);

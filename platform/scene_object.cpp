@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
@@ -161,6 +162,8 @@ void SceneObject::destroy() {
 void SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    // The physics step keeps a copy of every object's calls for its delivery.
+    if (raw->trigger_calls_ & ~trigger_calls_) scene_->physics().note_new_calls();
     trigger_calls_ |= raw->trigger_calls_;
     components_.push_back(std::move(c));
     scene_->register_component(raw);

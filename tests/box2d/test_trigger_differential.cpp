@@ -34,7 +34,7 @@
 #include "platform/layer_names.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/physics_world.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 #include "platform/trigger.hpp"
 
 namespace {
@@ -169,12 +169,12 @@ private:
 
 struct OurEngine {
     MemorySettings settings;
-    Scene scene{settings};
+    test::SceneHolder scene{settings, 1};
     std::vector<SceneObject*> objects;
     std::vector<std::tuple<int, int, Kind>> heard;
 
     explicit OurEngine(const std::vector<Shape>& shapes) {
-        for (auto [a, b] : kMeets) scene.physics().set_layers_meet(a, b, true);
+        for (auto [a, b] : kMeets) scene.services.physics().set_layers_meet(a, b, true);
         scene.begin_play();
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             const Shape& s = shapes[i];
@@ -206,7 +206,7 @@ struct OurEngine {
     // One step; each event must reach both objects, once each.
     Events step(std::vector<std::string>& faults) {
         heard.clear();
-        scene.physics().step();
+        scene.services.physics().step();
         std::map<std::tuple<int, int, Kind>, int> seen;
         for (auto& e : heard) ++seen[e];
         Events out;

@@ -2,7 +2,7 @@
 
 #include "platform/memory_settings.hpp"
 #include "platform/runner.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 #include "platform/simulated_ad_network.hpp"
 
 using namespace nr;
@@ -11,8 +11,8 @@ namespace {
 
 struct AdNetworkTest : ::testing::Test {
     MemorySettings settings;
-    Scene scene{settings};
-    Runner runner{scene};
+    test::SceneHolder scene{settings, 1};
+    Runner& runner = scene.runner;
     SimulatedAdNetwork* net = nullptr;
     std::vector<std::string> events;
 

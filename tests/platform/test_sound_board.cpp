@@ -7,7 +7,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/memory_settings.hpp"
-#include "platform/scene.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/sound_board.hpp"
 
 using namespace nr;
@@ -106,15 +106,15 @@ TEST(SoundBoard, MutedNothingStartsAndPlayingVoicesStop) {
 TEST(SoundBoard, TheSceneTimesEffectsByRealTime) {
     // At x4 four frames of game time share one shown frame: their hits are one sound.
     MemorySettings settings;
-    Scene scene{settings};
-    const auto hit = scene.sounds().add("hit", "h.wav");
-    scene.play_sound(hit);
-    scene.advance_time(1.0f);  // game time alone does not count
-    scene.play_sound(hit);
-    EXPECT_EQ(scene.sounds().starts(hit), 1u);
-    scene.advance_real_time(0.06f);
-    scene.play_sound(hit);
-    EXPECT_EQ(scene.sounds().starts(hit), 2u);
+    SceneServices services{settings};
+    const auto hit = services.sounds().add("hit", "h.wav");
+    services.play_sound(hit);
+    services.advance_time(1.0f);  // game time alone does not count
+    services.play_sound(hit);
+    EXPECT_EQ(services.sounds().starts(hit), 1u);
+    services.advance_real_time(0.06f);
+    services.play_sound(hit);
+    EXPECT_EQ(services.sounds().starts(hit), 2u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "platform/memory_settings.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 #include "platform/text_table.hpp"
 #include "platform/translation_check.hpp"
 
@@ -112,16 +112,16 @@ TEST(TextTable, FillInReplacesNumberedPlacesOnly) {
 // Labels made from keys follow the language; references to other keys inside follow too.
 struct LabelTexts : ::testing::Test {
     MemorySettings settings;
-    Scene scene{settings};
+    test::SceneHolder scene{settings, 1};
     Label* label(const std::string& name) {
         SceneObject& o = scene.create(name);
         o.set_size({400.0f, 60.0f});
         return &o.add_component<Label>();
     }
     void SetUp() override {
-        scene.texts().add_language("en", {{"goal", "Lv {0}: {1}"}, {"snow", "Snow"}, {"same", "Stone"},
+        scene.services.texts().add_language("en", {{"goal", "Lv {0}: {1}"}, {"snow", "Snow"}, {"same", "Stone"},
                                           {"lan", "ENG"}, {"sym", "x{0}"}});
-        scene.texts().add_language("ko", {{"goal", "Lv {0}: {1}"}, {"snow", "눈"}, {"same", "Stone"},
+        scene.services.texts().add_language("ko", {{"goal", "Lv {0}: {1}"}, {"snow", "눈"}, {"same", "Stone"},
                                           {"lan", "KOR"}, {"sym", "x{0}"}});
     }
 };
@@ -130,7 +130,7 @@ TEST_F(LabelTexts, ALabelFollowsTheLanguageAfterARelabel) {
     Label* goal = label("Goal");
     show_text(goal, "goal", {"10", text_ref("snow")});
     EXPECT_EQ(goal->text, "Lv 10: Snow");
-    scene.texts().set_language("ko");
+    scene.services.texts().set_language("ko");
     EXPECT_EQ(goal->text, "Lv 10: Snow") << "nothing changes until the relabel";
     relabel(scene);
     EXPECT_EQ(goal->text, "Lv 10: 눈");
@@ -148,7 +148,7 @@ TEST_F(LabelTexts, TheCheckFindsEnglishLeftOnScreenButNotNumbersOrSymbols) {
     scene.find("Hidden")->set_active(false);
     EXPECT_TRUE(untranslated_labels(scene).empty()) << "the first language shown: nothing to check";
 
-    scene.texts().set_language("ko");
+    scene.services.texts().set_language("ko");
     relabel(scene);
     const std::vector<std::string> found = untranslated_labels(scene);
     ASSERT_EQ(found.size(), 2u);

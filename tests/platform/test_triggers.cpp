@@ -694,6 +694,32 @@ TEST_F(TriggerTest, APartAddedByACallbackHearsTheRestOfTheWalk) {
     EXPECT_EQ(scene.physics().pair_count(), 1u);
 }
 
+TEST_F(TriggerTest, EarsGivenByACallbackHearTheSameStep) {
+    // Only M hears anything when the steps begin. Its enter gives Y (in a later pair) a part that
+    // hears; its first stay gives parts to S1, the other side of the same pair, and to S3, in a
+    // later pair nobody heard. Each is called in that same step.
+    SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
+    SceneObject& s1 = object("S1", {0, 0});
+    s1.add_component<CircleTrigger>().layer = Layer::Shot;
+    SceneObject& x = object("X", {500, 0});
+    x.add_component<CircleTrigger>().layer = Layer::Monster;
+    SceneObject& s3 = object("S3", {500, 0});
+    s3.add_component<CircleTrigger>().layer = Layer::Shot;
+    SceneObject& y = object("Y", {1000, 0});
+    y.add_component<CircleTrigger>().layer = Layer::Monster;
+    SceneObject& s5 = object("S5", {1000, 0});
+    s5.add_component<CircleTrigger>().layer = Layer::Shot;
+    auto& adder = m.add_component<OnContact>();
+    adder.fn = [&](const std::string& kind, Trigger&) {
+        if (kind == "enter") probe(y, "Y");
+        if (kind == "stay" && s1.components().size() == 1) probe(s1, "S1"), probe(s3, "S3");
+    };
+    EXPECT_EQ(step(), (Log{"M.enter:S1", "Y.enter:S5"}));
+    const Log stays{"M.stay:S1", "S1.stay:M", "S3.stay:X", "Y.stay:S5"};
+    EXPECT_EQ(step(), stays);
+    EXPECT_EQ(step(), stays);
+}
+
 // A part that hears only exits, on a pair nobody hears the enter of; its exit is still owed.
 class LoggedExit : public ComponentOf<LoggedExit> {
 public:

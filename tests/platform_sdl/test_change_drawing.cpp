@@ -13,7 +13,7 @@
 #include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 #include "platform/sdl/change_regions.hpp"
 #include "platform/sdl/font_cache.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -53,7 +53,7 @@ constexpr int W = 270, H = 480;  // a quarter of the canvas: every position land
 struct ChangeDrawing : ::testing::Test {
     int w = W, h = H;
     MemorySettings settings;
-    Scene scene{settings};
+    test::SceneHolder scene{settings, 1};
     FontCache fonts{std::filesystem::path(NR_ASSETS_DIR) / "fonts" / "NanumGothic.ttf"};
     std::unordered_set<std::string> reported;
     Target step_target{w, h}, full_target{w, h};
@@ -65,7 +65,7 @@ struct ChangeDrawing : ::testing::Test {
         o.set_local_position({pos.x, pos.y, 0});
         o.set_size(size);
         auto& img = o.add_component<Image>();
-        if (picture) img.picture = scene.resources().load_picture(picture);
+        if (picture) img.picture = scene.services.resources().load_picture(picture);
         img.color = c;
         return o;
     }
@@ -121,7 +121,7 @@ TEST_P(ChangeDrawingAtSize, EveryKindOfChangeMatchesAFullRedraw) {
         {"half a pixel to the right", [&] { mover.set_local_position({-298, 0, 0}); }},
         {"up and left", [&] { mover.set_local_position({-320, 37, 0}); }},
         {"health bar lost a third", [&] { bar.set_value(66.6f); }},
-        {"new picture", [&] { mover.get_component<Image>()->picture = scene.resources().load_picture("Image/Monster/Lv9"); }},
+        {"new picture", [&] { mover.get_component<Image>()->picture = scene.services.resources().load_picture("Image/Monster/Lv9"); }},
         {"tint", [&] { mover.get_component<Image>()->color = {255, 120, 120, 255}; }},
         {"turned", [&] { spinner.set_local_rotation(90); }},
         {"turned further and moved", [&] {

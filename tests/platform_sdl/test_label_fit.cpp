@@ -5,7 +5,7 @@
 
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 #include "platform/sdl/font_cache.hpp"
 #include "platform/sdl/label_fit.hpp"
 
@@ -15,7 +15,7 @@ namespace {
 
 struct LabelFit : ::testing::Test {
     MemorySettings settings;
-    Scene scene{settings};
+    test::SceneHolder scene{settings, 1};
     FontCache fonts{std::filesystem::path(NR_ASSETS_DIR) / "fonts" / "NanumGothic.ttf"};
     Label& label(const std::string& name, Vec2 size, std::string text, float font_size = 40.0f) {
         SceneObject& o = scene.create(name);

@@ -8,7 +8,7 @@
 #include "platform/image.hpp"
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
-#include "platform/scene.hpp"
+#include "support/scene_holder.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/slider.hpp"
@@ -30,7 +30,7 @@ bool lit(Color c) { return !is_background(c); }
 // Scenes drawn headless into canvas-sized PNGs and read back pixel by pixel.
 struct DrawingTest : ::testing::Test {
     MemorySettings settings;
-    Scene scene{settings};
+    test::SceneHolder scene{settings, 1};
     std::filesystem::path dir = test::fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<SdlBackend> backend;
     int shots = 0;
@@ -388,7 +388,7 @@ struct PictureTest : DrawingTest {
 
     SceneObject& picture(const std::string& name, Vec2 pos, const std::string& path, Color tint = white) {
         SceneObject& o = rect(name, pos, {200, 200}, tint);
-        o.get_component<Image>()->picture = scene.resources().load_picture(path);
+        o.get_component<Image>()->picture = scene.services.resources().load_picture(path);
         return o;
     }
 };
@@ -446,10 +446,10 @@ TEST_F(PictureTest, SameIdInAnotherSceneIsAnotherPicture) {
     picture("A", {0, 0}, "Image/Test/Split");
     shoot();
     MemorySettings other_settings;
-    Scene other(other_settings);
+    test::SceneHolder other(other_settings, 1);
     SceneObject& o = other.create("Other");
     o.set_size({200, 200});
-    o.add_component<Image>().picture = other.resources().load_picture("Image/Test/Elsewhere");
+    o.add_component<Image>().picture = other.services.resources().load_picture("Image/Test/Elsewhere");
     ASSERT_EQ(o.get_component<Image>()->picture, scene.find("A")->get_component<Image>()->picture);
     auto png = dir / "other.png";
     ASSERT_TRUE(backend->save_screenshot(other, png));
