@@ -119,6 +119,29 @@ void SceneObject::mark_moved() {
     for (SceneObject* c : children_) c->mark_moved();
 }
 
+// A leaf (a monster, a shot) under an up-to-date parent that is not turned, or a root leaf, gets
+// its scene values at once, with the sums update_transform would do on the next read (a turn by
+// 0 leaves the point as it is): moved every frame and read by every physics step, it is then
+// neither marked nor recomputed on the read. Anything else is marked as before.
+void SceneObject::position_moved() {
+    if (children_.empty()) {
+        const SceneObject* p = parent_;
+        if (!p) {
+            scene_position_ = local_position_;
+            scene_rotation_ = local_rotation_;
+            transform_dirty_ = false;
+            return;
+        }
+        if (!p->transform_dirty_ && p->scene_rotation_ == 0.0f) {
+            scene_position_ = p->scene_position_ + local_position_;
+            scene_rotation_ = p->scene_rotation_ + local_rotation_;
+            transform_dirty_ = false;
+            return;
+        }
+    }
+    mark_moved();
+}
+
 // Brings the dirty levels above up to date first, then this one: each level adds its local
 // position turned by the rotation above it, the same sums in the same order as computing from the
 // root every time.

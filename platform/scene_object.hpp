@@ -61,7 +61,7 @@ public:
     /// Sets the position relative to the parent.
     void set_local_position(Vec3 p) {
         local_position_ = p;
-        mark_moved();
+        position_moved();
     }
     /// Rotation relative to the parent, in degrees about the axis out of the screen.
     float local_rotation() const { return local_rotation_; }
@@ -154,6 +154,8 @@ private:
     // The scene values are kept and marked stale, with the whole subtree, when a local value
     // or the parent changes; read, they are brought up to date from the top down.
     void mark_moved();
+    // After a change of the local position: brings a leaf up to date at once where that is cheap.
+    void position_moved();
     void update_transform() const;
 
     Scene* scene_;

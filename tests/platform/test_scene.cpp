@@ -474,6 +474,60 @@ TEST_F(SceneTest, PlacingByScenePositionReadsBackTheParentFirstSum) {
     }
 }
 
+// A leaf moved by its local position reads back, to the last bit, the sums of an object read the
+// lazy way (a twin with a child of its own, at the same local position), whatever the parent's
+// turn and whether the parent or the leaf were up to date, and it follows the parents later.
+TEST_F(SceneTest, MovingALeafReadsBackTheLazySum) {
+    struct Case {
+        float turn;         // the parent's rotation
+        bool parent_moved;  // the parent moves just before (its place not yet read)
+        bool leaf_read;     // the leaf was read, so up to date, before it moves
+        bool root;          // the leaf is a root object itself
+    };
+    const Case cases[] = {{0.0f, false, true, false},   {0.0f, false, false, false}, {-0.0f, false, true, false},
+                          {0.0f, true, true, false},    {33.3f, false, true, false}, {-170.0f, true, false, false},
+                          {0.0f, false, true, true},    {0.0f, false, false, true}};
+    const auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("turn " + std::to_string(c.turn) + (c.parent_moved ? ", parent moved" : "") +
+                     (c.leaf_read ? ", leaf read" : "") + (c.root ? ", root" : ""));
+        SceneObject& top = scene.create("top");
+        top.set_local_position({101.7f, -33.1f, 0.0f});
+        SceneObject& parent = scene.create("parent", &top);
+        parent.set_local_position({13.37f, 7.9f, 0.25f});
+        parent.set_local_rotation(c.turn);
+        SceneObject* up = c.root ? nullptr : &parent;
+        SceneObject& leaf = scene.create("leaf", up);
+        leaf.set_local_rotation(12.5f);
+        SceneObject& twin = scene.create("twin", up);
+        twin.set_local_rotation(12.5f);
+        SceneObject& below = scene.create("below", &twin);
+        below.set_local_position({-4.5f, 2.25f, 0.0f});
+        (void)parent.scene_position();
+        if (c.leaf_read) (void)leaf.scene_position(), (void)below.scene_position();
+        if (c.parent_moved) top.set_local_position({-58.3f, 240.9f, 1.0f});
+        const auto check = [&](const char* when) {
+            EXPECT_TRUE(same(leaf.scene_position(), twin.scene_position())) << when;
+            EXPECT_EQ(leaf.scene_rotation(), twin.scene_rotation()) << when;
+            // The twin's child follows it (a new object is read the lazy way).
+            SceneObject& fresh = scene.create("fresh", &twin);
+            fresh.set_local_position(below.local_position());
+            EXPECT_TRUE(same(below.scene_position(), fresh.scene_position())) << when;
+        };
+        for (Vec3 to : {Vec3{377.123f, -1201.77f, 0.5f}, Vec3{-0.1f, 0.3f, 0.0f}}) {
+            leaf.set_local_position(to);
+            twin.set_local_position(to);
+            check("after the move");
+        }
+        top.set_local_rotation(-21.5f);
+        parent.set_local_position({-9.0f, 3.3f, 0.5f});
+        check("after the parents moved");
+        leaf.set_local_position({4.0f, 5.0f, 0.0f});
+        twin.set_local_position({4.0f, 5.0f, 0.0f});
+        check("moved again under turned parents");
+    }
+}
+
 // Room reserved for children is there on the object and on every copy of it, so moving
 // objects under a copy allocates nothing; the copy starts with no children all the same.
 TEST_F(SceneTest, ReservedRoomForChildrenPassesToCopies) {
