@@ -2,7 +2,7 @@
 // --autoplay` plays the whole wave, from its start to the next level's start, on map 0 with every place bought and a tower on each (a match well under way),
 // in fixed 1/60 s frames as the headless binary runs them. Reported: game seconds per wall
 // second. One variant with the settings store on disk, as the binary plays by default, one with
-// the store in memory (--memory-store).
+// the store in memory (--memory-store). On disk, `commits_per_wave` counts the store's commits.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
