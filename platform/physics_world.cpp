@@ -134,7 +134,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> candidates;
     std::vector<CellEntry> cells;
     // The bounding circles of `cells` again, one array each, for the four-wide filter; three
-    // more zeros at the end, read past a row's last entry and masked off.
+    // more at the end, read past a row's last entry and masked off.
     std::vector<float> cell_x, cell_y, cell_r;
     std::uint32_t mask = 0;
 
@@ -409,7 +409,8 @@ struct PhysicsWorld::Impl {
         std::uint32_t nbuckets = dense_cells + nb;
         bucket_start.assign(nbuckets + 1, 0);
         cells.resize(total);
-        for (auto* v : {&cell_x, &cell_y, &cell_r}) v->assign(total + 3, 0.0f);
+        // Not cleared: every entry is written below, and what the padding holds is masked off.
+        for (auto* v : {&cell_x, &cell_y, &cell_r}) v->resize(total + 3);
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             // The grid's numbers in locals: the stores below could otherwise alias them.
@@ -642,6 +643,8 @@ struct PhysicsWorld::Impl {
         return kind == Kind::Enter ? trigger_call::enter : kind == Kind::Stay ? trigger_call::stay : trigger_call::exit;
     }
 
+    std::uint64_t calls_made = 0;  // trigger callbacks run so far
+
     template <class Alive>
     void tell(Trigger* r, std::uint32_t er, Kind kind, Trigger* other, const Alive& alive) {
         const std::uint8_t bit = call_bit(kind);
@@ -659,6 +662,7 @@ struct PhysicsWorld::Impl {
                 if (c->awoken() && (c->trigger_calls() & bit)) break;
             }
             Component* c = parts[k].get();
+            ++calls_made;
             switch (kind) {
                 case Kind::Enter: c->on_trigger_enter(*other); break;
                 case Kind::Stay: c->on_trigger_stay(*other); break;
@@ -714,6 +718,7 @@ struct PhysicsWorld::Impl {
     void deliver_stays() {
         const std::uint8_t bit = trigger_call::stay;
         bool sure = removals == removals_purged && calls_sure();
+        std::uint64_t calls_seen = calls_made;
         const Contact* c = contacts.data();
         const Found* pair = sorted.data();
         const std::uint8_t* read = calls.data();
@@ -733,7 +738,11 @@ struct PhysicsWorld::Impl {
                 if (read_a & bit) tell(a, ea, Kind::Stay, b, alive);
                 if (alive() && (calls_of(b, read_b) & bit)) tell(b, eb, Kind::Stay, a, alive);
             }
-            sure = removals == removals_purged && calls_sure();
+            // Only a callback can have changed it; most pairs ran none.
+            if (calls_made != calls_seen) {
+                calls_seen = calls_made;
+                sure = removals == removals_purged && calls_sure();
+            }
         }
     }
 
