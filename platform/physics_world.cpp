@@ -64,15 +64,17 @@ struct Found {
 
 enum class Place : std::uint8_t { Skip, Grid, Big };
 
-// A registered trigger's shape, cached for the step; one cache line.
-struct alignas(64) Body {
-    PlacedShape shape;
-    float reach;           // bounding radius around shape.center
+// A registered trigger's shape, cached for the step: two to a cache line, as the step reads them
+// several times over. Other shapes than circles keep their whole placed shape beside (Impl::boxes).
+struct Body {
+    Vec2 center;
+    float reach;           // bounding radius around the centre: a circle's own radius
     int cx, cy;            // the cell of its centre
     std::uint32_t bucket;  // bucket of (cell, layer)
     std::uint32_t obj;     // the object's slot: shapes of one object never pair
     std::uint8_t layer;
     Place place;
+    bool circle;
 };
 
 constexpr std::uint32_t kPlainCircle = 0x100;  // CellEntry::tag: the bounding circle is the shape
@@ -122,6 +124,7 @@ struct PhysicsWorld::Impl {
 
     // Per step, indexed like `order`.
     std::vector<Body> bodies;
+    std::vector<PlacedShape> boxes;  // per slot, written for the shapes that are not circles
     std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
     std::vector<Found> found, by_hi, sorted;  // found holds nfound pairs; its size only grows
     std::size_t nfound = 0;
@@ -293,6 +296,7 @@ struct PhysicsWorld::Impl {
         float max_reach = kMaxReachCells * cell;
         std::size_t n = order.size();
         bodies.resize(n);
+        boxes.resize(n);
         ids.resize(n);
         calls.resize(n);
         new_calls_read = new_calls;
@@ -325,15 +329,16 @@ struct PhysicsWorld::Impl {
                     b.place = Place::Skip;
                     continue;
                 }
-                b.shape.kind = PlacedShape::Kind::Circle;
-                b.shape.center = c;
-                b.shape.radius = r;
+                b.circle = true;
+                b.center = c;
                 b.reach = r;
             } else {
-                b.shape = t->placed();
-                b.reach = b.shape.kind == PlacedShape::Kind::Circle ? b.shape.radius
-                                                                    : std::hypot(b.shape.half_size.x, b.shape.half_size.y);
-                if (!finite(shape_bounds(b.shape)) || !std::isfinite(b.reach)) {
+                const PlacedShape shape = t->placed();
+                b.circle = shape.kind == PlacedShape::Kind::Circle;
+                b.center = shape.center;
+                b.reach = b.circle ? shape.radius : std::hypot(shape.half_size.x, shape.half_size.y);
+                if (!b.circle) boxes[i] = shape;
+                if (!finite(shape_bounds(shape)) || !std::isfinite(b.reach)) {
                     b.place = Place::Skip;
                     continue;
                 }
@@ -345,7 +350,7 @@ struct PhysicsWorld::Impl {
             }
             b.place = Place::Grid;
             far[l] = std::max(far[l], b.reach);
-            const float x = b.shape.center.x, y = b.shape.center.y;
+            const float x = b.center.x, y = b.center.y;
             b.cx = cell_of(x, per_side[l]), b.cy = cell_of(y, per_side[l]);
             lox[l] = std::min(lox[l], x), hix[l] = std::max(hix[l], x);
             loy[l] = std::min(loy[l], y), hiy[l] = std::max(hiy[l], y);
@@ -446,23 +451,34 @@ struct PhysicsWorld::Impl {
             if ((gridded >> l) & 1u)
                 for (std::uint32_t i : by_layer[l]) {
                     const Body& b = bodies[i];
-                    std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.shape.kind == PlacedShape::Kind::Circle ? kPlainCircle : 0);
+                    std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.circle ? kPlainCircle : 0);
                     const std::uint32_t k = --fill[b.bucket];
-                    out[k] = {b.shape.center.x, b.shape.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
-                    xs[k] = b.shape.center.x, ys[k] = b.shape.center.y, rs[k] = b.reach;
+                    out[k] = {b.center.x, b.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
+                    xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
                 }
+    }
+
+    // The placed shape of slot i, as refresh found it.
+    PlacedShape shape_of(std::uint32_t i) const {
+        const Body& b = bodies[i];
+        if (!b.circle) return boxes[i];
+        PlacedShape s;
+        s.kind = PlacedShape::Kind::Circle;
+        s.center = b.center;
+        s.radius = b.reach;
+        return s;
     }
 
     void exact(std::uint32_t i, std::uint32_t j) {
         const Body& a = bodies[i];
         const Body& b = bodies[j];
         if (a.obj == b.obj) return;
-        if (a.shape.kind == PlacedShape::Kind::Circle && b.shape.kind == PlacedShape::Kind::Circle) {
+        if (a.circle && b.circle) {
             // The common case, without the call; the same strict test as shapes_overlap.
-            Vec2 d = b.shape.center - a.shape.center;
-            float r = a.shape.radius + b.shape.radius;
+            Vec2 d = b.center - a.center;
+            float r = a.reach + b.reach;
             if (!(d.x * d.x + d.y * d.y < r * r)) return;
-        } else if (!shapes_overlap(a.shape, b.shape)) {
+        } else if (!shapes_overlap(shape_of(i), shape_of(j))) {
             return;
         }
         if (nfound == found.size()) found.resize(std::max<std::size_t>(64, 2 * found.size()));
@@ -516,8 +532,8 @@ struct PhysicsWorld::Impl {
         std::uint32_t* cand = candidates.data();
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
-            float qx = q.shape.center.x, qy = q.shape.center.y, qr = q.reach;
-            bool q_circle = q.shape.kind == PlacedShape::Kind::Circle;
+            float qx = q.center.x, qy = q.center.y, qr = q.reach;
+            bool q_circle = q.circle;
             float span = qr + reach[gl];
             int x0 = cell_of(qx - span, g.per_side), x1 = cell_of(qx + span, g.per_side);
             int y0 = cell_of(qy - span, g.per_side), y1 = cell_of(qy + span, g.per_side);
@@ -575,10 +591,11 @@ struct PhysicsWorld::Impl {
         for (auto [q, g] : plan) grids[g].next_side = std::max(grids[g].next_side, reach[g] + reach[q]);
         for (std::uint32_t g : big) {
             int gl = bodies[g].layer;
+            const Aabb bounds = shape_bounds(shape_of(g));
             for (std::uint32_t j = 0; j < bodies.size(); ++j) {
                 const Body& o = bodies[j];
                 if (o.place == Place::Skip || j == g || (o.place == Place::Big && j < g)) continue;
-                if (layers_meet(gl, o.layer) && boxes_touch(shape_bounds(bodies[g].shape), shape_bounds(o.shape))) exact(g, j);
+                if (layers_meet(gl, o.layer) && boxes_touch(bounds, shape_bounds(shape_of(j)))) exact(g, j);
             }
         }
         sort_found();
@@ -864,6 +881,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
     for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
     w.bodies.reserve(triggers);
+    w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
