@@ -31,7 +31,7 @@ int child_index_of(std::string_view seg) {
 }  // namespace
 
 SceneObject::SceneObject(Scene& scene, ObjectId id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)) {}
+    : id_(id), scene_(&scene), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

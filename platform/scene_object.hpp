@@ -158,25 +158,27 @@ private:
     void position_moved();
     void update_transform() const;
 
-    Scene* scene_;
+    // What the physics step reads of every object each step comes first, close together (most
+    // of it in one cache line), then what a move reads and writes.
+    mutable Vec3 scene_position_;
+    mutable float scene_rotation_ = 0.0f;
     ObjectId id_;
-    std::string name_;
-    bool active_self_ = true;
+    mutable bool transform_dirty_ = true;
     bool active_in_hierarchy_ = true;
+    std::uint8_t trigger_calls_ = 0;  // union of the components' trigger_calls()
+    bool active_self_ = true;
+    Vec3 local_position_;
+    float local_rotation_ = 0.0f;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_;
+    std::size_t children_room_ = 0;  // asked for by reserve_children(), passed on to copies
+    Vec2 size_;
+    std::string name_;
     bool keep_on_scene_load_ = false;
     bool in_game_state_ = true;
     bool destroy_pending_ = false;
-    SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::size_t children_room_ = 0;  // asked for by reserve_children(), passed on to copies
-    Vec3 local_position_;
-    float local_rotation_ = 0.0f;
-    mutable Vec3 scene_position_;
-    mutable float scene_rotation_ = 0.0f;
-    mutable bool transform_dirty_ = true;
-    Vec2 size_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::uint8_t trigger_calls_ = 0;  // union of the components' trigger_calls()
 };
 
 }  // namespace nr
