@@ -667,8 +667,9 @@ struct PhysicsWorld::Impl {
         const std::uint8_t bit = call_bit(kind);
         for (std::size_t k = 0;; ++k) {
             // Checked again after each callback, the only thing that can change what they see.
-            // `alive` first: a dropped event may hold a trigger that is being freed.
-            if (!alive() || r->epoch != er) return;
+            // `alive` first: a dropped event may hold a trigger that is being freed. While no
+            // trigger left the world since the step's purge, every receiver's registration holds.
+            if (!alive() || (removals != removals_purged && r->epoch != er)) return;
             SceneObject& o = r->object();
             if (!(o.trigger_calls() & bit) || !o.active_in_hierarchy()) return;
             // Parts that do not hear the event are passed over: no callback runs in between.

@@ -758,6 +758,23 @@ TEST_F(TriggerTest, DeactivatingItselfSilencesTheRestOfItsComponents) {
     EXPECT_EQ(step(), (Log{"S.enter:M", "M.enter:S", "M.exit:S"}));
 }
 
+TEST_F(TriggerTest, ComingBackFromACallbackIsANewRegistration) {
+    // S leaves the world and comes back inside its own stay: the rest of its components do not
+    // hear that stay, which belonged to the registration that ended.
+    SceneObject& s = circle("S", {0, 0}, 10, Layer::Shot);
+    circle("M", {0, 0}, 30, Layer::Monster);
+    auto& act = s.add_component<OnContact>();
+    act.fn = [&](const std::string& kind, Trigger&) {
+        if (kind != "stay") return;
+        s.set_active(false);
+        s.set_active(true);
+    };
+    probe(s, "S2");
+    EXPECT_EQ(step(), (Log{"S.enter:M", "S2.enter:M", "M.enter:S"}));
+    EXPECT_EQ(step(), (Log{"S.stay:M", "M.stay:S", "M.exit:S"}));
+    EXPECT_EQ(step(), (Log{"S.enter:M", "S2.enter:M", "M.enter:S"}));
+}
+
 TEST_F(TriggerTest, StepFromACallbackIsIgnored) {
     SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
     circle("S", {0, 0}, 10, Layer::Shot);
