@@ -79,12 +79,10 @@ struct Body {
 
 constexpr std::uint32_t kPlainCircle = 0x100;  // CellEntry::tag: the bounding circle is the shape
 
-// A grid entry carries the bounding circle, so candidates are judged without touching the body,
-// and pairs of circles need nothing more.
+// A grid entry: with the bounding circle beside it (Impl::cell_x...), pairs of circles are
+// decided without touching the body.
 struct CellEntry {
-    float x, y, r;
     std::uint32_t body;
-    int cx, cy;
     std::uint32_t tag;  // layer, plus kPlainCircle
     std::uint32_t obj;
 };
@@ -139,6 +137,7 @@ struct PhysicsWorld::Impl {
     // The bounding circles of `cells` again, one array each, for the four-wide filter; three
     // more at the end, read past a row's last entry and masked off.
     std::vector<float> cell_x, cell_y, cell_r;
+    std::vector<int> cell_cx, cell_cy;  // the entry's cell, written for hashed layers only
     std::uint32_t mask = 0;
 
     // `per_side` is one over the cell side: a product rounds the same way for every shape and
@@ -416,6 +415,7 @@ struct PhysicsWorld::Impl {
         cells.resize(total);
         // Not cleared: every entry is written below, and what the padding holds is masked off.
         for (auto* v : {&cell_x, &cell_y, &cell_r}) v->resize(total + 3);
+        cell_cx.resize(total), cell_cy.resize(total);
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             // The grid's numbers in locals: the stores below could otherwise alias them.
@@ -446,16 +446,21 @@ struct PhysicsWorld::Impl {
         float* xs = cell_x.data();
         float* ys = cell_y.data();
         float* rs = cell_r.data();
+        int* cxs = cell_cx.data();
+        int* cys = cell_cy.data();
         std::uint32_t* fill = bucket_start.data();
-        for (int l = 0; l < kLayers; ++l)
-            if ((gridded >> l) & 1u)
-                for (std::uint32_t i : by_layer[l]) {
-                    const Body& b = bodies[i];
-                    std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.circle ? kPlainCircle : 0);
-                    const std::uint32_t k = --fill[b.bucket];
-                    out[k] = {b.center.x, b.center.y, b.reach, i, b.cx, b.cy, tag, b.obj};
-                    xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
-                }
+        for (int l = 0; l < kLayers; ++l) {
+            if (!((gridded >> l) & 1u)) continue;
+            const bool hashed_layer = !grids[l].dense;
+            for (std::uint32_t i : by_layer[l]) {
+                const Body& b = bodies[i];
+                std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.circle ? kPlainCircle : 0);
+                const std::uint32_t k = --fill[b.bucket];
+                out[k] = {i, tag, b.obj};
+                xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
+                if (hashed_layer) cxs[k] = b.cx, cys[k] = b.cy;
+            }
+        }
     }
 
     // The placed shape of slot i, as refresh found it.
@@ -555,11 +560,11 @@ struct PhysicsWorld::Impl {
                     for (int cx = x0; cx <= x1; ++cx) {
                         std::uint32_t h = hashed_base + (cell_hash(cx, cy, gl) & mask);
                         for (std::uint32_t k = bucket_start[h], end = bucket_start[h + 1]; k < end; ++k) {
-                            const CellEntry& e = cells[k];
-                            float dx = e.x - qx, dy = e.y - qy, rr = qr + e.r;
+                            float dx = cell_x[k] - qx, dy = cell_y[k] - qy, rr = qr + cell_r[k];
                             // A hashed bucket holds other cells and layers too (and may be met
                             // again as another cell of the same search).
-                            bool hit = (dx * dx + dy * dy < rr * rr) & (e.cx == cx) & (e.cy == cy) & ((e.tag & 0xFF) == layer);
+                            bool hit = (dx * dx + dy * dy < rr * rr) & (cell_cx[k] == cx) & (cell_cy[k] == cy) &
+                                       ((cells[k].tag & 0xFF) == layer);
                             cand[nc] = k;
                             nc += hit;
                         }
@@ -888,6 +893,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.big.reserve(triggers);
     w.cells.reserve(triggers);
     for (auto* v : {&w.cell_x, &w.cell_y, &w.cell_r}) v->reserve(triggers + 3);
+    w.cell_cx.reserve(triggers), w.cell_cy.reserve(triggers);
     w.candidates.reserve(triggers + 1);
     w.group_start.reserve(2 * (triggers + 1));
     // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.
