@@ -889,6 +889,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.bodies.reserve(triggers);
     w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
+    w.calls.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
     w.cells.reserve(triggers);
