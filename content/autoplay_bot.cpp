@@ -145,18 +145,21 @@ void AutoplayBot::watch_road(Ingame_Manager& im) {
     const std::vector<ObjectRef>& now = im.Monster_List;
     // Most frames nobody was sent or removed: then there is nothing to look for.
     const bool same = now == on_road_;
-    for (ObjectRef r : on_road_) {
-        if (same) break;
-        if (std::find(now.begin(), now.end(), r) != now.end()) continue;
-        SceneObject* o = r.get();
-        const Monster* m = o ? o->get_component<Monster>() : nullptr;
-        bool killed = m && m->HP && m->HP->value() <= 0.0f;
-        ++(killed ? wave_.killed : wave_.leaked);
-        ++(killed ? total_.killed : total_.leaked);
-        last_progress_ = scene_.time();
+    if (!same) {
+        for (ObjectRef r : on_road_) {
+            if (std::find(now.begin(), now.end(), r) != now.end()) continue;
+            SceneObject* o = r.get();
+            const Monster* m = o ? o->get_component<Monster>() : nullptr;
+            bool killed = m && m->HP && m->HP->value() <= 0.0f;
+            ++(killed ? wave_.killed : wave_.leaked);
+            ++(killed ? total_.killed : total_.leaked);
+            last_progress_ = scene_.time();
+        }
     }
-    if (im.Current_Level != level_) finish_wave(im);
-    if (same && now == on_road_) return;
+    const bool wave_ended = im.Current_Level != level_;
+    if (wave_ended) finish_wave(im);
+    // The end of a wave spends money and may start the next one: look again only then.
+    if (same && (!wave_ended || now == on_road_)) return;
     for (ObjectRef r : now) {
         if (std::find(on_road_.begin(), on_road_.end(), r) != on_road_.end()) continue;
         ++wave_.sent;

@@ -21,8 +21,8 @@ void SingleTargetTower::update(float dt) {
 }
 
 void SingleTargetTower::Turn_To_Target() {
-    SceneObject* e = enemy.get();
-    if (!e || !e->active_in_hierarchy()) return;
+    SceneObject* e = live_target();
+    if (!e) return;
     SceneObject* a = aim_.get();
     const Vec3 from = object().scene_position();
     const Vec3 to = e->scene_position();
@@ -32,13 +32,13 @@ void SingleTargetTower::Turn_To_Target() {
     a->set_local_rotation(deg - object().scene_rotation());
 }
 
-bool SingleTargetTower::Has_Live_Target() const {
+SceneObject* SingleTargetTower::live_target() const {
     SceneObject* e = enemy.get();
-    return e && e->active_in_hierarchy();
+    return e && e->active_in_hierarchy() ? e : nullptr;
 }
 
 void SingleTargetTower::on_trigger_enter(Trigger& other) {
-    if (!Has_Live_Target()) enemy = other.object().ref();
+    if (!live_target()) enemy = other.object().ref();
 }
 
 void SingleTargetTower::on_trigger_exit(Trigger& other) {
@@ -47,8 +47,8 @@ void SingleTargetTower::on_trigger_exit(Trigger& other) {
 
 void SingleTargetTower::on_trigger_stay(Trigger& other) {
     // Called for every monster in range every step: one look-up of the target, not three.
-    SceneObject* e = enemy.get();
-    if (!e || !e->active_in_hierarchy()) {
+    SceneObject* e = live_target();
+    if (!e) {
         enemy = other.object().ref();
         e = enemy.get();
     }

@@ -38,8 +38,8 @@ protected:
 private:
     // Turns the aim towards a live target; without one it stays where it last pointed.
     void Turn_To_Target();
-    // A target that exists and is active.
-    bool Has_Live_Target() const;
+    // The target, when it exists and is active; otherwise null.
+    SceneObject* live_target() const;
     // Cooldown after a shot: the kind's speed; read from the catalogue at this moment for the kinds
     // whose upgrade makes them faster, so upgrades apply at once.
     float Cooldown() const;
