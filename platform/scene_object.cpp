@@ -119,25 +119,26 @@ void SceneObject::mark_moved() {
     for (SceneObject* c : children_) c->mark_moved();
 }
 
+inline void SceneObject::take_scene_values(const SceneObject* p) const {
+    if (p) {
+        scene_position_ = p->scene_position_ + rotate(local_position_, p->scene_rotation_);
+        scene_rotation_ = p->scene_rotation_ + local_rotation_;
+    } else {
+        scene_position_ = local_position_;
+        scene_rotation_ = local_rotation_;
+    }
+    transform_dirty_ = false;
+}
+
 // A leaf (a monster, a shot) under an up-to-date parent that is not turned, or a root leaf, gets
-// its scene values at once, with the sums update_transform would do on the next read (a turn by
-// 0 leaves the point as it is): moved every frame and read by every physics step, it is then
+// its scene values at once, with the sums the next read would do (a turn by 0 leaves the point
+// as it is): moved every frame and read by every physics step, it is then
 // neither marked nor recomputed on the read. Anything else is marked as before.
 void SceneObject::position_moved() {
-    if (children_.empty()) {
-        const SceneObject* p = parent_;
-        if (!p) {
-            scene_position_ = local_position_;
-            scene_rotation_ = local_rotation_;
-            transform_dirty_ = false;
-            return;
-        }
-        if (!p->transform_dirty_ && p->scene_rotation_ == 0.0f) {
-            scene_position_ = p->scene_position_ + local_position_;
-            scene_rotation_ = p->scene_rotation_ + local_rotation_;
-            transform_dirty_ = false;
-            return;
-        }
+    const SceneObject* p = parent_;
+    if (children_.empty() && (!p || (!p->transform_dirty_ && p->scene_rotation_ == 0.0f))) {
+        take_scene_values(p);
+        return;
     }
     mark_moved();
 }
@@ -146,15 +147,9 @@ void SceneObject::position_moved() {
 // position turned by the rotation above it, the same sums in the same order as computing from the
 // root every time.
 void SceneObject::update_transform() const {
-    if (const SceneObject* p = parent_) {
-        if (p->transform_dirty_) p->update_transform();
-        scene_position_ = p->scene_position_ + rotate(local_position_, p->scene_rotation_);
-        scene_rotation_ = p->scene_rotation_ + local_rotation_;
-    } else {
-        scene_position_ = local_position_;
-        scene_rotation_ = local_rotation_;
-    }
-    transform_dirty_ = false;
+    const SceneObject* p = parent_;
+    if (p && p->transform_dirty_) p->update_transform();
+    take_scene_values(p);
 }
 
 void SceneObject::set_scene_position(Vec3 p) {
@@ -169,11 +164,9 @@ void SceneObject::set_scene_position(Vec3 p) {
         mark_moved();
         return;
     }
-    // A leaf (a shot, mostly) is brought up to date at once, with the sums update_transform would
-    // do on the next read: the parent is up to date here, and nothing below needs marking.
-    scene_position_ = up->scene_position_ + rotate(local_position_, up->scene_rotation_);
-    scene_rotation_ = up->scene_rotation_ + local_rotation_;
-    transform_dirty_ = false;
+    // A leaf (a shot, mostly) is brought up to date at once rather than on the next read: the
+    // parent is up to date here, and nothing below needs marking.
+    take_scene_values(up);
 }
 
 void SceneObject::destroy() {

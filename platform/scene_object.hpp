@@ -157,6 +157,9 @@ private:
     // After a change of the local position: brings a leaf up to date at once where that is cheap.
     void position_moved();
     void update_transform() const;
+    // The scene values from an up-to-date parent (or none) and the local ones: the one place
+    // their sums are written, inlined where a move brings a leaf up to date at once.
+    void take_scene_values(const SceneObject* parent) const;
 
     // What the physics step reads of every object each step comes first, close together (most
     // of it in one cache line), then what a move reads and writes.
