@@ -78,8 +78,8 @@ float distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
 float range_of(const SceneObject* tmpl) {
     if (!tmpl) return 0.0f;
     for (const auto& c : tmpl->components())
-        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer == trigger_layer::tower_range)
-            return t->radius;
+        if (auto* t = dynamic_cast<const CircleTrigger*>(c.get()); t && t->layer() == trigger_layer::tower_range)
+            return t->radius();
     return 0.0f;
 }
 
