@@ -15,7 +15,7 @@ nr::SceneObject& make_template(nr::Scene& scene) {
     nr::SceneObject& t = scene.create("Monster");
     t.set_size({96, 96});
     t.add_component<nr::Image>();
-    t.add_component<nr::CircleTrigger>().radius = 36;
+    t.add_component<nr::CircleTrigger>().set_radius(36);
     nr::SceneObject& name = scene.create("Name", &t);
     name.add_component<nr::Label>().text = "Lv1";
     nr::SceneObject& hp = scene.create("HP", &t);

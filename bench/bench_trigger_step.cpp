@@ -45,8 +45,8 @@ void BM_TriggerStepPeakLoad(benchmark::State& state) {
         SceneObject& o = scene.create(name);
         o.set_local_position({at.x, at.y, 0});
         auto& c = o.add_component<CircleTrigger>();
-        c.radius = r;
-        c.layer = layer;
+        c.set_radius(r);
+        c.set_layer(layer);
         return o;
     };
     auto heading = [&](float speed) {

@@ -121,8 +121,8 @@ struct Ours {
             SceneObject& o = scene.create(name, parent);
             o.set_local_position({m.p.x - origin.x, m.p.y - origin.y, 0});
             auto& c = o.add_component<CircleTrigger>();
-            c.radius = radius_of(m.kind);
-            c.layer = m.kind == Kind::Range ? trigger_layer::tower_range : m.kind == Kind::Monster ? trigger_layer::monster : trigger_layer::shot;
+            c.set_radius(radius_of(m.kind));
+            c.set_layer(m.kind == Kind::Range ? trigger_layer::tower_range : m.kind == Kind::Monster ? trigger_layer::monster : trigger_layer::shot);
             if (m.kind == Kind::Monster) counters.push_back(&o.add_component<HitCounter>());
             if (m.kind == Kind::Range) towers.push_back(&o);
             objects.push_back(&o);

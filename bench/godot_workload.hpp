@@ -153,8 +153,8 @@ struct Workload {
         for (int i = 0; i < monsters; ++i) {
             SceneObject& m = scene.create("Monster", &ingame);
             auto& c = m.add_component<CircleTrigger>();
-            c.radius = kMonsterRadius;
-            c.layer = trigger_layer::monster;
+            c.set_radius(kMonsterRadius);
+            c.set_layer(trigger_layer::monster);
             auto& w = m.add_component<Walker>();
             w.road = &road;
             w.origin = screen;
@@ -174,16 +174,16 @@ struct Workload {
             place.set_local_position({p.x - at_places.x, p.y - at_places.y, 0.0f});
             SceneObject& t = scene.create("Tower", &place);
             auto& c = t.add_component<CircleTrigger>();
-            c.radius = kTowerRadius;
-            c.layer = trigger_layer::tower_range;
+            c.set_radius(kTowerRadius);
+            c.set_layer(trigger_layer::tower_range);
             Range& r = t.add_component<Range>();
             r.targets.reserve(static_cast<std::size_t>(monsters));
             ranges.push_back(&r);
             for (int j = 0; j < shots_per_tower; ++j) {
                 SceneObject& s = scene.create("Shot", &t);
                 auto& sc = s.add_component<CircleTrigger>();
-                sc.radius = kShotRadius;
-                sc.layer = trigger_layer::shot;
+                sc.set_radius(kShotRadius);
+                sc.set_layer(trigger_layer::shot);
                 Homing& h = s.add_component<Homing>();
                 h.tower = &r;
                 h.delay = static_cast<float>(j) * kShotStagger;

@@ -44,8 +44,8 @@ void build_road(SceneObject& road, const MapData& map) {
         } else if (point.name == "BB") {
             SceneObject& end = make_image(road, "BB", "Image/Road/End", Size{120.0f, 120.0f}, Pos{point.x, point.y});
             auto& t = end.add_component<CircleTrigger>();
-            t.layer = trigger_layer::road_end;
-            t.radius = 40.0f;
+            t.set_layer(trigger_layer::road_end);
+            t.set_radius(40.0f);
         } else {
             make_image(road, point.name, "Image/Road/Start", Size{120.0f, 120.0f}, Pos{point.x, point.y});
         }

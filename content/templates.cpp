@@ -25,8 +25,8 @@ void build_monster(SceneParts& p) {
     monster.DeMoney_Image = p.services.resources().load_picture("Image/Monster/DeMoney");
     monster.ingame_manager = p.ingame_manager;
     auto& body = m.add_component<CircleTrigger>();
-    body.layer = trigger_layer::monster;
-    body.radius = 36.0f;
+    body.set_layer(trigger_layer::monster);
+    body.set_radius(36.0f);
     // Child 0: the level name under the monster.
     make_label(m, "Name", "Lv1", Size{130.0f, 34.0f}, Pos{0.0f, -62.0f}, {.size = 26.0f, .outline = true});
     // The health bar above it; Monster_Setting sets its maximum.
@@ -46,18 +46,18 @@ void build_shots(SceneParts& p) {
             // Lies along an "H" piece unturned, along the other pieces turned by 90 degrees.
             SceneObject& beam = make_image(*p.templates, name, kind.shot_picture, Size{200.0f, 24.0f}, Pos{});
             auto& box = beam.add_component<BoxTrigger>();
-            box.layer = trigger_layer::beam;
-            box.half_size = {100.0f, 12.0f};
+            box.set_layer(trigger_layer::beam);
+            box.set_half_size({100.0f, 12.0f});
         } else if (kind.behaviour == KindBehaviour::Strike) {
             SceneObject& strike = make_image(*p.templates, name, kind.shot_picture, Size{90.0f, 90.0f}, Pos{});
             auto& circle = strike.add_component<CircleTrigger>();
-            circle.layer = trigger_layer::strike;
-            circle.radius = 45.0f;
+            circle.set_layer(trigger_layer::strike);
+            circle.set_radius(45.0f);
         } else {
             SceneObject& shot = make_image(*p.templates, name, kind.shot_picture, Size{24.0f, 24.0f}, Pos{});
             auto& circle = shot.add_component<CircleTrigger>();
-            circle.layer = trigger_layer::shot;
-            circle.radius = 12.0f;
+            circle.set_layer(trigger_layer::shot);
+            circle.set_radius(12.0f);
             add_shot_behaviour(shot);  // its flight to the target
         }
     }
@@ -83,8 +83,8 @@ void build_towers(SceneParts& p) {
         t.reserve_children(static_cast<std::size_t>(kind.pool_copies));
         if (kind.range > 0.0f) {
             auto& range = t.add_component<CircleTrigger>();
-            range.layer = trigger_layer::tower_range;
-            range.radius = kind.range;
+            range.set_layer(trigger_layer::tower_range);
+            range.set_radius(kind.range);
         }
         t.add_component<Button>();
         // The kind's behaviour, and its button bound to the kind's click operation (on every copy).

@@ -48,8 +48,8 @@ void TowerFacts::show() {
         show_text(about, kind_text_key(entry.Name(), "about"));
         // The range is the tower's own trigger; the beam and strike towers reach the whole road.
         const CircleTrigger* reach = tower->get_component<CircleTrigger>();
-        if (reach && reach->radius > 0.0f)
-            show_text(range, "panel.range", {std::to_string(static_cast<int>(std::lround(reach->radius)))});
+        if (reach && reach->radius() > 0.0f)
+            show_text(range, "panel.range", {std::to_string(static_cast<int>(std::lround(reach->radius())))});
         else
             show_text(range, "panel.range_road");
         if (auto dps = damage_per_second(entry, ingame->Money, physics_step))

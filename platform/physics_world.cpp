@@ -184,7 +184,7 @@ struct PhysicsWorld::Impl {
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
-        if (int l = layer_index(t.layer); l >= 0) ++departed[static_cast<std::size_t>(l)];
+        if (int l = layer_index(t.layer()); l >= 0) ++departed[static_cast<std::size_t>(l)];
         dirty = true;
         changed = true;
     }
@@ -310,7 +310,7 @@ struct PhysicsWorld::Impl {
                 ids[i] = t->contact_id_;
             }
             Body& b = bodies[i];
-            int l = layer_index(t->layer);
+            int l = layer_index(t->layer());
             if (l < 0 || !((live >> l) & 1u)) {
                 b.place = Place::Skip;
                 continue;
@@ -321,8 +321,8 @@ struct PhysicsWorld::Impl {
             b.layer = static_cast<std::uint8_t>(l);
             // Plain circles are most of the load: no virtual call for them.
             if (&typeid(*t) == &typeid(CircleTrigger)) {
-                float r = std::max(static_cast<const CircleTrigger*>(t)->radius, 0.0f);
-                Vec2 c = t->offset == Vec2{} ? o.scene_position().xy() : t->scene_center();
+                float r = std::max(static_cast<const CircleTrigger*>(t)->radius(), 0.0f);
+                Vec2 c = t->offset() == Vec2{} ? o.scene_position().xy() : t->scene_center();
                 // The same as every side of its bounds and the radius being finite (r is not
                 // negative): |c| + r is exactly the magnitude of the side further out.
                 if (!(std::fabs(c.x) + r <= kFloatMax) || !(std::fabs(c.y) + r <= kFloatMax)) {

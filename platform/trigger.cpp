@@ -83,7 +83,15 @@ bool shapes_overlap(const PlacedShape& a, const PlacedShape& b) {
 }
 
 // Not registered, no contacts, no id: the copy's own life starts when its object is enabled.
-Trigger::Trigger(const Trigger& other) : Component(other), layer(other.layer), offset(other.offset) {}
+Trigger::Trigger(const Trigger& other) : Component(other), layer_(other.layer_), offset_(other.offset_) {}
+
+void Trigger::set_layer(LayerBits layer) { layer_ = layer; }
+
+void Trigger::set_offset(Vec2 offset) { offset_ = offset; }
+
+void CircleTrigger::set_radius(float radius) { radius_ = radius; }
+
+void BoxTrigger::set_half_size(Vec2 half_size) { half_size_ = half_size; }
 
 Trigger::~Trigger() {
     if (world_) world_->forget(*this);
@@ -97,8 +105,8 @@ float scene_angle(const SceneObject& o) { return o.parent() ? o.scene_rotation()
 
 Vec2 Trigger::scene_center() const {
     Vec2 p = scene_xy(object());
-    if (offset == Vec2{}) return p;
-    return p + turn(offset, direction_of(scene_angle(object())));
+    if (offset_ == Vec2{}) return p;
+    return p + turn(offset_, direction_of(scene_angle(object())));
 }
 
 void Trigger::on_enable() { services().physics().add(*this); }
@@ -115,7 +123,7 @@ PlacedShape CircleTrigger::placed() const {
     PlacedShape s;
     s.kind = PlacedShape::Kind::Circle;
     s.center = scene_center();
-    s.radius = std::max(radius, 0.0f);
+    s.radius = std::max(radius_, 0.0f);
     return s;
 }
 
@@ -127,8 +135,8 @@ PlacedShape BoxTrigger::placed() const {
     PlacedShape s;
     s.kind = PlacedShape::Kind::Box;
     Vec2 dir = direction_of(scene_angle(object()));
-    s.center = scene_xy(object()) + turn(offset, dir);
-    s.half_size = {std::max(half_size.x, 0.0f), std::max(half_size.y, 0.0f)};
+    s.center = scene_xy(object()) + turn(offset(), dir);
+    s.half_size = {std::max(half_size_.x, 0.0f), std::max(half_size_.y, 0.0f)};
     s.axis_x = dir;
     return s;
 }

@@ -52,9 +52,13 @@ public:
     ~Trigger() override;
 
     /// The shape's layer: a single bit.
-    LayerBits layer = default_layer;
+    LayerBits layer() const { return layer_; }
+    /// Puts the shape on another layer.
+    void set_layer(LayerBits layer);
     /// Offset of the shape's centre from the object, in the object's rotated frame.
-    Vec2 offset;
+    Vec2 offset() const { return offset_; }
+    /// Moves the shape's centre on its object.
+    void set_offset(Vec2 offset);
 
     /// Bounds of the shape in scene coordinates, at the object's current place.
     virtual Aabb bounds() const = 0;
@@ -79,6 +83,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    LayerBits layer_ = default_layer;
+    Vec2 offset_;
     PhysicsWorld* world_ = nullptr;  // the world it was last added to
     std::uint32_t contact_id_ = 0;   // order of first registration; orders event delivery
 };
@@ -87,20 +93,30 @@ private:
 class CircleTrigger : public ComponentOf<CircleTrigger, Trigger> {
 public:
     /// Radius in canvas units.
-    float radius = 10.0f;
+    float radius() const { return radius_; }
+    /// Sets the radius.
+    void set_radius(float radius);
     Aabb bounds() const override;
     bool overlaps(const Trigger& other) const override;
     PlacedShape placed() const override;
+
+private:
+    float radius_ = 10.0f;
 };
 
 /// A box of `half_size` turned with its object's scene rotation (beams lying along road pieces).
 class BoxTrigger : public ComponentOf<BoxTrigger, Trigger> {
 public:
     /// Half the width and height, in the object's rotated frame.
-    Vec2 half_size{10.0f, 10.0f};
+    Vec2 half_size() const { return half_size_; }
+    /// Sets half the width and height.
+    void set_half_size(Vec2 half_size);
     Aabb bounds() const override;
     bool overlaps(const Trigger& other) const override;
     PlacedShape placed() const override;
+
+private:
+    Vec2 half_size_{10.0f, 10.0f};
 };
 
 }  // namespace nr

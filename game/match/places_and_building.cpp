@@ -148,7 +148,7 @@ void Ingame_Manager::Click_Tower(ObjectRef tower) {
 
     SceneObject* t = tower.get();
     const CircleTrigger* range = t && matched ? range_of(*t) : nullptr;
-    if (range) range_ring->show(*t, range->radius);
+    if (range) range_ring->show(*t, range->radius());
     else range_ring->hide();
 }
 

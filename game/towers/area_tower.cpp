@@ -28,7 +28,7 @@ void AreaTower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Poo
 
 void AreaTower::on_trigger_enter(Trigger& other) {
     Enemy_List.push_back(other.object().ref());
-    watched_layers_ |= other.layer;
+    watched_layers_ |= other.layer();
 }
 
 void AreaTower::on_trigger_exit(Trigger& other) {

@@ -181,12 +181,12 @@ struct OurEngine {
             SceneObject& o = scene.create("Shape" + std::to_string(i));
             if (s.box) {
                 auto& t = o.add_component<BoxTrigger>();
-                t.half_size = s.half;
-                t.layer = s.layer;
+                t.set_half_size(s.half);
+                t.set_layer(s.layer);
             } else {
                 auto& t = o.add_component<CircleTrigger>();
-                t.radius = s.radius;
-                t.layer = s.layer;
+                t.set_radius(s.radius);
+                t.set_layer(s.layer);
             }
             auto& r = o.add_component<Recorder>();
             r.id = static_cast<int>(i);

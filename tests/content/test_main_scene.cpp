@@ -333,8 +333,8 @@ TEST_F(MainScene, NineMapsFollowTheirFiles) {
         ASSERT_EQ(end->name(), "BB");
         auto* end_trigger = end->get_component<CircleTrigger>();
         ASSERT_NE(end_trigger, nullptr);
-        EXPECT_EQ(end_trigger->layer, trigger_layer::road_end);
-        EXPECT_EQ(end_trigger->radius, 40.0f);
+        EXPECT_EQ(end_trigger->layer(), trigger_layer::road_end);
+        EXPECT_EQ(end_trigger->radius(), 40.0f);
 
         ASSERT_EQ(place_parent.child_count(), static_cast<int>(data.places.size()));
         for (std::size_t k = 0; k < data.places.size(); ++k) {
@@ -378,7 +378,7 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
     EXPECT_NE(monster.get_component<Image>(), nullptr);
     auto* body = monster.get_component<CircleTrigger>();
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->layer, trigger_layer::monster);
+    EXPECT_EQ(body->layer(), trigger_layer::monster);
     ASSERT_NE(monster.child(0), nullptr);
     EXPECT_NE(monster.child(0)->get_component<Label>(), nullptr);
     ASSERT_NE(monster.find("HP"), nullptr);
@@ -402,13 +402,13 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
         const Trigger* t = s.get_component<CircleTrigger>();
         if (!t) t = s.get_component<BoxTrigger>();
         ASSERT_NE(t, nullptr) << c.name;
-        EXPECT_EQ(t->layer, c.layer) << c.name;
+        EXPECT_EQ(t->layer(), c.layer) << c.name;
         EXPECT_NE(s.get_component<Image>(), nullptr) << c.name;
     }
     // The beam lies along an "H" piece unturned.
     auto* beam = one("Templates/Laser_Shot").get_component<BoxTrigger>();
     ASSERT_NE(beam, nullptr);
-    EXPECT_GT(beam->half_size.x, beam->half_size.y);
+    EXPECT_GT(beam->half_size().x, beam->half_size().y);
 
     Ingame_Manager& m = im();
     for (const ObjectRef& t : m.tower_templates) {
@@ -429,8 +429,8 @@ TEST_F(MainScene, TemplatesAreInactiveAndShapedForTheirRules) {
             EXPECT_EQ(range, nullptr);
         } else {
             ASSERT_NE(range, nullptr);
-            EXPECT_EQ(range->layer, trigger_layer::tower_range);
-            EXPECT_GE(range->radius, 200.0f);
+            EXPECT_EQ(range->layer(), trigger_layer::tower_range);
+            EXPECT_GE(range->radius(), 200.0f);
         }
     }
 }

@@ -169,8 +169,8 @@ struct MatchScene : SceneHolder {
     SceneObject& shot(std::string_view kind, Vec3 at) {
         SceneObject& s = create(std::string(kind));
         auto& t = s.add_component<CircleTrigger>();
-        t.layer = trigger_layer::shot;
-        t.radius = 10.0f;
+        t.set_layer(trigger_layer::shot);
+        t.set_radius(10.0f);
         s.set_local_position(at);
         return s;
     }

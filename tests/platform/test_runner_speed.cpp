@@ -118,15 +118,15 @@ TEST_F(RunnerSpeed, NoContactIsSkippedAtHighSpeed) {
             SceneObject& gate = sc.create("gate");
             gate.set_local_position({200.0f * static_cast<float>(i + 1), 0, 0});
             auto& t = gate.add_component<CircleTrigger>();
-            t.layer = Layer::Shot;
-            t.radius = 6.0f;
+            t.set_layer(Layer::Shot);
+            t.set_radius(6.0f);
         }
         SceneObject& w = sc.create("walker");
         auto& walker = w.add_component<Walker>();
         walker.speed = 600.0f;  // 12 units a step: it only touches a gate within one step
         auto& body = w.add_component<CircleTrigger>();
-        body.layer = Layer::Monster;
-        body.radius = 6.0f;
+        body.set_layer(Layer::Monster);
+        body.set_radius(6.0f);
         for (int i = 0; i < shown_frames; ++i) r.frame(1.0f / 50);
         return std::pair{walker.enters, w.local_position().x};
     };

@@ -76,8 +76,8 @@ struct Stage {
     SceneObject& circle(const std::string& name, Vec2 at, float r, LayerBits layer, SceneObject* parent = nullptr) {
         SceneObject& o = object(name, at, parent);
         auto& c = o.add_component<CircleTrigger>();
-        c.radius = r;
-        c.layer = layer;
+        c.set_radius(r);
+        c.set_layer(layer);
         probe(o, name);
         return o;
     }
@@ -254,7 +254,7 @@ TEST_F(TriggerTest, CallbackDeactivatingBothSides) {
     bool killing = true;
     auto& act = m.add_component<OnContact>();
     act.fn = [&](const std::string& kind, Trigger& other) {
-        if (killing && kind == "enter" && other.layer == Layer::Shot) {
+        if (killing && kind == "enter" && other.layer() == Layer::Shot) {
             m.set_active(false);
             other.object().set_active(false);
         }
@@ -362,9 +362,9 @@ TEST(TriggerLayers, MatrixDecidesWhoMeets) {
         SceneObject& a = scene.create("A");
         SceneObject& b = c.same_object ? a : scene.create("B");
         auto& ta = a.add_component<CircleTrigger>();
-        ta.layer = c.a;
+        ta.set_layer(c.a);
         auto& tb = b.add_component<CircleTrigger>();
-        tb.layer = c.b;
+        tb.set_layer(c.b);
         auto& p = b.add_component<Probe>();
         p.log = &log;
         w.step();
@@ -393,9 +393,9 @@ TEST(TriggerLayers, AMaskSetsEveryLayerALayerMeetsAndAnythingButOneBitIsNoLayer)
     scene.begin_play();
     Log log;
     SceneObject& a = scene.create("A");
-    a.add_component<CircleTrigger>().layer = two;
+    a.add_component<CircleTrigger>().set_layer(two);
     a.add_component<Probe>().log = &log;
-    scene.create("B").add_component<CircleTrigger>().layer = Layer::Shot;
+    scene.create("B").add_component<CircleTrigger>().set_layer(Layer::Shot);
     w.step();
     EXPECT_EQ(w.pair_count(), 0u);
     EXPECT_TRUE(contacts_only(log).empty());
@@ -428,15 +428,15 @@ Trigger& place(Scene& scene, const std::string& name, const Shape& s, LayerBits 
     Trigger* t;
     if (s.box) {
         auto& b = o.add_component<BoxTrigger>();
-        b.half_size = s.half;
+        b.set_half_size(s.half);
         t = &b;
     } else {
         auto& c = o.add_component<CircleTrigger>();
-        c.radius = s.radius;
+        c.set_radius(s.radius);
         t = &c;
     }
-    t->offset = s.offset;
-    t->layer = layer;
+    t->set_offset(s.offset);
+    t->set_layer(layer);
     return *t;
 }
 
@@ -546,8 +546,8 @@ TEST_F(TriggerTest, ShapeOnAChildFollowsItsParent) {
     tower.set_local_rotation(90);
     SceneObject& beam = object("Beam", {0, 100}, &tower);  // turned with the tower: scene place (0, 0)
     auto& b = beam.add_component<BoxTrigger>();
-    b.half_size = {50, 2};
-    b.layer = Layer::Shot;
+    b.set_half_size({50, 2});
+    b.set_layer(Layer::Shot);
     probe(beam, "Beam");
     EXPECT_EQ(step(), (Log{"M.enter:Beam", "Beam.enter:M"}));
     tower.set_local_rotation(0);  // the beam swings to (100, 100)
@@ -675,11 +675,11 @@ TEST_F(TriggerTest, APartAddedByACallbackHearsTheRestOfTheWalk) {
     // M hears enters only, S nothing at all: their stays cost no call, until a part that wants
     // them is added from M's enter; it hears that same enter, then the stays and the exit.
     SceneObject& m = object("M", {0, 0});
-    m.add_component<CircleTrigger>().layer = Layer::Monster;
+    m.add_component<CircleTrigger>().set_layer(Layer::Monster);
     SceneObject& s = object("S", {0, 0});
     auto& shot = s.add_component<CircleTrigger>();
-    shot.layer = Layer::Shot;
-    shot.radius = 5;
+    shot.set_layer(Layer::Shot);
+    shot.set_radius(5);
     auto& enters = m.add_component<EntersOnly>();
     enters.fn = [&] {
         if (m.components().size() == 2) probe(m, "M2");
@@ -700,15 +700,15 @@ TEST_F(TriggerTest, EarsGivenByACallbackHearTheSameStep) {
     // later pair nobody heard. Each is called in that same step.
     SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
     SceneObject& s1 = object("S1", {0, 0});
-    s1.add_component<CircleTrigger>().layer = Layer::Shot;
+    s1.add_component<CircleTrigger>().set_layer(Layer::Shot);
     SceneObject& x = object("X", {500, 0});
-    x.add_component<CircleTrigger>().layer = Layer::Monster;
+    x.add_component<CircleTrigger>().set_layer(Layer::Monster);
     SceneObject& s3 = object("S3", {500, 0});
-    s3.add_component<CircleTrigger>().layer = Layer::Shot;
+    s3.add_component<CircleTrigger>().set_layer(Layer::Shot);
     SceneObject& y = object("Y", {1000, 0});
-    y.add_component<CircleTrigger>().layer = Layer::Monster;
+    y.add_component<CircleTrigger>().set_layer(Layer::Monster);
     SceneObject& s5 = object("S5", {1000, 0});
-    s5.add_component<CircleTrigger>().layer = Layer::Shot;
+    s5.add_component<CircleTrigger>().set_layer(Layer::Shot);
     auto& adder = m.add_component<OnContact>();
     adder.fn = [&](const std::string& kind, Trigger&) {
         if (kind == "enter") probe(y, "Y");
@@ -765,10 +765,10 @@ public:
 
 TEST_F(TriggerTest, AnExitIsOwedAfterAnEnterNobodyHeard) {
     SceneObject& x = object("X", {0, 0});
-    x.add_component<CircleTrigger>().layer = Layer::Monster;
+    x.add_component<CircleTrigger>().set_layer(Layer::Monster);
     x.add_component<LoggedExit>().log = &log;
     SceneObject& s = object("S", {0, 0});
-    s.add_component<CircleTrigger>().layer = Layer::Shot;
+    s.add_component<CircleTrigger>().set_layer(Layer::Shot);
     EXPECT_EQ(step(), Log{});
     EXPECT_EQ(step(), Log{});
     log.clear();
@@ -947,7 +947,7 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
             std::set<std::pair<std::string, std::string>> want;
             for (std::size_t i = 0; i < all.size(); ++i)
                 for (std::size_t j = i + 1; j < all.size(); ++j)
-                    if (w.layers_meet(all[i]->layer, all[j]->layer) && all[i]->overlaps(*all[j])) {
+                    if (w.layers_meet(all[i]->layer(), all[j]->layer()) && all[i]->overlaps(*all[j])) {
                         auto x = all[i]->object().name(), y = all[j]->object().name();
                         want.insert(std::minmax(x, y));
                     }

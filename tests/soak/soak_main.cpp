@@ -45,7 +45,7 @@ constexpr double kStuckSeconds = 1800.0;
 bool is_shot(const SceneObject& o) {
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<const Trigger*>(c.get()))
-            if (t->layer == trigger_layer::shot || t->layer == trigger_layer::beam || t->layer == trigger_layer::strike) return true;
+            if (t->layer() == trigger_layer::shot || t->layer() == trigger_layer::beam || t->layer() == trigger_layer::strike) return true;
     return false;
 }
 
