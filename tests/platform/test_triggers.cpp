@@ -724,14 +724,14 @@ TEST_F(TriggerTest, WhoHearsIsReadAgainWhenPartsAreAddedOrSlotsMove) {
     // X, A and B are monsters, in that order of registration; A and B each have a shot on them.
     // A hears through its probe from the start; B's probe is given to it later.
     SceneObject& x = object("X", {-500, 0});
-    x.add_component<CircleTrigger>().layer = Layer::Monster;
+    x.add_component<CircleTrigger>().set_layer(Layer::Monster);
     SceneObject& a = circle("A", {0, 0}, 30, Layer::Monster);
     SceneObject& b = object("B", {500, 0});
-    b.add_component<CircleTrigger>().layer = Layer::Monster;
+    b.add_component<CircleTrigger>().set_layer(Layer::Monster);
     SceneObject& sa = object("SA", {0, 0});
-    sa.add_component<CircleTrigger>().layer = Layer::Shot;
+    sa.add_component<CircleTrigger>().set_layer(Layer::Shot);
     SceneObject& sb = object("SB", {500, 0});
-    sb.add_component<CircleTrigger>().layer = Layer::Shot;
+    sb.add_component<CircleTrigger>().set_layer(Layer::Shot);
     EXPECT_EQ(step(), (Log{"A.enter:SA"}));
     EXPECT_EQ(step(), (Log{"A.stay:SA"}));
     probe(b, "B");
@@ -745,8 +745,8 @@ TEST_F(TriggerTest, WhoHearsIsReadAgainWhenPartsAreAddedOrSlotsMove) {
     // One added by C's own stay hears that same stay, after the part that added it (C's only
     // part with calls, until then).
     SceneObject& c = object("C", {1000, 0});
-    c.add_component<CircleTrigger>().layer = Layer::Monster;
-    object("SC", {1000, 0}).add_component<CircleTrigger>().layer = Layer::Shot;
+    c.add_component<CircleTrigger>().set_layer(Layer::Monster);
+    object("SC", {1000, 0}).add_component<CircleTrigger>().set_layer(Layer::Shot);
     auto& adder = c.add_component<OnContact>();
     adder.fn = [&](const std::string& kind, Trigger&) {
         if (kind == "stay" && c.components().size() == 2) probe(c, "C2");
