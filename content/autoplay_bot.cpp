@@ -327,14 +327,41 @@ void AutoplayBot::spend_stat_points(Ingame_Manager& im) {
 bool AutoplayBot::kind_open(Ingame_Manager& im, int kind) const {
     SceneObject* panel = im.Tower_UI.get();
     if (!panel || kind < 0 || kind >= static_cast<int>(im.Tower_List.size())) return false;
-    const Button* b = button_of(panel->find(im.Tower_List[static_cast<std::size_t>(kind)].Name()));
+    const Button* b = kind_button(*panel, im.Tower_List[static_cast<std::size_t>(kind)].Name(), kind);
     return b && b->interactable;
+}
+
+// The panel's child named `name` and its button, as panel.find(name) would give them.
+const Button* AutoplayBot::kind_button(SceneObject& panel, const std::string& name, int kind) const {
+    if (!(kind_panel_ == ObjectRef(&panel)) || kind_panel_children_ != panel.child_count()) {
+        kind_panel_ = ObjectRef(&panel);
+        kind_panel_children_ = panel.child_count();
+        kind_buttons_ = {};
+    }
+    KindButton& seen = kind_buttons_[static_cast<std::size_t>(kind)];
+    const SceneObject* o = seen.object.get();
+    if (!o || o->parent() != &panel || o->name() != name) {
+        o = panel.find(name);
+        seen = {ObjectRef(o), button_of(o)};
+    }
+    return seen.button;
 }
 
 int AutoplayBot::kind_of(const SceneObject& tower, Ingame_Manager& im) const {
     for (std::size_t k = 0; k < im.Tower_List.size(); ++k)
         if (im.Tower_List[k].Name() == tower.name()) return static_cast<int>(k);
     return -1;
+}
+
+// kind_of() of the tower standing on place `p`, the kind seen there last if it is still the same.
+int AutoplayBot::tower_kind_at(Place& p, const SceneObject& tower, Ingame_Manager& im) const {
+    const ObjectRef ref(&tower);
+    if (p.tower == ref && p.tower_kind >= 0 && static_cast<std::size_t>(p.tower_kind) < im.Tower_List.size() &&
+        im.Tower_List[static_cast<std::size_t>(p.tower_kind)].Name() == tower.name())
+        return p.tower_kind;
+    p.tower = ref;
+    p.tower_kind = kind_of(tower, im);
+    return p.tower_kind;
 }
 
 // Reads the road and the places of the map in play: how much road each place reaches with each
@@ -457,12 +484,12 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
     best = {};
     best_affordable = {};
     for (std::size_t i = 0; i < places_.size(); ++i) {
-        const Place& p = places_[i];
+        Place& p = places_[i];
         SceneObject* o = p.object.get();
         if (!o) continue;
         if (o->child_count() > 0) {
             // A stronger kind in place of the tower standing here, its sale paying part.
-            const int j = kind_of(*o->child(0), im);
+            const int j = tower_kind_at(p, *o->child(0), im);
             if (j < 0) continue;
             const auto js = static_cast<std::size_t>(j);
             const float now = j < kinds ? value[js] * p.reach[js] : 0.0f;

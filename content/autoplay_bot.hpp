@@ -11,6 +11,8 @@
 
 namespace nr {
 
+class Button;
+
 class Scene;
 class SceneObject;
 class Ingame_Manager;
@@ -97,6 +99,10 @@ private:
         std::array<float, all_kinds> reach{};
         // Length of road within each kind's range.
         std::array<float, all_kinds> coverage{};
+        // The tower last seen standing here and its kind, so that the money's every change does
+        // not compare its name with every kind's again (the kinds' names differ).
+        ObjectRef tower;
+        int tower_kind = -1;
     };
     // One possible purchase: a kind on a place, selling what stands there first when `replace`.
     struct Buy {
@@ -125,8 +131,10 @@ private:
     // Building.
     void read_map(Ingame_Manager& im);
     bool kind_open(Ingame_Manager& im, int kind) const;
+    const Button* kind_button(SceneObject& panel, const std::string& name, int kind) const;
     float worth(Ingame_Manager& im, int kind) const;
     int kind_of(const SceneObject& tower, Ingame_Manager& im) const;
+    int tower_kind_at(Place& p, const SceneObject& tower, Ingame_Manager& im) const;
     static float per_coin(const Buy& b);
     bool find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable);
     bool carry_out(Ingame_Manager& im, const Buy& buy);
@@ -155,6 +163,16 @@ private:
     // The map whose places were read, and what was read.
     ObjectRef places_read_;
     std::vector<Place> places_;
+    // The kinds' buttons on the building panel as the panel's search by name found them: the
+    // panel's children stay as built, and each one is checked again to be still there and named
+    // so. The money's every change asks for all of them.
+    struct KindButton {
+        ObjectRef object;
+        const Button* button = nullptr;
+    };
+    mutable ObjectRef kind_panel_;
+    mutable int kind_panel_children_ = -1;
+    mutable std::array<KindButton, all_kinds> kind_buttons_{};
     // Money when the bot last looked for a buy; spending again only when it changed.
     int money_seen_ = -1;
     // Game time the retry through the video began (negative: none under way), and of the last

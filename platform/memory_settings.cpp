@@ -23,10 +23,16 @@ float MemorySettings::get_float(std::string_view key, float def) const {
 void MemorySettings::set_float(std::string_view key, float value) { write(key, value); }
 
 void MemorySettings::write(std::string_view key, Value value) {
-    if (auto it = values_.find(key); it != values_.end())
+    if (Map::value_type* last = last_.find(key)) {
+        last->second = value;
+        return;
+    }
+    auto it = values_.find(key);
+    if (it != values_.end())
         it->second = value;
     else
-        values_.emplace(std::string(key), value);
+        it = values_.emplace(std::string(key), value).first;
+    last_.remember(&*it);
 }
 
 std::vector<StoredValue> MemorySettings::entries() const {

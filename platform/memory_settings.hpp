@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "platform/last_written.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -28,7 +29,9 @@ private:
     };
     using Value = std::variant<int, float>;
     void write(std::string_view key, Value value);
-    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+    using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    Map values_;
+    LastWritten<Map::value_type> last_;
 };
 
 }  // namespace nr

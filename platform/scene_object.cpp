@@ -181,9 +181,9 @@ void SceneObject::destroy() {
 void SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
-    // The physics step keeps a copy of every object's calls for its delivery.
+    // The physics step keeps what it read of every object's calls and listeners.
     const bool new_calls = (raw->trigger_calls_ & ~trigger_calls_) != 0;
-    if (new_calls) scene_->physics().note_new_calls();
+    if (raw->trigger_calls_) scene_->physics().note_new_listener(new_calls);
     trigger_calls_ |= raw->trigger_calls_;
     components_.push_back(std::move(c));
     if (new_calls && shapes_) PhysicsWorld::shapes_stale(*this);

@@ -335,6 +335,7 @@ void SqliteSettings::open_store() {
     try {
         db = open_checked(path_, cache_);
     } catch (const Broken& broken) {
+        last_.forget();
         cache_.clear();
         const std::string target = move_aside(path_);
         std::cerr << "settings: " << path_ << " is not a valid settings store (" << broken.reason << "); moved it to "
@@ -380,17 +381,27 @@ void SqliteSettings::set_int(std::string_view key, int value) { write(key, value
 void SqliteSettings::set_float(std::string_view key, float value) { write(key, value); }
 
 void SqliteSettings::write(std::string_view key, Value value) {
-    auto it = cache_.find(key);
-    if (it == cache_.end()) {
-        it = cache_.emplace(std::string(key), Entry{value}).first;
-    } else {
-        if (same(it->second.value, value)) return;
-        it->second.value = value;
+    Cache::value_type* entry = last_.find(key);
+    if (!entry) {
+        auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            entry = &*cache_.emplace(std::string(key), Entry{value}).first;
+            last_.remember(entry);
+            mark_dirty(*entry);
+            return;
+        }
+        entry = &*it;
+        last_.remember(entry);
     }
-    if (!it->second.dirty) {
-        it->second.dirty = true;
-        dirty_.push_back(&*it);
-    }
+    if (same(entry->second.value, value)) return;
+    entry->second.value = value;
+    mark_dirty(*entry);
+}
+
+void SqliteSettings::mark_dirty(Cache::value_type& entry) {
+    if (entry.second.dirty) return;
+    entry.second.dirty = true;
+    dirty_.push_back(&entry);
 }
 
 bool SqliteSettings::flush() {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/last_written.hpp"
 #include "platform/settings.hpp"
 
 struct sqlite3;
@@ -108,6 +109,7 @@ private:
 
     void open_store();
     void write(std::string_view key, Value value);
+    void mark_dirty(Cache::value_type& entry);
     bool commit(int busy_ms);
     void close_db();
 
@@ -117,6 +119,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;        // one row
     sqlite3_stmt* upsert_batch_ = nullptr;  // kBatch rows: far less work per row than one at a time
     Cache cache_;
+    LastWritten<Cache::value_type> last_;  // the key written last, found again without a hash
     std::vector<Cache::value_type*> dirty_;  // map nodes do not move, so pointers stay valid
     sqlite3_stmt* read_ = nullptr;          // one key, for read_stored
     int commits_ = 0;

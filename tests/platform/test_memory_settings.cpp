@@ -41,6 +41,11 @@ TEST(MemorySettings, WritesAndReads) {
          {{"3Stone Tower", 3}, {"3stone tower", 5}, {"a'b", 7}},
          {{"3Stone Tower", 3, -1.0f}, {"3stone tower", 5, -1.0f}, {"a'b", 7, -1.0f}, {"3Stone", -1, -1.0f}},
          3},
+        // The key written last is found again without a search: the others must still be told apart.
+        {"the same key again, between others and as a prefix",
+         {{"money", 1}, {"money", 2}, {"mone", 3}, {"money", 4}, {"life", 5}, {"money", 6.5f}, {"moneyy", 7}},
+         {{"money", -1, 6.5f}, {"mone", 3, -1.0f}, {"life", 5, -1.0f}, {"moneyy", 7, -1.0f}},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,4 +72,17 @@ TEST(MemorySettings, DefaultArgumentsAreZero) {
     EXPECT_EQ(s.get_float("absent"), 0.0f);
     s.set_int("n", 8);
     EXPECT_EQ(s.get_float("n"), 0.0f);
+}
+
+TEST(MemorySettings, ACopyIsAStoreOfItsOwn) {
+    nr::MemorySettings a;
+    a.set_int("money", 100);  // the key a wrote last
+    nr::MemorySettings b = a;
+    b.set_int("money", 5);
+    EXPECT_EQ(a.get_int("money"), 100);
+    EXPECT_EQ(b.get_int("money"), 5);
+    a = b;
+    a.set_int("money", 7);
+    EXPECT_EQ(b.get_int("money"), 5);
+    EXPECT_EQ(a.get_int("money"), 7);
 }

@@ -304,6 +304,33 @@ TEST(SqliteSettings, NoCommitWhenNothingChanged) {
     EXPECT_EQ(s.get_int("half_speed", -1), 0);
 }
 
+TEST(SqliteSettings, TheSameKeyWrittenAgainAndAgainIsMarkedOnceAndStored) {
+    TempDir tmp;
+    {
+        nr::SqliteSettings s(tmp.str());
+        s.set_int("money", 1);
+        s.set_int("money", 2);
+        s.set_int("mone", 3);
+        s.set_int("money", 4);
+        EXPECT_EQ(s.pending(), 2u);
+        s.flush();
+        s.set_int("money", 4);  // unchanged, found as the key written last
+        EXPECT_EQ(s.pending(), 0u);
+        s.set_float("money", 4.5f);
+        s.set_int("life", 9);
+        s.set_float("money", 4.5f);
+        EXPECT_EQ(s.pending(), 2u);
+        EXPECT_EQ(s.get_float("money", -1.0f), 4.5f);
+        EXPECT_EQ(s.get_int("mone", -1), 3);
+    }
+    nr::SqliteSettings s(tmp.str());
+    EXPECT_EQ(s.get_float("money", -1.0f), 4.5f);
+    EXPECT_EQ(s.get_int("mone", -1), 3);
+    EXPECT_EQ(s.get_int("life", -1), 9);
+    s.set_float("money", 4.5f);  // the first write after opening finds the loaded key
+    EXPECT_EQ(s.pending(), 0u);
+}
+
 TEST(SqliteSettings, DestructorFlushesPendingWrites) {
     TempDir tmp;
     {
