@@ -180,6 +180,7 @@ struct PhysicsWorld::Impl {
 
     void take_out(Trigger& t) {
         ++removals;
+        ++disturbances;
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
@@ -665,12 +666,11 @@ struct PhysicsWorld::Impl {
         return kind == Kind::Enter ? trigger_call::enter : kind == Kind::Stay ? trigger_call::stay : trigger_call::exit;
     }
 
-    std::uint64_t calls_made = 0;  // trigger callbacks run so far
-
+    // Walks the receiver's components from index `k` on (see above).
     template <class Alive>
-    void tell(Trigger* r, std::uint32_t er, Kind kind, Trigger* other, const Alive& alive) {
+    void tell(Trigger* r, const std::uint32_t& er, Kind kind, Trigger* other, const Alive& alive, std::size_t k = 0) {
         const std::uint8_t bit = call_bit(kind);
-        for (std::size_t k = 0;; ++k) {
+        for (;; ++k) {
             // Checked again after each callback, the only thing that can change what they see.
             // `alive` first: a dropped event may hold a trigger that is being freed. While no
             // trigger left the world since the step's purge, every receiver's registration holds.
@@ -685,13 +685,80 @@ struct PhysicsWorld::Impl {
                 if (c->awoken() && (c->trigger_calls() & bit)) break;
             }
             Component* c = parts[k].get();
-            ++calls_made;
             switch (kind) {
                 case Kind::Enter: c->on_trigger_enter(*other); break;
                 case Kind::Stay: c->on_trigger_stay(*other); break;
                 case Kind::Exit: c->on_trigger_exit(*other); break;
             }
         }
+    }
+
+    // Who hears the enters and stays of a slot, read from its object's component list once and
+    // kept while the list and the slots stay as they were: `listeners` counts the parts with
+    // trigger calls added to any object, and a change of the registered set renumbers the slots.
+    // Parts are never taken off an object, so the list only changes by such additions.
+    struct Ears {
+        std::uint64_t version = 0;  // ears_version when read; 0: never
+        SceneObject* object = nullptr;
+        Component* sole[2] = {};        // by heard kind (enter, stay): the one part that declares it
+        std::uint32_t sole_index[2] = {};  // its place in the object's list
+        std::uint8_t several = 0;       // bit per heard kind: more than one part declares it
+    };
+    std::vector<Ears> ears;
+    std::uint64_t ears_version = 1;
+    std::uint64_t listeners = 0;  // parts with trigger calls attached so far
+
+    static int heard(Kind kind) { return kind == Kind::Enter ? 0 : 1; }
+
+    // The ears of slot s, whose trigger is r; read again when out of date.
+    const Ears& ears_of(std::uint32_t s, const Trigger* r) {
+        Ears& e = ears[s];
+        if (e.version == ears_version) return e;
+        e = Ears{};
+        e.version = ears_version;
+        e.object = &r->object();
+        const auto& parts = e.object->components();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::uint8_t calls = parts[i]->trigger_calls();
+            for (int q = 0; q < 2; ++q) {
+                if (!(calls & (q == 0 ? trigger_call::enter : trigger_call::stay))) continue;
+                if (e.sole[q] || (e.several >> q) & 1u) {
+                    e.sole[q] = nullptr;
+                    e.several |= std::uint8_t(1u << q);
+                } else {
+                    e.sole[q] = parts[i].get();
+                    e.sole_index[q] = static_cast<std::uint32_t>(i);
+                }
+            }
+        }
+        return e;
+    }
+
+    // tell() for an enter or a stay to the trigger r of slot s, on its ears: what the walk would
+    // find without walking. The object's calls hold the kind's bit while the ears are good (a part
+    // declares it, and calls are only ever added). `er` is read only once a trigger left the world
+    // during the delivery. Sure: no trigger left the world since the purge, so the event is alive
+    // and r still holds its registration.
+    template <bool Sure = false, class Alive>
+    [[gnu::always_inline]] void tell_slot(std::uint32_t s, Trigger* r, const std::uint32_t& er, Kind kind, Trigger* other,
+                                          const Alive& alive) {
+        const Ears& e = ears_of(s, r);
+        const int q = heard(kind);
+        Component* c = e.sole[q];
+        if (!c) {
+            if ((e.several >> q) & 1u) tell(r, er, kind, other, alive);
+            return;  // no part declares it: the walk would call nobody
+        }
+        if (!Sure && (!alive() || (removals != removals_purged && r->epoch != er))) return;
+        if (!e.object->active_in_hierarchy() || !c->awoken()) return;
+        const std::uint64_t listeners_before = listeners;
+        if (kind == Kind::Enter)
+            c->on_trigger_enter(*other);
+        else
+            c->on_trigger_stay(*other);
+        // Unless the callback added parts that hear, none after c in the list does: the walk
+        // would end without calling anyone.
+        if (listeners != listeners_before) tell(r, er, kind, other, alive, e.sole_index[q] + 1u);
     }
 
     void deliver_exit(std::size_t x) {
@@ -716,14 +783,15 @@ struct PhysicsWorld::Impl {
         Trigger* a = c.a;
         Trigger* b = c.b;
         const std::uint8_t bit = call_bit(kind);
-        const std::uint8_t read_a = calls[sorted[k].lo], read_b = calls[sorted[k].hi];
+        const Found pair = sorted[k];
+        const std::uint8_t read_a = calls[pair.lo], read_b = calls[pair.hi];
         if (!(calls_of(a, read_a) & bit) && !(calls_of(b, read_b) & bit)) return;
         std::uint32_t ea = c.ea, eb = c.eb;
         auto alive = [this, k] { return !contacts[k].dead; };
         // A side whose object hears nothing of the kind would return at once from tell(); the
         // check is made again for b, after a's callbacks (`alive` first, as in tell()).
-        if (calls_of(a, read_a) & bit) tell(a, ea, kind, b, alive);
-        if (alive() && (calls_of(b, read_b) & bit)) tell(b, eb, kind, a, alive);
+        if (calls_of(a, read_a) & bit) tell_slot(pair.lo, a, ea, kind, b, alive);
+        if (alive() && (calls_of(b, read_b) & bit)) tell_slot(pair.hi, b, eb, kind, a, alive);
     }
 
     // Delivers the queued exits from `x` on, then the exits their callbacks caused, until quiet.
@@ -736,40 +804,60 @@ struct PhysicsWorld::Impl {
         exits.clear();
     }
 
+    // Triggers taken out of the world and parts with trigger calls attached so far: while it
+    // stays the same, what the delivery read stays true.
+    std::uint64_t disturbances = 0;
+
     // Most stays are heard by nobody. While no trigger left the world and no object gained
-    // calls, which only a callback can change, such a pair is passed over on what the step read.
-    void deliver_stays() {
-        const std::uint8_t bit = trigger_call::stay;
-        bool sure = removals == removals_purged && calls_sure();
-        std::uint64_t calls_seen = calls_made;
-        const Contact* c = contacts.data();
-        const Found* pair = sorted.data();
-        const std::uint8_t* read = calls.data();
-        const std::size_t n = contacts.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            if (c[k].fresh) continue;
-            if (!sure) {
-                deliver_pair(k, Kind::Stay);
-            } else {
-                // What deliver_pair() does when sure, without reading it all again.
-                const std::uint8_t read_a = read[pair[k].lo], read_b = read[pair[k].hi];
-                if (c[k].dead || !((read_a | read_b) & bit)) continue;
-                Trigger* a = c[k].a;
-                Trigger* b = c[k].b;
-                const std::uint32_t ea = c[k].ea, eb = c[k].eb;
-                auto alive = [this, k] { return !contacts[k].dead; };
-                if (read_a & bit) tell(a, ea, Kind::Stay, b, alive);
-                if (alive() && (calls_of(b, read_b) & bit)) tell(b, eb, Kind::Stay, a, alive);
+    // calls, which only a callback can change, such a pair is passed over on what the step read,
+    // and the pair is read from this step's sorted list alone: no contact is dead, and the
+    // triggers of slots lo and hi are order[lo] and order[hi], registered at their epochs.
+    [[gnu::always_inline]] void deliver_stay(std::size_t k, bool& sure, std::uint64_t& seen) {
+        constexpr std::uint8_t bit = trigger_call::stay;
+        if (!sure) {
+            deliver_pair(k, Kind::Stay);
+        } else {
+            // What deliver_pair() does when sure, without reading the contact.
+            const Found p = sorted[k];
+            const std::uint8_t read_a = calls[p.lo];
+            std::uint8_t read_b = calls[p.hi];
+            if (!((read_a | read_b) & bit)) return;
+            Trigger* a = order[p.lo];
+            Trigger* b = order[p.hi];
+            auto alive = [this, k] { return !contacts[k].dead; };
+            if (read_a & bit) {
+                tell_slot<true>(p.lo, a, contacts[k].ea, Kind::Stay, b, alive);
+                if (disturbances != seen) {
+                    // b's side as deliver_pair() tells it, on the contact's own records.
+                    if (alive() && (calls_of(b, read_b) & bit)) tell_slot(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
+                    read_b = 0;
+                }
             }
-            // Only a callback can have changed it; most pairs ran none.
-            if (calls_made != calls_seen) {
-                calls_seen = calls_made;
-                sure = removals == removals_purged && calls_sure();
-            }
+            if (read_b & bit) tell_slot<true>(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
+        }
+        // Only a callback can have changed it; most pairs ran none.
+        if (disturbances != seen) {
+            seen = disturbances;
+            sure = removals == removals_purged && calls_sure();
         }
     }
 
+    // The stays: every pair but the ones that began this step, one run between two such pairs
+    // at a time.
+    void deliver_stays() {
+        bool sure = removals == removals_purged && calls_sure();
+        std::uint64_t seen = disturbances;
+        const std::size_t n = contacts.size();
+        std::size_t k = 0;
+        for (std::uint32_t f : fresh) {
+            for (; k < f; ++k) deliver_stay(k, sure, seen);
+            k = f + 1u;
+        }
+        for (; k < n; ++k) deliver_stay(k, sure, seen);
+    }
+
     void deliver_step() {
+        ears.resize(order.size());
         std::size_t x = 0;
         while (x < exits.size()) deliver_exit(x++);
         // Callbacks may mark contacts dead but never move them: the places stay good.
@@ -827,6 +915,7 @@ void PhysicsWorld::step() {
     w.purge();
     w.removals_purged = w.removals;
     w.compact();
+    if (w.changed) ++w.ears_version;  // the slots are numbered again
     w.settle_order();
     w.find_pairs();
     w.diff();
@@ -863,7 +952,12 @@ void PhysicsWorld::release(Trigger& t) {
     if (t.physics_slot < 0) t.world_ = nullptr;
 }
 
-void PhysicsWorld::note_new_calls() { ++impl_->new_calls; }
+void PhysicsWorld::note_new_listener(bool new_calls) {
+    ++impl_->listeners;
+    ++impl_->ears_version;
+    ++impl_->disturbances;
+    if (new_calls) ++impl_->new_calls;
+}
 
 void PhysicsWorld::forget(Trigger& t) {
     Impl& w = *impl_;
@@ -890,6 +984,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
     w.calls.reserve(triggers);
+    w.ears.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
     w.cells.reserve(triggers);

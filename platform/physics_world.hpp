@@ -89,9 +89,9 @@ public:
 private:
     friend class Trigger;
     friend class SceneObject;
-    /// An object gained trigger calls (a component added to it overrides one its others do not):
-    /// what the step read of the objects' calls is out of date.
-    void note_new_calls();
+    /// A component with trigger calls was added to an object: what the world read of who hears
+    /// is out of date, and so are the objects' calls when `new_calls` (its others lacked one).
+    void note_new_listener(bool new_calls);
     /// The trigger is about to be freed (its on_destroy): leave the world and deliver its pending
     /// exits now; inside a delivery its events are dropped instead.
     void release(Trigger& t);

@@ -178,8 +178,8 @@ void SceneObject::destroy() {
 void SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
-    // The physics step keeps a copy of every object's calls for its delivery.
-    if (raw->trigger_calls_ & ~trigger_calls_) scene_->physics().note_new_calls();
+    // The physics step keeps what it read of every object's calls and listeners.
+    if (raw->trigger_calls_) scene_->physics().note_new_listener((raw->trigger_calls_ & ~trigger_calls_) != 0);
     trigger_calls_ |= raw->trigger_calls_;
     components_.push_back(std::move(c));
     scene_->register_component(raw);

@@ -720,6 +720,42 @@ TEST_F(TriggerTest, EarsGivenByACallbackHearTheSameStep) {
     EXPECT_EQ(step(), stays);
 }
 
+TEST_F(TriggerTest, WhoHearsIsReadAgainWhenPartsAreAddedOrSlotsMove) {
+    // X, A and B are monsters, in that order of registration; A and B each have a shot on them.
+    // A hears through its probe from the start; B's probe is given to it later.
+    SceneObject& x = object("X", {-500, 0});
+    x.add_component<CircleTrigger>().set_layer(Layer::Monster);
+    SceneObject& a = circle("A", {0, 0}, 30, Layer::Monster);
+    SceneObject& b = object("B", {500, 0});
+    b.add_component<CircleTrigger>().set_layer(Layer::Monster);
+    SceneObject& sa = object("SA", {0, 0});
+    sa.add_component<CircleTrigger>().set_layer(Layer::Shot);
+    SceneObject& sb = object("SB", {500, 0});
+    sb.add_component<CircleTrigger>().set_layer(Layer::Shot);
+    EXPECT_EQ(step(), (Log{"A.enter:SA"}));
+    EXPECT_EQ(step(), (Log{"A.stay:SA"}));
+    probe(b, "B");
+    EXPECT_EQ(step(), (Log{"A.stay:SA", "B.stay:SB"}));
+    // X leaves: A, B and the shots move down a slot each, and each still hears its own.
+    x.set_active(false);
+    EXPECT_EQ(step(), (Log{"A.stay:SA", "B.stay:SB"}));
+    // A second part that hears, on an object whose calls already have every bit.
+    probe(a, "A2");
+    EXPECT_EQ(step(), (Log{"A.stay:SA", "A2.stay:SA", "B.stay:SB"}));
+    // One added by C's own stay hears that same stay, after the part that added it (C's only
+    // part with calls, until then).
+    SceneObject& c = object("C", {1000, 0});
+    c.add_component<CircleTrigger>().set_layer(Layer::Monster);
+    object("SC", {1000, 0}).add_component<CircleTrigger>().set_layer(Layer::Shot);
+    auto& adder = c.add_component<OnContact>();
+    adder.fn = [&](const std::string& kind, Trigger&) {
+        if (kind == "stay" && c.components().size() == 2) probe(c, "C2");
+    };
+    EXPECT_EQ(step(), (Log{"A.stay:SA", "A2.stay:SA", "B.stay:SB"}));
+    EXPECT_EQ(step(), (Log{"A.stay:SA", "A2.stay:SA", "B.stay:SB", "C2.stay:SC"}));
+    EXPECT_EQ(step(), (Log{"A.stay:SA", "A2.stay:SA", "B.stay:SB", "C2.stay:SC"}));
+}
+
 // A part that hears only exits, on a pair nobody hears the enter of; its exit is still owed.
 class LoggedExit : public ComponentOf<LoggedExit> {
 public:
