@@ -1,6 +1,5 @@
 #include "content/tower_facts.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -8,6 +7,7 @@
 #include "game/data/damage_rate.hpp"
 #include "game/data/kind_texts.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "platform/bit_copy.hpp"
 #include "platform/local_text.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/scene_services.hpp"
@@ -52,8 +52,7 @@ void TowerFacts::show() {
         const int range_shown = reach && reach->radius() > 0.0f ? static_cast<int>(std::lround(reach->radius())) : -1;
         const std::optional<float> dps = damage_per_second(entry, ingame->Money, physics_step);
         // The money changes on every kill and, for most kinds, changes none of the lines.
-        const Facts facts{shown_, range_shown, dps ? std::optional(std::bit_cast<std::uint32_t>(*dps)) : std::nullopt,
-                          shown_version_};
+        const Facts facts{shown_, range_shown, dps ? std::optional(bit_copy<std::uint32_t>(*dps)) : std::nullopt, shown_version_};
         if (lines_ && *lines_ == facts && lines_name_ == entry.Name()) return;
         lines_ = facts;
         lines_name_ = entry.Name();
