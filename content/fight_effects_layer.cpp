@@ -142,6 +142,7 @@ void FightEffectsLayer::show_number(Vec3 where, char sign, float value, Color co
     n->born = ++spawned_;
     o->set_scene_position(where);
     o->set_active(true);
+    n->shown = true;
 }
 
 void FightEffectsLayer::killed(Vec3 where, int coins) {
@@ -152,6 +153,7 @@ void FightEffectsLayer::killed(Vec3 where, int coins) {
         c.age = 0.0f;
         o->set_scene_position(where + Vec3{-40.0f, -10.0f, 0.0f});
         o->set_active(true);
+        c.shown = true;
     }
     Burst& b = bursts_[static_cast<std::size_t>(next_burst_)];
     next_burst_ = (next_burst_ + 1) % burst_count;
@@ -159,6 +161,7 @@ void FightEffectsLayer::killed(Vec3 where, int coins) {
         b.age = 0.0f;
         o->set_scene_position(where);
         o->set_active(true);
+        b.shown = true;
     }
 }
 
@@ -176,7 +179,8 @@ void FightEffectsLayer::update(float dt) {
     if (dt <= 0.0f) return;  // paused: everything holds
     const double now = services().time();
     for (Pending& p : pending_) {
-        if (!p.monster.get() && p.damage <= 0.0f) continue;
+        // Most slots are empty: an empty ref needs no look-up.
+        if (p.damage <= 0.0f && (p.monster == ObjectRef() || !p.monster.get())) continue;
         if (p.flash_left > 0.0f) {
             p.flash_left -= dt;
             if (p.flash_left <= 0.0f)
@@ -193,11 +197,13 @@ void FightEffectsLayer::update(float dt) {
 
 void FightEffectsLayer::animate_numbers(float dt) {
     for (Number& n : numbers_) {
+        if (!n.shown) continue;
         SceneObject* o = n.object.get();
         if (!o || !o->active_self()) continue;
         n.age += dt;
         if (n.age >= number_seconds) {
             o->set_active(false);
+            n.shown = false;
             continue;
         }
         Vec3 p = o->local_position();
@@ -208,11 +214,13 @@ void FightEffectsLayer::animate_numbers(float dt) {
 
 void FightEffectsLayer::animate_coins(float dt) {
     for (Coin& c : coins_) {
+        if (!c.shown) continue;
         SceneObject* o = c.object.get();
         if (!o || !o->active_self()) continue;
         c.age += dt;
         if (c.age >= coin_seconds) {
             o->set_active(false);
+            c.shown = false;
             continue;
         }
         Vec3 p = o->local_position();
@@ -225,11 +233,13 @@ void FightEffectsLayer::animate_coins(float dt) {
 
 void FightEffectsLayer::animate_bursts(float dt) {
     for (Burst& b : bursts_) {
+        if (!b.shown) continue;
         SceneObject* o = b.object.get();
         if (!o || !o->active_self()) continue;
         b.age += dt;
         if (b.age >= burst_seconds) {
             o->set_active(false);
+            b.shown = false;
             continue;
         }
         const float t = b.age / burst_seconds;

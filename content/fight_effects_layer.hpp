@@ -57,9 +57,12 @@ public:
     int bursts_shown() const;
 
 private:
+    // Each effect's `shown` says whether this layer made its object active last, or inactive:
+    // nothing else turns them on, so the frame's animation looks only at the ones shown.
     // One floating text (a damage number or a life lost).
     struct Number {
         ObjectRef object;
+        bool shown = false;
         Label* label = nullptr;
         float age = 0.0f;
         std::uint64_t born = 0;  // spawn order, to find the oldest
@@ -67,12 +70,14 @@ private:
     };
     struct Coin {
         ObjectRef object;
+        bool shown = false;
         Image* icon = nullptr;
         Label* label = nullptr;
         float age = 0.0f;
     };
     struct Burst {
         ObjectRef object;
+        bool shown = false;
         std::array<Image*, bits_per_burst> bits{};
         float age = 0.0f;
     };

@@ -1,5 +1,7 @@
 #include "content/speed_and_pause.hpp"
 
+#include <string_view>
+
 #include "content/need.hpp"
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
@@ -44,8 +46,10 @@ void SpeedAndPause::apply() {
     SceneObject* m = match.get();
     const bool in_match = m && m->active_in_hierarchy();
     if (speed_text) {
-        std::string want = "x" + std::to_string(speed());
-        if (speed_text->text != want) speed_text->text = std::move(want);
+        // "x1", "x2", "x4": every speed is one digit.
+        const char want[] = {'x', static_cast<char>('0' + speed())};
+        static_assert(speeds.back() < 10);
+        if (std::string_view(speed_text->text) != std::string_view(want, sizeof want)) speed_text->text.assign(want, sizeof want);
     }
     if (pause_text) {
         const char* want = paused_ ? "\xE2\x96\xB6" : "II";  // ▶ resumes
@@ -54,8 +58,12 @@ void SpeedAndPause::apply() {
     if (SceneObject* b = paused_banner.get(); b && b->active_self() != paused_) b->set_active(paused_);
     if (paused_hint) {
         const char* want = services().input().keyboard_used ? "pause.hint_key" : "pause.hint";
-        const LocalText* now = paused_hint->object().get_component<LocalText>();
-        if (!now || now->key != want) show_text(paused_hint, want);
+        // The hint's text part is looked for once a frame only until there is one.
+        if (hint_label_ != paused_hint || !hint_text_) {
+            hint_label_ = paused_hint;
+            hint_text_ = paused_hint->object().get_component<LocalText>();
+        }
+        if (!hint_text_ || hint_text_->key != want) show_text(paused_hint, want);
     }
     if (runner) {
         runner->set_speed(in_match ? speed() : 1);

@@ -10,6 +10,7 @@
 namespace nr {
 
 class Label;
+class LocalText;
 class Runner;
 class Scene;
 
@@ -61,6 +62,9 @@ private:
     void apply();
     std::size_t index_ = 0;
     bool paused_ = false;
+    // The hint label's LocalText, once it has one (parts are never taken off an object).
+    const Label* hint_label_ = nullptr;
+    const LocalText* hint_text_ = nullptr;
 };
 
 /// Where a press of the pause key goes: the canvas centre of the pause button while the match

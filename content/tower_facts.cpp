@@ -1,11 +1,13 @@
 #include "content/tower_facts.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "game/data/damage_rate.hpp"
 #include "game/data/kind_texts.hpp"
 #include "game/match/ingame_manager.hpp"
+#include "platform/bit_copy.hpp"
 #include "platform/local_text.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/scene_services.hpp"
@@ -45,14 +47,21 @@ void TowerFacts::show() {
     if (!tower) return;
     for (const Tower_Information& entry : ingame->Tower_List) {
         if (entry.Name() != tower->name()) continue;
-        show_text(about, kind_text_key(entry.Name(), "about"));
         // The range is the tower's own trigger; the beam and strike towers reach the whole road.
         const CircleTrigger* reach = tower->get_component<CircleTrigger>();
-        if (reach && reach->radius() > 0.0f)
-            show_text(range, "panel.range", {std::to_string(static_cast<int>(std::lround(reach->radius())))});
+        const int range_shown = reach && reach->radius() > 0.0f ? static_cast<int>(std::lround(reach->radius())) : -1;
+        const std::optional<float> dps = damage_per_second(entry, ingame->Money, physics_step);
+        // The money changes on every kill and, for most kinds, changes none of the lines.
+        const Facts facts{shown_, range_shown, dps ? std::optional(bit_copy<std::uint32_t>(*dps)) : std::nullopt, shown_version_};
+        if (lines_ && *lines_ == facts && lines_name_ == entry.Name()) return;
+        lines_ = facts;
+        lines_name_ = entry.Name();
+        show_text(about, kind_text_key(entry.Name(), "about"));
+        if (range_shown >= 0)
+            show_text(range, "panel.range", {std::to_string(range_shown)});
         else
             show_text(range, "panel.range_road");
-        if (auto dps = damage_per_second(entry, ingame->Money, physics_step))
+        if (dps)
             show_text(damage, "panel.dps", {compact(*dps)});
         else
             show_text(damage, "panel.dps_none");

@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
 
@@ -34,6 +38,17 @@ private:
     int shown_money_ = 0;
     unsigned shown_version_ = 0;
     bool shown_once_ = false;
+    // What the three lines show now: the same facts make the same lines. Nothing else writes
+    // these labels, and a language switch changes the texts' version.
+    struct Facts {
+        ObjectRef tower;
+        int range = -1;                         // rounded radius; -1: the whole road
+        std::optional<std::uint32_t> dps_bits;  // damage per second, bit for bit
+        unsigned version = 0;
+        friend bool operator==(const Facts&, const Facts&) = default;
+    };
+    std::optional<Facts> lines_;
+    std::string lines_name_;
 };
 
 }  // namespace nr

@@ -52,7 +52,6 @@ struct Contact {
     Trigger* a;         // lower contact id
     Trigger* b;
     std::uint32_t ea, eb;
-    bool fresh;      // began this step
     bool announced;  // its enter was delivered, so its end owes an exit
     bool dead;       // ended by remove(); dropped at the next compaction
 };
@@ -695,28 +694,44 @@ struct PhysicsWorld::Impl {
     }
 
     // Previous contacts against this step's pairs: gone ones become exits, new ones are fresh.
+    // Contact k is this step's pair sorted[k], so the list is written whole into the other
+    // buffer, one record a pair in place.
     std::vector<std::uint32_t> fresh;  // where in `contacts` the pairs that began this step are
 
+    void end_contact(const Contact& c) { exits.push_back({c.a, c.b, c.ea, c.eb, 3, false}); }
+
     void diff() {
-        next_contacts.clear();
         fresh.clear();
+        const std::size_t m = sorted.size(), n = contacts.size();
+        next_contacts.resize(m);
+        Contact* out = next_contacts.data();
+        const Contact* in = contacts.data();
+        const Found* pair = sorted.data();
+        const std::uint32_t* id = ids.data();
+        // The key of the next previous contact, or past every key once they are all read.
+        constexpr std::uint64_t kPast = ~std::uint64_t(0);
         std::size_t i = 0;
-        const std::size_t n = contacts.size();
-        for (const Found& f : sorted) {
-            const std::uint64_t key = pair_key(ids[f.lo], ids[f.hi]);
-            for (; i < n && contacts[i].key < key; ++i)
-                exits.push_back({contacts[i].a, contacts[i].b, contacts[i].ea, contacts[i].eb, 3, false});
-            if (i < n && contacts[i].key == key) {
-                next_contacts.push_back(contacts[i++]);
-                next_contacts.back().fresh = false;
+        std::uint64_t at = n ? in[0].key : kPast;
+        for (std::size_t k = 0; k < m; ++k) {
+            const Found f = pair[k];
+            const std::uint64_t key = pair_key(id[f.lo], id[f.hi]);
+            if (at < key) {
+                do {
+                    end_contact(in[i]);
+                    at = ++i < n ? in[i].key : kPast;
+                } while (at < key);
+            }
+            if (at == key && i < n) {
+                out[k] = in[i];
+                at = ++i < n ? in[i].key : kPast;
             } else {
                 Trigger* a = order[f.lo];
                 Trigger* b = order[f.hi];
-                fresh.push_back(static_cast<std::uint32_t>(next_contacts.size()));
-                next_contacts.push_back({key, a, b, a->epoch, b->epoch, true, false, false});
+                fresh.push_back(static_cast<std::uint32_t>(k));
+                out[k] = {key, a, b, a->epoch, b->epoch, false, false};
             }
         }
-        for (; i < n; ++i) exits.push_back({contacts[i].a, contacts[i].b, contacts[i].ea, contacts[i].eb, 3, false});
+        for (; i < n; ++i) end_contact(in[i]);
         contacts.swap(next_contacts);
     }
 
@@ -770,6 +785,9 @@ struct PhysicsWorld::Impl {
     std::vector<Ears> ears;
     std::uint64_t ears_version = 1;
     std::uint64_t listeners = 0;  // parts with trigger calls attached so far
+    // Triggers taken out of the world and parts with trigger calls attached so far: while it
+    // stays the same, what the delivery read stays true.
+    std::uint64_t disturbances = 0;
 
     static int heard(Kind kind) { return kind == Kind::Enter ? 0 : 1; }
 
@@ -801,10 +819,10 @@ struct PhysicsWorld::Impl {
     // find without walking. The object's calls hold the kind's bit while the ears are good (a part
     // declares it, and calls are only ever added). `er` is read only once a trigger left the world
     // during the delivery. Sure: no trigger left the world since the purge, so the event is alive
-    // and r still holds its registration.
+    // and r still holds its registration, and `listeners` was `listeners_then` before the call.
     template <bool Sure = false, class Alive>
     [[gnu::always_inline]] void tell_slot(std::uint32_t s, Trigger* r, const std::uint32_t& er, Kind kind, Trigger* other,
-                                          const Alive& alive) {
+                                          const Alive& alive, std::uint64_t listeners_then = 0) {
         const Ears& e = ears_of(s, r);
         const int q = heard(kind);
         Component* c = e.sole[q];
@@ -814,14 +832,14 @@ struct PhysicsWorld::Impl {
         }
         if (!Sure && (!alive() || (removals != removals_purged && r->epoch != er))) return;
         if (!e.object->active_in_hierarchy() || !c->awoken()) return;
-        const std::uint64_t listeners_before = listeners;
+        if (!Sure) listeners_then = listeners;
         if (kind == Kind::Enter)
             c->on_trigger_enter(*other);
         else
             c->on_trigger_stay(*other);
         // Unless the callback added parts that hear, none after c in the list does: the walk
         // would end without calling anyone.
-        if (listeners != listeners_before) tell(r, er, kind, other, alive, e.sole_index[q] + 1u);
+        if (listeners != listeners_then) tell(r, er, kind, other, alive, e.sole_index[q] + 1u);
     }
 
     void deliver_exit(std::size_t x) {
@@ -867,56 +885,65 @@ struct PhysicsWorld::Impl {
         exits.clear();
     }
 
-    // Triggers taken out of the world and parts with trigger calls attached so far: while it
-    // stays the same, what the delivery read stays true.
-    std::uint64_t disturbances = 0;
-
     // Most stays are heard by nobody. While no trigger left the world and no object gained
     // calls, which only a callback can change, such a pair is passed over on what the step read,
     // and the pair is read from this step's sorted list alone: no contact is dead, and the
     // triggers of slots lo and hi are order[lo] and order[hi], registered at their epochs.
-    [[gnu::always_inline]] void deliver_stay(std::size_t k, bool& sure, std::uint64_t& seen) {
+    // Delivers the stays of pairs k to `end` so, until a callback disturbs that: returns where
+    // it stopped (after that pair).
+    std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
         constexpr std::uint8_t bit = trigger_call::stay;
-        if (!sure) {
-            deliver_pair(k, Kind::Stay);
-        } else {
-            // What deliver_pair() does when sure, without reading the contact.
-            const Found p = sorted[k];
-            const std::uint8_t read_a = calls[p.lo];
-            std::uint8_t read_b = calls[p.hi];
-            if (!((read_a | read_b) & bit)) return;
+        const std::uint64_t seen = disturbances, listeners_then = listeners;
+        const Found* pair = sorted.data();
+        const std::uint8_t* read = calls.data();
+        for (; k < end; ++k) {
+            const Found p = pair[k];
+            const std::uint8_t read_a = read[p.lo], read_b = read[p.hi];
+            if (!((read_a | read_b) & bit)) continue;
             Trigger* a = order[p.lo];
             Trigger* b = order[p.hi];
             auto alive = [this, k] { return !contacts[k].dead; };
             if (read_a & bit) {
-                tell_slot<true>(p.lo, a, contacts[k].ea, Kind::Stay, b, alive);
+                tell_slot<true>(p.lo, a, contacts[k].ea, Kind::Stay, b, alive, listeners_then);
                 if (disturbances != seen) {
                     // b's side as deliver_pair() tells it, on the contact's own records.
                     if (alive() && (calls_of(b, read_b) & bit)) tell_slot(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
-                    read_b = 0;
+                    return k + 1;
                 }
             }
-            if (read_b & bit) tell_slot<true>(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
+            if (read_b & bit) {
+                tell_slot<true>(p.hi, b, contacts[k].eb, Kind::Stay, a, alive, listeners_then);
+                if (disturbances != seen) return k + 1;
+            }
+            // Reloaded: a callback may have moved nothing but could have written anything.
+            pair = sorted.data();
+            read = calls.data();
         }
-        // Only a callback can have changed it; most pairs ran none.
-        if (disturbances != seen) {
-            seen = disturbances;
-            sure = removals == removals_purged && calls_sure();
+        return k;
+    }
+
+    // The stays of pairs k to `end`.
+    void deliver_stays_in(std::size_t k, std::size_t end) {
+        while (k < end) {
+            if (removals == removals_purged && calls_sure()) {
+                k = deliver_stays_sure(k, end);
+            } else {
+                const std::uint64_t seen = disturbances;
+                for (; k < end && disturbances == seen; ++k) deliver_pair(k, Kind::Stay);
+            }
         }
     }
 
     // The stays: every pair but the ones that began this step, one run between two such pairs
     // at a time.
     void deliver_stays() {
-        bool sure = removals == removals_purged && calls_sure();
-        std::uint64_t seen = disturbances;
         const std::size_t n = contacts.size();
         std::size_t k = 0;
         for (std::uint32_t f : fresh) {
-            for (; k < f; ++k) deliver_stay(k, sure, seen);
+            deliver_stays_in(k, f);
             k = f + 1u;
         }
-        for (; k < n; ++k) deliver_stay(k, sure, seen);
+        deliver_stays_in(k, n);
     }
 
     void deliver_step() {

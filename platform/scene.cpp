@@ -302,12 +302,21 @@ void Scene::walk(const std::function<bool(const SceneObject&)>& fn) const {
 
 void Scene::walk(const std::function<bool(SceneObject&)>& fn) { visit_all(fn); }
 
+namespace {
+
+// Parents before children, children by index; the list is read again after each child, as it
+// may change under `fn`. A plain call per object: a search by path visits every object there is.
+template <class Fn>
+void visit_tree(SceneObject& o, const Fn& fn) {
+    if (!fn(o)) return;
+    const std::vector<SceneObject*>& children = o.children();
+    for (std::size_t i = 0; i < children.size(); ++i) visit_tree(*children[i], fn);
+}
+
+}  // namespace
+
 void Scene::visit_all(const std::function<bool(SceneObject&)>& fn) const {
-    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
-        if (!fn(o)) return;
-        for (std::size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
-    };
-    for (std::size_t i = 0; i < roots_.size(); ++i) visit(*roots_[i]);
+    for (std::size_t i = 0; i < roots_.size(); ++i) visit_tree(*roots_[i], fn);
 }
 
 std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) const {
@@ -327,7 +336,7 @@ std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) con
     };
     std::vector<SceneObject*> out;
     if (segs.empty()) return out;
-    visit_all([&](SceneObject& o) {
+    const auto match_path = [&](SceneObject& o) {
         const SceneObject* at = &o;
         for (auto s = segs.rbegin(); s != segs.rend(); ++s) {
             if (!at || !matches(*at, *s)) return true;
@@ -335,7 +344,8 @@ std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) con
         }
         out.push_back(&o);
         return true;
-    });
+    };
+    for (std::size_t i = 0; i < roots_.size(); ++i) visit_tree(*roots_[i], match_path);
     return out;
 }
 
