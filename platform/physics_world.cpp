@@ -176,6 +176,7 @@ struct PhysicsWorld::Impl {
         // its components).
         SceneObject& o = t.object();
         o.shape_ = o.shapes_++ == 0 ? &t : nullptr;
+        o.shape_slot_ = -1;  // given at the next step
     }
 
     // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
@@ -196,6 +197,7 @@ struct PhysicsWorld::Impl {
         SceneObject& o = t.object();
         --o.shapes_;
         o.shape_ = nullptr;
+        o.shape_slot_ = -1;
         ++removals;
         ++disturbances;
         entry(t.physics_slot) = nullptr;
@@ -439,8 +441,11 @@ struct PhysicsWorld::Impl {
         if (renumbered) {
             renumbered = false;
             for (std::size_t i = 0; i < n; ++i) {
-                order[i]->physics_slot = static_cast<int>(i);
-                ids[i] = order[i]->contact_id_;
+                Trigger* t = order[i];
+                t->physics_slot = static_cast<int>(i);
+                ids[i] = t->contact_id_;
+                SceneObject& o = t->object();
+                o.shape_slot_ = o.shapes_ == 1 ? static_cast<std::int32_t>(i) : -1;
             }
         }
         if (scan_for_stale) {
@@ -1035,6 +1040,7 @@ PhysicsWorld::~PhysicsWorld() {
                 t->world_ = nullptr;
                 t->object().shapes_ = 0;
                 t->object().shape_ = nullptr;
+                t->object().shape_slot_ = -1;
             }
     delete impl_;
 }
@@ -1052,6 +1058,10 @@ void PhysicsWorld::shapes_stale(SceneObject& o) {
 }
 
 void PhysicsWorld::object_placed(SceneObject& o) {
+    if (o.shape_slot_ >= 0) {
+        impl_->placed_at(static_cast<std::size_t>(o.shape_slot_), o.scene_position_.x, o.scene_position_.y);
+        return;
+    }
     const Trigger* t = o.shape_;
     if (!t || !t->world_) {
         shapes_stale(o);
@@ -1207,7 +1217,10 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     for (Trigger* t : w.order)
         if (t->contact_id_ == 0) t->contact_id_ = w.next_id++;
     std::sort(w.order.begin(), w.order.end(), Impl::by_contact_id);
-    for (std::size_t i = 0; i < w.order.size(); ++i) w.order[i]->physics_slot = static_cast<int>(i);
+    for (std::size_t i = 0; i < w.order.size(); ++i) {
+        w.order[i]->physics_slot = static_cast<int>(i);
+        w.order[i]->object().shape_slot_ = -1;  // given again at the next step
+    }
     // The kept shapes are read again at their new slots.
     w.bodies.assign(w.order.size(), Body{});
     w.calls.assign(w.order.size(), 0);
