@@ -843,11 +843,11 @@ struct PhysicsWorld::Impl {
     // the pair is read from this step's sorted list alone: no contact is dead, the triggers of
     // slots lo and hi are order[lo] and order[hi], registered at their epochs unless `gone`.
     // Delivers the stays of pairs k to `end` so, until a callback disturbs that: returns where
-    // it stopped (after that pair).
+    // it stopped (after that pair). SomeGone: a trigger left the world since the purge.
+    template <bool SomeGone>
     std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
         constexpr std::uint8_t bit = trigger_call::stay;
         const std::uint64_t seen = disturbances, listeners_then = listeners;
-        const bool some_gone = removals != removals_purged;
         const Found* pair = sorted.data();
         const std::uint8_t* read = calls.data();
         const std::uint8_t* left = gone.data();
@@ -855,7 +855,7 @@ struct PhysicsWorld::Impl {
             const Found p = pair[k];
             const std::uint8_t read_a = read[p.lo], read_b = read[p.hi];
             if (!((read_a | read_b) & bit)) continue;
-            if (some_gone && (left[p.lo] | left[p.hi])) continue;
+            if (SomeGone && (left[p.lo] | left[p.hi])) continue;
             Trigger* a = order[p.lo];
             Trigger* b = order[p.hi];
             auto alive = [this, k] { return !contacts[k].dead; };
@@ -874,7 +874,7 @@ struct PhysicsWorld::Impl {
             // Reloaded: a callback may have moved nothing but could have written anything.
             pair = sorted.data();
             read = calls.data();
-            left = gone.data();
+            if (SomeGone) left = gone.data();
         }
         return k;
     }
@@ -883,7 +883,7 @@ struct PhysicsWorld::Impl {
     void deliver_stays_in(std::size_t k, std::size_t end) {
         while (k < end) {
             if (none_dead() && calls_sure()) {
-                k = deliver_stays_sure(k, end);
+                k = removals == removals_purged ? deliver_stays_sure<false>(k, end) : deliver_stays_sure<true>(k, end);
             } else {
                 const std::uint64_t seen = disturbances;
                 for (; k < end && disturbances == seen; ++k) deliver_pair(k, Kind::Stay);
