@@ -63,18 +63,29 @@ struct Found {
 
 enum class Place : std::uint8_t { Skip, Grid, Big };
 
-// A registered trigger's shape, cached for the step: two to a cache line, as the step reads them
-// several times over. Other shapes than circles keep their whole placed shape beside (Impl::boxes).
+// Body::flags.
+constexpr std::uint8_t kStale = 1;  // read the shape again from its trigger and object before use
+constexpr std::uint8_t kPlain = 2;  // a circle around its object's scene position: a move sets it
+constexpr std::uint8_t kBad = 4;    // not a finite shape (not a circle: its reading decides)
+constexpr std::uint8_t kNoLayer = 0xFF;
+
+// A registered trigger's shape, kept from step to step: two to a cache line, as the step reads them
+// several times over. It is read from its trigger and object only when marked stale (the trigger
+// joined or changed, or its object moved other than by a plain move, which writes the centre), so a
+// step reads these instead of every trigger and object. Other shapes than circles keep their whole
+// placed shape beside (Impl::boxes).
 struct Body {
     Vec2 center;
     float reach;           // bounding radius around the centre: a circle's own radius
-    int cx, cy;            // the cell of its centre
-    std::uint32_t bucket;  // bucket of (cell, layer)
+    int cx, cy;            // the cell of its centre (per step)
+    std::uint32_t bucket;  // bucket of (cell, layer) (per step)
     std::uint32_t obj;     // the object's slot: shapes of one object never pair
-    std::uint8_t layer;
-    Place place;
+    std::uint8_t layer;    // index, or kNoLayer
+    Place place;           // per step
     bool circle;
+    std::uint8_t flags = kStale;
 };
+static_assert(sizeof(Body) == 32);
 
 constexpr std::uint32_t kPlainCircle = 0x100;  // CellEntry::tag: the bounding circle is the shape
 
@@ -161,6 +172,10 @@ struct PhysicsWorld::Impl {
         t.physics_slot = static_cast<int>(order.size() + joining.size());
         joining.push_back(&t);
         changed = true;
+        // The object tells the world of its moves through its only shape (or, with several, through
+        // its components).
+        SceneObject& o = t.object();
+        o.shape_ = o.shapes_++ == 0 ? &t : nullptr;
     }
 
     // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
@@ -178,6 +193,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint8_t> calls;
 
     void take_out(Trigger& t) {
+        SceneObject& o = t.object();
+        --o.shapes_;
+        o.shape_ = nullptr;
         ++removals;
         ++disturbances;
         if (delivering && static_cast<std::size_t>(t.physics_slot) < gone.size()) {
@@ -243,21 +261,90 @@ struct PhysicsWorld::Impl {
 
     static bool by_contact_id(const Trigger* x, const Trigger* y) { return x->contact_id_ < y->contact_id_; }
 
-    // Brings the newly added triggers into `order`, keeping it sorted by contact id.
+    // Brings the newly added triggers into `order`, keeping it sorted by contact id; the kept
+    // shapes and calls go along with their triggers, the new ones are read at the next refresh.
+    std::vector<Body> merged_bodies;
+    std::vector<std::uint8_t> merged_calls;
+
     void settle_order() {
         if (!changed) return;
         changed = false;
         renumbered = true;
-        std::erase(order, nullptr);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (!order[i]) continue;
+            order[kept] = order[i];
+            bodies[kept] = bodies[i];
+            calls[kept] = calls[i];
+            // A placed shape beside is not moved along: read it again.
+            if (!bodies[kept].circle) bodies[kept].flags |= kStale;
+            ++kept;
+        }
+        order.resize(kept);
+        bodies.resize(kept);
+        calls.resize(kept);
         std::erase(joining, nullptr);
         if (!joining.empty()) {
             std::sort(joining.begin(), joining.end(), by_contact_id);
             merged.clear();
-            std::merge(order.begin(), order.end(), joining.begin(), joining.end(), std::back_inserter(merged),
-                       by_contact_id);
+            merged_bodies.clear();
+            merged_calls.clear();
+            std::size_t i = 0, j = 0;
+            while (i < kept || j < joining.size()) {
+                // Contact ids are distinct: the same order as std::merge.
+                if (j == joining.size() || (i < kept && !by_contact_id(joining[j], order[i]))) {
+                    merged.push_back(order[i]);
+                    merged_bodies.push_back(bodies[i]);
+                    merged_calls.push_back(calls[i++]);
+                } else {
+                    merged.push_back(joining[j++]);
+                    merged_bodies.push_back(Body{});
+                    merged_calls.push_back(0);
+                }
+            }
             order.swap(merged);
+            bodies.swap(merged_bodies);
+            calls.swap(merged_calls);
             joining.clear();
         }
+        boxes.resize(order.size());
+    }
+
+    // The shape of slot i from its trigger and object.
+    void read_shape(std::size_t i) {
+        const Trigger* t = order[i];
+        Body& b = bodies[i];
+        b.flags = 0;
+        const SceneObject& o = t->object();
+        // Read first, so that the object is up to date even where its shape is placed from its
+        // local values (a root): marking an object moved tells its shapes only when it was not
+        // marked already, so an object whose shapes are not stale must be up to date.
+        const Vec2 at = o.scene_position().xy();
+        b.obj = o.id().index;
+        calls[i] = o.trigger_calls();
+        const int l = layer_index(t->layer());
+        b.layer = l < 0 || l >= kLayers ? kNoLayer : static_cast<std::uint8_t>(l);
+        // Plain circles are most of the load: no virtual call for them.
+        if (&typeid(*t) == &typeid(CircleTrigger)) {
+            const bool plain = t->offset() == Vec2{};
+            b.circle = true;
+            b.center = plain ? at : t->scene_center();
+            b.reach = std::max(static_cast<const CircleTrigger*>(t)->radius(), 0.0f);
+            if (plain) b.flags = kPlain;
+        } else {
+            const PlacedShape shape = t->placed();
+            b.circle = shape.kind == PlacedShape::Kind::Circle;
+            b.center = shape.center;
+            b.reach = b.circle ? shape.radius : std::hypot(shape.half_size.x, shape.half_size.y);
+            if (!b.circle) boxes[i] = shape;
+            if (!finite(shape_bounds(shape)) || !std::isfinite(b.reach)) b.flags = kBad;
+        }
+    }
+
+    // The trigger's shape changed, or its object moved: read it again before the next step.
+    void mark_stale(const Trigger& t) {
+        const auto slot = static_cast<std::size_t>(t.physics_slot);
+        if (slot < bodies.size()) bodies[slot].flags |= kStale;  // joining ones are read anyway
     }
 
     // A layer's grid: a dense rectangle of cells when its shapes lie close together (the canvas),
@@ -300,53 +387,29 @@ struct PhysicsWorld::Impl {
             if (meet[l]) live |= 1u << l;
         float max_reach = kMaxReachCells * cell;
         std::size_t n = order.size();
-        bodies.resize(n);
-        boxes.resize(n);
         ids.resize(n);
-        calls.resize(n);
         new_calls_read = new_calls;
         // Slots and ids change only when the registered set does.
-        const bool renumber = renumbered;
-        renumbered = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            Trigger* t = order[i];
-            if (renumber) {
-                t->physics_slot = static_cast<int>(i);
-                ids[i] = t->contact_id_;
+        if (renumbered) {
+            renumbered = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                order[i]->physics_slot = static_cast<int>(i);
+                ids[i] = order[i]->contact_id_;
             }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
             Body& b = bodies[i];
-            int l = layer_index(t->layer());
-            if (l < 0 || !((live >> l) & 1u)) {
+            if (b.flags & kStale) read_shape(i);
+            const int l = b.layer;
+            if (l == kNoLayer || !((live >> l) & 1u) || (b.flags & kBad)) {
                 b.place = Place::Skip;
                 continue;
             }
-            const SceneObject& o = t->object();
-            b.obj = o.id().index;
-            calls[i] = o.trigger_calls();
-            b.layer = static_cast<std::uint8_t>(l);
-            // Plain circles are most of the load: no virtual call for them.
-            if (&typeid(*t) == &typeid(CircleTrigger)) {
-                float r = std::max(static_cast<const CircleTrigger*>(t)->radius(), 0.0f);
-                Vec2 c = t->offset() == Vec2{} ? o.scene_position().xy() : t->scene_center();
-                // The same as every side of its bounds and the radius being finite (r is not
-                // negative): |c| + r is exactly the magnitude of the side further out.
-                if (!(std::fabs(c.x) + r <= kFloatMax) || !(std::fabs(c.y) + r <= kFloatMax)) {
-                    b.place = Place::Skip;
-                    continue;
-                }
-                b.circle = true;
-                b.center = c;
-                b.reach = r;
-            } else {
-                const PlacedShape shape = t->placed();
-                b.circle = shape.kind == PlacedShape::Kind::Circle;
-                b.center = shape.center;
-                b.reach = b.circle ? shape.radius : std::hypot(shape.half_size.x, shape.half_size.y);
-                if (!b.circle) boxes[i] = shape;
-                if (!finite(shape_bounds(shape)) || !std::isfinite(b.reach)) {
-                    b.place = Place::Skip;
-                    continue;
-                }
+            // For a circle the same as every side of its bounds and the radius being finite (r is
+            // not negative): |c| + r is exactly the magnitude of the side further out.
+            if (b.circle && (!(std::fabs(b.center.x) + b.reach <= kFloatMax) || !(std::fabs(b.center.y) + b.reach <= kFloatMax))) {
+                b.place = Place::Skip;
+                continue;
             }
             if (b.reach > max_reach) {
                 b.place = Place::Big;
@@ -928,8 +991,38 @@ PhysicsWorld::~PhysicsWorld() {
             if (t) {
                 t->physics_slot = -1;
                 t->world_ = nullptr;
+                t->object().shapes_ = 0;
+                t->object().shape_ = nullptr;
             }
     delete impl_;
+}
+
+void PhysicsWorld::shape_changed(Trigger& t) { impl_->mark_stale(t); }
+
+void PhysicsWorld::shapes_stale(SceneObject& o) {
+    if (o.shape_) {
+        if (o.shape_->world_) o.shape_->world_->impl_->mark_stale(*o.shape_);
+        return;
+    }
+    for (const auto& c : o.components())
+        if (const auto* t = dynamic_cast<const Trigger*>(c.get()); t && t->physics_slot >= 0 && t->world_)
+            t->world_->impl_->mark_stale(*t);
+}
+
+void PhysicsWorld::object_placed(SceneObject& o) {
+    const Trigger* t = o.shape_;
+    if (!t || !t->world_) {
+        shapes_stale(o);
+        return;
+    }
+    Impl& w = *t->world_->impl_;
+    const auto slot = static_cast<std::size_t>(t->physics_slot);
+    if (slot >= w.bodies.size()) return;  // joining: read at the next step
+    Body& b = w.bodies[slot];
+    if (b.flags & kPlain)
+        b.center = {o.scene_position_.x, o.scene_position_.y};
+    else
+        b.flags |= kStale;
 }
 
 void PhysicsWorld::set_layer_mask(LayerBits layer, LayerBits mask) {
@@ -1034,6 +1127,8 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
     for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
     w.bodies.reserve(triggers);
+    w.merged_bodies.reserve(triggers);
+    w.merged_calls.reserve(triggers);
     w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
     w.calls.reserve(triggers);
@@ -1075,6 +1170,9 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
         if (t->contact_id_ == 0) t->contact_id_ = w.next_id++;
     std::sort(w.order.begin(), w.order.end(), Impl::by_contact_id);
     for (std::size_t i = 0; i < w.order.size(); ++i) w.order[i]->physics_slot = static_cast<int>(i);
+    // The kept shapes are read again at their new slots.
+    w.bodies.assign(w.order.size(), Body{});
+    w.calls.assign(w.order.size(), 0);
     // Kept contacts take the new ids' order: lower id first, the list sorted by key.
     for (Contact& c : w.contacts) {
         if (c.a->contact_id_ > c.b->contact_id_) {
