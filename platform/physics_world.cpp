@@ -134,9 +134,9 @@ struct PhysicsWorld::Impl {
     std::vector<Body> bodies;
     std::vector<PlacedShape> boxes;  // per slot, written for the shapes that are not circles
     std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
-    std::vector<Found> found, by_hi, sorted;  // found holds nfound pairs; its size only grows
+    std::vector<Found> found, sorted;  // found holds nfound pairs; its size only grows
     std::size_t nfound = 0;
-    std::vector<std::uint32_t> group_start;
+    std::vector<std::uint32_t> group_start;  // zero between steps (see sort_found)
 
     // Broad phase, rebuilt every step into the same storage.
     std::array<std::vector<std::uint32_t>, kLayers> by_layer;
@@ -308,6 +308,8 @@ struct PhysicsWorld::Impl {
             joining.clear();
         }
         boxes.resize(order.size());
+        scan_for_stale = true;
+        stale_slots.clear();
     }
 
     // The shape of slot i from its trigger and object.
@@ -331,6 +333,7 @@ struct PhysicsWorld::Impl {
             b.center = plain ? at : t->scene_center();
             b.reach = std::max(static_cast<const CircleTrigger*>(t)->radius(), 0.0f);
             if (plain) b.flags = kPlain;
+            if (!circle_finite(b.center, b.reach)) b.flags |= kBad;
         } else {
             const PlacedShape shape = t->placed();
             b.circle = shape.kind == PlacedShape::Kind::Circle;
@@ -341,10 +344,36 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // For a circle the same as every side of its bounds and the radius being finite (r is not
+    // negative): |c| + r is exactly the magnitude of the side further out.
+    static bool circle_finite(Vec2 c, float r) { return std::fabs(c.x) + r <= kFloatMax && std::fabs(c.y) + r <= kFloatMax; }
+
+    // Slots marked stale since the last refresh, unless the slots were numbered again since
+    // (then every slot's mark is looked at).
+    std::vector<std::uint32_t> stale_slots;
+    bool scan_for_stale = true;
+
+    [[gnu::noinline]] void mark_stale_slot(std::size_t slot) {
+        Body& b = bodies[slot];
+        if (b.flags & kStale) return;
+        b.flags |= kStale;
+        if (!scan_for_stale) stale_slots.push_back(static_cast<std::uint32_t>(slot));
+    }
+
     // The trigger's shape changed, or its object moved: read it again before the next step.
     void mark_stale(const Trigger& t) {
         const auto slot = static_cast<std::size_t>(t.physics_slot);
-        if (slot < bodies.size()) bodies[slot].flags |= kStale;  // joining ones are read anyway
+        if (slot < bodies.size()) mark_stale_slot(slot);  // joining ones are read anyway
+    }
+
+    // A plain move of the object of slot `slot` to (x, y): the circle takes the centre unless
+    // the shape must be read again anyway or the centre is not finite (which reading decides).
+    void placed_at(std::size_t slot, float x, float y) {
+        Body& b = bodies[slot];
+        if ((b.flags & (kPlain | kBad | kStale)) == kPlain && circle_finite({x, y}, b.reach))
+            b.center = {x, y};
+        else
+            mark_stale_slot(slot);
     }
 
     // A layer's grid: a dense rectangle of cells when its shapes lie close together (the canvas),
@@ -364,29 +393,52 @@ struct PhysicsWorld::Impl {
 
     std::array<float, kLayers> reach{};  // largest bounding radius of the layer's grid shapes
 
-    void refresh() {
+    // Which slots are on which layer's grid and which are wide, and each layer's widest reach:
+    // kept while no shape was read again, the registered set stayed, and the meeting layers and
+    // the cell size are as they were. Only the centres change from step to step.
+    bool places_stale = true;
+    std::uint32_t places_live = 0;
+    float places_max_reach = 0.0f;
+    std::array<float, kLayers> widest{};
+
+    void place_shapes(std::uint32_t live, float max_reach) {
+        places_stale = false;
+        places_live = live;
+        places_max_reach = max_reach;
         for (auto& l : by_layer) l.clear();
-        // Extents and reaches are gathered in locals: written through the grids they would be
-        // read back from memory for every shape.
-        std::array<float, kLayers> per_side{};
-        // Cells grow with their coordinate, so the extremes of the centres give the extreme cells.
-        std::array<float, kLayers> lox, loy, hix, hiy;
-        lox.fill(HUGE_VALF), loy.fill(HUGE_VALF), hix.fill(-HUGE_VALF), hiy.fill(-HUGE_VALF);
-        std::array<float, kLayers> far{};
+        big.clear();
+        widest.fill(0.0f);
+        const std::size_t n = bodies.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Body& b = bodies[i];
+            const int l = b.layer;
+            if (l == kNoLayer || !((live >> l) & 1u) || (b.flags & kBad)) {
+                b.place = Place::Skip;
+            } else if (b.reach > max_reach) {
+                b.place = Place::Big;
+                big.push_back(static_cast<std::uint32_t>(i));
+            } else {
+                b.place = Place::Grid;
+                widest[l] = std::max(widest[l], b.reach);
+                by_layer[l].push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+    }
+
+    void refresh() {
         for (int l = 0; l < kLayers; ++l) {
             // Cells are sized by the reach of the step before: only the speed depends on it. Layers
             // of small shapes get half cells: crowds of them (shots round a monster) are searched
             // over a smaller area; the wide-shape limit stays with the whole cell.
             grids[l].side = std::max(cell * kSmallShapeCell, grids[l].next_side);
             // Capped so that a tiny cell cannot make it infinite (0 times that is not a number).
-            per_side[l] = grids[l].per_side = std::min(1.0f / grids[l].side, 1.0e30f);
+            grids[l].per_side = std::min(1.0f / grids[l].side, 1.0e30f);
         }
-        big.clear();
         std::uint32_t live = 0;
         for (int l = 0; l < kLayers; ++l)
             if (meet[l]) live |= 1u << l;
-        float max_reach = kMaxReachCells * cell;
-        std::size_t n = order.size();
+        const float max_reach = kMaxReachCells * cell;
+        const std::size_t n = order.size();
         ids.resize(n);
         new_calls_read = new_calls;
         // Slots and ids change only when the registered set does.
@@ -397,44 +449,36 @@ struct PhysicsWorld::Impl {
                 ids[i] = order[i]->contact_id_;
             }
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            Body& b = bodies[i];
-            if (b.flags & kStale) read_shape(i);
-            const int l = b.layer;
-            if (l == kNoLayer || !((live >> l) & 1u) || (b.flags & kBad)) {
-                b.place = Place::Skip;
-                continue;
-            }
-            // For a circle the same as every side of its bounds and the radius being finite (r is
-            // not negative): |c| + r is exactly the magnitude of the side further out.
-            if (b.circle && (!(std::fabs(b.center.x) + b.reach <= kFloatMax) || !(std::fabs(b.center.y) + b.reach <= kFloatMax))) {
-                b.place = Place::Skip;
-                continue;
-            }
-            if (b.reach > max_reach) {
-                b.place = Place::Big;
-                big.push_back(static_cast<std::uint32_t>(i));
-                continue;
-            }
-            b.place = Place::Grid;
-            far[l] = std::max(far[l], b.reach);
-            const float x = b.center.x, y = b.center.y;
-            b.cx = cell_of(x, per_side[l]), b.cy = cell_of(y, per_side[l]);
-            lox[l] = std::min(lox[l], x), hix[l] = std::max(hix[l], x);
-            loy[l] = std::min(loy[l], y), hiy[l] = std::max(hiy[l], y);
-            by_layer[l].push_back(static_cast<std::uint32_t>(i));
+        if (scan_for_stale) {
+            scan_for_stale = false;
+            for (std::size_t i = 0; i < n; ++i)
+                if (bodies[i].flags & kStale) read_shape(i);
+            places_stale = true;
+        } else if (!stale_slots.empty()) {
+            for (std::uint32_t i : stale_slots) read_shape(i);
+            stale_slots.clear();
+            places_stale = true;
         }
+        if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
+        plan_queries();
+        // The cells of the shapes that go into a grid, and each grid's extent: cells grow with
+        // their coordinate, so the extremes of the centres give the extreme cells.
         for (int l = 0; l < kLayers; ++l) {
+            if (!((gridded >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
-            if (by_layer[l].empty()) {
-                g.x0 = g.y0 = INT32_MAX;
-                g.x1 = g.y1 = INT32_MIN;
-            } else {
-                g.x0 = cell_of(lox[l], per_side[l]), g.x1 = cell_of(hix[l], per_side[l]);
-                g.y0 = cell_of(loy[l], per_side[l]), g.y1 = cell_of(hiy[l], per_side[l]);
+            const float per_side = g.per_side;
+            float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
+            for (std::uint32_t i : by_layer[l]) {
+                Body& b = bodies[i];
+                const float x = b.center.x, y = b.center.y;
+                b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
+                lox = std::min(lox, x), hix = std::max(hix, x);
+                loy = std::min(loy, y), hiy = std::max(hiy, y);
             }
+            g.x0 = cell_of(lox, per_side), g.x1 = cell_of(hix, per_side);
+            g.y0 = cell_of(loy, per_side), g.y1 = cell_of(hiy, per_side);
         }
-        reach = far;
+        reach = widest;
     }
 
     // Which layer pairs to search, and from which side: walk the layer with fewer shapes, look
@@ -521,7 +565,11 @@ struct PhysicsWorld::Impl {
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             const bool hashed_layer = !grids[l].dense;
-            for (std::uint32_t i : by_layer[l]) {
+            // Backwards, so that a bucket holds its shapes in slot order: the pairs a search
+            // finds in a cell then need no sorting among themselves.
+            const std::vector<std::uint32_t>& slots = by_layer[l];
+            for (std::size_t s = slots.size(); s-- > 0;) {
+                const std::uint32_t i = slots[s];
                 const Body& b = bodies[i];
                 std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.circle ? kPlainCircle : 0);
                 const std::uint32_t k = --fill[b.bucket];
@@ -656,7 +704,6 @@ struct PhysicsWorld::Impl {
     void find_pairs() {
         nfound = 0;
         refresh();
-        plan_queries();
         build_grid();
         for (auto [q, g] : plan) query(q, g);
         for (int l = 0; l < kLayers; ++l) grids[l].next_side = reach[l];
@@ -675,28 +722,49 @@ struct PhysicsWorld::Impl {
         sort_found();
     }
 
-    // Two stable counting sorts, by the higher index and then by the lower, both counted in one
-    // pass: linear in the pairs and the shapes, however many pairs one shape has.
+    // A counting sort by the lower index, then each group by the higher one (the pairs are
+    // distinct, so the order is the one (lower, higher) order): linear in the pairs, with an
+    // n log n sort for a group too big to sort by insertion (homing shots crowd one monster).
+    // The counters are kept zero between steps; only the run of lower indices in use is summed
+    // and cleared.
     void sort_found() {
-        std::size_t n = bodies.size();
-        by_hi.resize(nfound);
+        const std::size_t n = bodies.size();
         sorted.resize(nfound);
-        group_start.assign(2 * (n + 1), 0);
-        std::uint32_t* hi_start = group_start.data();
-        std::uint32_t* lo_start = hi_start + n + 1;
+        if (group_start.size() < n + 1) group_start.resize(n + 1, 0);
+        if (nfound == 0) return;
+        std::uint32_t* start = group_start.data();
         const Found* f = found.data();
+        std::uint32_t lo_min = UINT32_MAX, lo_max = 0;
         for (std::size_t k = 0; k < nfound; ++k) {
-            ++hi_start[f[k].hi + 1];
-            ++lo_start[f[k].lo + 1];
+            const std::uint32_t lo = f[k].lo;
+            ++start[lo + 1];
+            lo_min = std::min(lo_min, lo), lo_max = std::max(lo_max, lo);
         }
-        for (std::size_t i = 1; i <= n; ++i) {
-            hi_start[i] += hi_start[i - 1];
-            lo_start[i] += lo_start[i - 1];
-        }
-        Found* mid = by_hi.data();
-        for (std::size_t k = 0; k < nfound; ++k) mid[hi_start[f[k].hi]++] = f[k];
+        for (std::uint32_t i = lo_min + 1; i <= lo_max + 1; ++i) start[i] += start[i - 1];
         Found* to = sorted.data();
-        for (std::size_t k = 0; k < nfound; ++k) to[lo_start[mid[k].lo]++] = mid[k];
+        for (std::size_t k = 0; k < nfound; ++k) to[start[f[k].lo]++] = f[k];
+        // start[lo] is now the end of group lo, which begins where group lo - 1 ends.
+        std::uint32_t begin = 0;
+        for (std::uint32_t lo = lo_min; lo <= lo_max; ++lo) {
+            const std::uint32_t end = start[lo];
+            start[lo] = 0;
+            if (end - begin > 16) {
+                std::sort(to + begin, to + end, [](Found x, Found y) { return x.hi < y.hi; });
+            } else {
+                for (std::uint32_t k = begin + 1; k < end; ++k) {
+                    const Found x = to[k];
+                    if (to[k - 1].hi < x.hi) continue;
+                    std::uint32_t m = k;
+                    do {
+                        to[m] = to[m - 1];
+                        --m;
+                    } while (m > begin && to[m - 1].hi > x.hi);
+                    to[m] = x;
+                }
+            }
+            begin = end;
+        }
+        start[lo_max + 1] = 0;
     }
 
     // Previous contacts against this step's pairs: gone ones become exits, new ones are fresh.
@@ -1018,11 +1086,7 @@ void PhysicsWorld::object_placed(SceneObject& o) {
     Impl& w = *t->world_->impl_;
     const auto slot = static_cast<std::size_t>(t->physics_slot);
     if (slot >= w.bodies.size()) return;  // joining: read at the next step
-    Body& b = w.bodies[slot];
-    if (b.flags & kPlain)
-        b.center = {o.scene_position_.x, o.scene_position_.y};
-    else
-        b.flags |= kStale;
+    w.placed_at(slot, o.scene_position_.x, o.scene_position_.y);
 }
 
 void PhysicsWorld::set_layer_mask(LayerBits layer, LayerBits mask) {
@@ -1128,6 +1192,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
     w.bodies.reserve(triggers);
     w.merged_bodies.reserve(triggers);
+    w.stale_slots.reserve(triggers);
     w.merged_calls.reserve(triggers);
     w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
@@ -1139,14 +1204,13 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     for (auto* v : {&w.cell_x, &w.cell_y, &w.cell_r}) v->reserve(triggers + 3);
     w.cell_cx.reserve(triggers), w.cell_cy.reserve(triggers);
     w.candidates.reserve(triggers + 1);
-    w.group_start.reserve(2 * (triggers + 1));
+    if (w.group_start.size() < triggers + 1) w.group_start.resize(triggers + 1, 0);
     // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.
     w.bucket_start.reserve(std::size_t(kLayers) * (4 * triggers + 1024) + 4 * triggers + 64 + 1);
     w.plan.reserve(std::size_t(kLayers) * kLayers);
     // The search writes past its pairs by up to one grid's worth before it counts them.
     if (w.found.size() < 2 * (pairs + triggers + 1)) w.found.resize(2 * (pairs + triggers + 1));
     w.sorted.reserve(pairs);
-    w.by_hi.reserve(pairs);
     w.contacts.reserve(pairs);
     w.next_contacts.reserve(pairs);
     w.fresh.reserve(pairs);
@@ -1173,6 +1237,9 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     // The kept shapes are read again at their new slots.
     w.bodies.assign(w.order.size(), Body{});
     w.calls.assign(w.order.size(), 0);
+    w.boxes.resize(w.order.size());
+    w.scan_for_stale = true;
+    w.stale_slots.clear();
     // Kept contacts take the new ids' order: lower id first, the list sorted by key.
     for (Contact& c : w.contacts) {
         if (c.a->contact_id_ > c.b->contact_id_) {
