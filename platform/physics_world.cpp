@@ -52,7 +52,6 @@ struct Contact {
     Trigger* a;         // lower contact id
     Trigger* b;
     std::uint32_t ea, eb;
-    bool fresh;      // began this step
     bool announced;  // its enter was delivered, so its end owes an exit
     bool dead;       // ended by remove(); dropped at the next compaction
 };
@@ -64,18 +63,29 @@ struct Found {
 
 enum class Place : std::uint8_t { Skip, Grid, Big };
 
-// A registered trigger's shape, cached for the step: two to a cache line, as the step reads them
-// several times over. Other shapes than circles keep their whole placed shape beside (Impl::boxes).
+// Body::flags.
+constexpr std::uint8_t kStale = 1;  // read the shape again from its trigger and object before use
+constexpr std::uint8_t kPlain = 2;  // a circle around its object's scene position: a move sets it
+constexpr std::uint8_t kBad = 4;    // not a finite shape (not a circle: its reading decides)
+constexpr std::uint8_t kNoLayer = 0xFF;
+
+// A registered trigger's shape, kept from step to step: two to a cache line, as the step reads them
+// several times over. It is read from its trigger and object only when marked stale (the trigger
+// joined or changed, or its object moved other than by a plain move, which writes the centre), so a
+// step reads these instead of every trigger and object. Other shapes than circles keep their whole
+// placed shape beside (Impl::boxes).
 struct Body {
     Vec2 center;
     float reach;           // bounding radius around the centre: a circle's own radius
-    int cx, cy;            // the cell of its centre
-    std::uint32_t bucket;  // bucket of (cell, layer)
+    int cx, cy;            // the cell of its centre (per step)
+    std::uint32_t bucket;  // bucket of (cell, layer) (per step)
     std::uint32_t obj;     // the object's slot: shapes of one object never pair
-    std::uint8_t layer;
-    Place place;
+    std::uint8_t layer;    // index, or kNoLayer
+    Place place;           // per step
     bool circle;
+    std::uint8_t flags = kStale;
 };
+static_assert(sizeof(Body) == 32);
 
 constexpr std::uint32_t kPlainCircle = 0x100;  // CellEntry::tag: the bounding circle is the shape
 
@@ -124,9 +134,9 @@ struct PhysicsWorld::Impl {
     std::vector<Body> bodies;
     std::vector<PlacedShape> boxes;  // per slot, written for the shapes that are not circles
     std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
-    std::vector<Found> found, by_hi, sorted;  // found holds nfound pairs; its size only grows
+    std::vector<Found> found, sorted;  // found holds nfound pairs; its size only grows
     std::size_t nfound = 0;
-    std::vector<std::uint32_t> group_start;
+    std::vector<std::uint32_t> group_start;  // zero between steps (see sort_found)
 
     // Broad phase, rebuilt every step into the same storage.
     std::array<std::vector<std::uint32_t>, kLayers> by_layer;
@@ -162,6 +172,10 @@ struct PhysicsWorld::Impl {
         t.physics_slot = static_cast<int>(order.size() + joining.size());
         joining.push_back(&t);
         changed = true;
+        // The object tells the world of its moves through its only shape (or, with several, through
+        // its components).
+        SceneObject& o = t.object();
+        o.shape_ = o.shapes_++ == 0 ? &t : nullptr;
     }
 
     // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
@@ -179,8 +193,15 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint8_t> calls;
 
     void take_out(Trigger& t) {
+        SceneObject& o = t.object();
+        --o.shapes_;
+        o.shape_ = nullptr;
         ++removals;
         ++disturbances;
+        if (delivering && static_cast<std::size_t>(t.physics_slot) < gone.size()) {
+            gone[static_cast<std::size_t>(t.physics_slot)] = 1;
+            gone_slots.push_back(static_cast<std::uint32_t>(t.physics_slot));
+        }
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
@@ -191,6 +212,8 @@ struct PhysicsWorld::Impl {
 
     // Forgets every reference to t without telling anyone.
     void drop(Trigger& t) {
+        ++drops;
+        ++disturbances;
         for (Contact& c : contacts)
             if (c.a == &t || c.b == &t) c.dead = any_dead = true;
         for (PendingExit& e : exits)
@@ -238,21 +261,119 @@ struct PhysicsWorld::Impl {
 
     static bool by_contact_id(const Trigger* x, const Trigger* y) { return x->contact_id_ < y->contact_id_; }
 
-    // Brings the newly added triggers into `order`, keeping it sorted by contact id.
+    // Brings the newly added triggers into `order`, keeping it sorted by contact id; the kept
+    // shapes and calls go along with their triggers, the new ones are read at the next refresh.
+    std::vector<Body> merged_bodies;
+    std::vector<std::uint8_t> merged_calls;
+
     void settle_order() {
         if (!changed) return;
         changed = false;
         renumbered = true;
-        std::erase(order, nullptr);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (!order[i]) continue;
+            order[kept] = order[i];
+            bodies[kept] = bodies[i];
+            calls[kept] = calls[i];
+            // A placed shape beside is not moved along: read it again.
+            if (!bodies[kept].circle) bodies[kept].flags |= kStale;
+            ++kept;
+        }
+        order.resize(kept);
+        bodies.resize(kept);
+        calls.resize(kept);
         std::erase(joining, nullptr);
         if (!joining.empty()) {
             std::sort(joining.begin(), joining.end(), by_contact_id);
             merged.clear();
-            std::merge(order.begin(), order.end(), joining.begin(), joining.end(), std::back_inserter(merged),
-                       by_contact_id);
+            merged_bodies.clear();
+            merged_calls.clear();
+            std::size_t i = 0, j = 0;
+            while (i < kept || j < joining.size()) {
+                // Contact ids are distinct: the same order as std::merge.
+                if (j == joining.size() || (i < kept && !by_contact_id(joining[j], order[i]))) {
+                    merged.push_back(order[i]);
+                    merged_bodies.push_back(bodies[i]);
+                    merged_calls.push_back(calls[i++]);
+                } else {
+                    merged.push_back(joining[j++]);
+                    merged_bodies.push_back(Body{});
+                    merged_calls.push_back(0);
+                }
+            }
             order.swap(merged);
+            bodies.swap(merged_bodies);
+            calls.swap(merged_calls);
             joining.clear();
         }
+        boxes.resize(order.size());
+        scan_for_stale = true;
+        stale_slots.clear();
+    }
+
+    // The shape of slot i from its trigger and object.
+    void read_shape(std::size_t i) {
+        const Trigger* t = order[i];
+        Body& b = bodies[i];
+        b.flags = 0;
+        const SceneObject& o = t->object();
+        // Read first, so that the object is up to date even where its shape is placed from its
+        // local values (a root): marking an object moved tells its shapes only when it was not
+        // marked already, so an object whose shapes are not stale must be up to date.
+        const Vec2 at = o.scene_position().xy();
+        b.obj = o.id().index;
+        calls[i] = o.trigger_calls();
+        const int l = layer_index(t->layer());
+        b.layer = l < 0 || l >= kLayers ? kNoLayer : static_cast<std::uint8_t>(l);
+        // Plain circles are most of the load: no virtual call for them.
+        if (&typeid(*t) == &typeid(CircleTrigger)) {
+            const bool plain = t->offset() == Vec2{};
+            b.circle = true;
+            b.center = plain ? at : t->scene_center();
+            b.reach = std::max(static_cast<const CircleTrigger*>(t)->radius(), 0.0f);
+            if (plain) b.flags = kPlain;
+            if (!circle_finite(b.center, b.reach)) b.flags |= kBad;
+        } else {
+            const PlacedShape shape = t->placed();
+            b.circle = shape.kind == PlacedShape::Kind::Circle;
+            b.center = shape.center;
+            b.reach = b.circle ? shape.radius : std::hypot(shape.half_size.x, shape.half_size.y);
+            if (!b.circle) boxes[i] = shape;
+            if (!finite(shape_bounds(shape)) || !std::isfinite(b.reach)) b.flags = kBad;
+        }
+    }
+
+    // For a circle the same as every side of its bounds and the radius being finite (r is not
+    // negative): |c| + r is exactly the magnitude of the side further out.
+    static bool circle_finite(Vec2 c, float r) { return std::fabs(c.x) + r <= kFloatMax && std::fabs(c.y) + r <= kFloatMax; }
+
+    // Slots marked stale since the last refresh, unless the slots were numbered again since
+    // (then every slot's mark is looked at).
+    std::vector<std::uint32_t> stale_slots;
+    bool scan_for_stale = true;
+
+    [[gnu::noinline]] void mark_stale_slot(std::size_t slot) {
+        Body& b = bodies[slot];
+        if (b.flags & kStale) return;
+        b.flags |= kStale;
+        if (!scan_for_stale) stale_slots.push_back(static_cast<std::uint32_t>(slot));
+    }
+
+    // The trigger's shape changed, or its object moved: read it again before the next step.
+    void mark_stale(const Trigger& t) {
+        const auto slot = static_cast<std::size_t>(t.physics_slot);
+        if (slot < bodies.size()) mark_stale_slot(slot);  // joining ones are read anyway
+    }
+
+    // A plain move of the object of slot `slot` to (x, y): the circle takes the centre unless
+    // the shape must be read again anyway or the centre is not finite (which reading decides).
+    void placed_at(std::size_t slot, float x, float y) {
+        Body& b = bodies[slot];
+        if ((b.flags & (kPlain | kBad | kStale)) == kPlain && circle_finite({x, y}, b.reach))
+            b.center = {x, y};
+        else
+            mark_stale_slot(slot);
     }
 
     // A layer's grid: a dense rectangle of cells when its shapes lie close together (the canvas),
@@ -272,101 +393,92 @@ struct PhysicsWorld::Impl {
 
     std::array<float, kLayers> reach{};  // largest bounding radius of the layer's grid shapes
 
-    void refresh() {
+    // Which slots are on which layer's grid and which are wide, and each layer's widest reach:
+    // kept while no shape was read again, the registered set stayed, and the meeting layers and
+    // the cell size are as they were. Only the centres change from step to step.
+    bool places_stale = true;
+    std::uint32_t places_live = 0;
+    float places_max_reach = 0.0f;
+    std::array<float, kLayers> widest{};
+
+    void place_shapes(std::uint32_t live, float max_reach) {
+        places_stale = false;
+        places_live = live;
+        places_max_reach = max_reach;
         for (auto& l : by_layer) l.clear();
-        // Extents and reaches are gathered in locals: written through the grids they would be
-        // read back from memory for every shape.
-        std::array<float, kLayers> per_side{};
-        // Cells grow with their coordinate, so the extremes of the centres give the extreme cells.
-        std::array<float, kLayers> lox, loy, hix, hiy;
-        lox.fill(HUGE_VALF), loy.fill(HUGE_VALF), hix.fill(-HUGE_VALF), hiy.fill(-HUGE_VALF);
-        std::array<float, kLayers> far{};
+        big.clear();
+        widest.fill(0.0f);
+        const std::size_t n = bodies.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Body& b = bodies[i];
+            const int l = b.layer;
+            if (l == kNoLayer || !((live >> l) & 1u) || (b.flags & kBad)) {
+                b.place = Place::Skip;
+            } else if (b.reach > max_reach) {
+                b.place = Place::Big;
+                big.push_back(static_cast<std::uint32_t>(i));
+            } else {
+                b.place = Place::Grid;
+                widest[l] = std::max(widest[l], b.reach);
+                by_layer[l].push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+    }
+
+    void refresh() {
         for (int l = 0; l < kLayers; ++l) {
             // Cells are sized by the reach of the step before: only the speed depends on it. Layers
             // of small shapes get half cells: crowds of them (shots round a monster) are searched
             // over a smaller area; the wide-shape limit stays with the whole cell.
             grids[l].side = std::max(cell * kSmallShapeCell, grids[l].next_side);
             // Capped so that a tiny cell cannot make it infinite (0 times that is not a number).
-            per_side[l] = grids[l].per_side = std::min(1.0f / grids[l].side, 1.0e30f);
+            grids[l].per_side = std::min(1.0f / grids[l].side, 1.0e30f);
         }
-        big.clear();
         std::uint32_t live = 0;
         for (int l = 0; l < kLayers; ++l)
             if (meet[l]) live |= 1u << l;
-        float max_reach = kMaxReachCells * cell;
-        std::size_t n = order.size();
-        bodies.resize(n);
-        boxes.resize(n);
+        const float max_reach = kMaxReachCells * cell;
+        const std::size_t n = order.size();
         ids.resize(n);
-        calls.resize(n);
         new_calls_read = new_calls;
         // Slots and ids change only when the registered set does.
-        const bool renumber = renumbered;
-        renumbered = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            Trigger* t = order[i];
-            if (renumber) {
-                t->physics_slot = static_cast<int>(i);
-                ids[i] = t->contact_id_;
+        if (renumbered) {
+            renumbered = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                order[i]->physics_slot = static_cast<int>(i);
+                ids[i] = order[i]->contact_id_;
             }
-            Body& b = bodies[i];
-            int l = layer_index(t->layer());
-            if (l < 0 || !((live >> l) & 1u)) {
-                b.place = Place::Skip;
-                continue;
-            }
-            const SceneObject& o = t->object();
-            b.obj = o.id().index;
-            calls[i] = o.trigger_calls();
-            b.layer = static_cast<std::uint8_t>(l);
-            // Plain circles are most of the load: no virtual call for them.
-            if (&typeid(*t) == &typeid(CircleTrigger)) {
-                float r = std::max(static_cast<const CircleTrigger*>(t)->radius(), 0.0f);
-                Vec2 c = t->offset() == Vec2{} ? o.scene_position().xy() : t->scene_center();
-                // The same as every side of its bounds and the radius being finite (r is not
-                // negative): |c| + r is exactly the magnitude of the side further out.
-                if (!(std::fabs(c.x) + r <= kFloatMax) || !(std::fabs(c.y) + r <= kFloatMax)) {
-                    b.place = Place::Skip;
-                    continue;
-                }
-                b.circle = true;
-                b.center = c;
-                b.reach = r;
-            } else {
-                const PlacedShape shape = t->placed();
-                b.circle = shape.kind == PlacedShape::Kind::Circle;
-                b.center = shape.center;
-                b.reach = b.circle ? shape.radius : std::hypot(shape.half_size.x, shape.half_size.y);
-                if (!b.circle) boxes[i] = shape;
-                if (!finite(shape_bounds(shape)) || !std::isfinite(b.reach)) {
-                    b.place = Place::Skip;
-                    continue;
-                }
-            }
-            if (b.reach > max_reach) {
-                b.place = Place::Big;
-                big.push_back(static_cast<std::uint32_t>(i));
-                continue;
-            }
-            b.place = Place::Grid;
-            far[l] = std::max(far[l], b.reach);
-            const float x = b.center.x, y = b.center.y;
-            b.cx = cell_of(x, per_side[l]), b.cy = cell_of(y, per_side[l]);
-            lox[l] = std::min(lox[l], x), hix[l] = std::max(hix[l], x);
-            loy[l] = std::min(loy[l], y), hiy[l] = std::max(hiy[l], y);
-            by_layer[l].push_back(static_cast<std::uint32_t>(i));
         }
+        if (scan_for_stale) {
+            scan_for_stale = false;
+            for (std::size_t i = 0; i < n; ++i)
+                if (bodies[i].flags & kStale) read_shape(i);
+            places_stale = true;
+        } else if (!stale_slots.empty()) {
+            for (std::uint32_t i : stale_slots) read_shape(i);
+            stale_slots.clear();
+            places_stale = true;
+        }
+        if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
+        plan_queries();
+        // The cells of the shapes that go into a grid, and each grid's extent: cells grow with
+        // their coordinate, so the extremes of the centres give the extreme cells.
         for (int l = 0; l < kLayers; ++l) {
+            if (!((gridded >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
-            if (by_layer[l].empty()) {
-                g.x0 = g.y0 = INT32_MAX;
-                g.x1 = g.y1 = INT32_MIN;
-            } else {
-                g.x0 = cell_of(lox[l], per_side[l]), g.x1 = cell_of(hix[l], per_side[l]);
-                g.y0 = cell_of(loy[l], per_side[l]), g.y1 = cell_of(hiy[l], per_side[l]);
+            const float per_side = g.per_side;
+            float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
+            for (std::uint32_t i : by_layer[l]) {
+                Body& b = bodies[i];
+                const float x = b.center.x, y = b.center.y;
+                b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
+                lox = std::min(lox, x), hix = std::max(hix, x);
+                loy = std::min(loy, y), hiy = std::max(hiy, y);
             }
+            g.x0 = cell_of(lox, per_side), g.x1 = cell_of(hix, per_side);
+            g.y0 = cell_of(loy, per_side), g.y1 = cell_of(hiy, per_side);
         }
-        reach = far;
+        reach = widest;
     }
 
     // Which layer pairs to search, and from which side: walk the layer with fewer shapes, look
@@ -453,7 +565,11 @@ struct PhysicsWorld::Impl {
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             const bool hashed_layer = !grids[l].dense;
-            for (std::uint32_t i : by_layer[l]) {
+            // Backwards, so that a bucket holds its shapes in slot order: the pairs a search
+            // finds in a cell then need no sorting among themselves.
+            const std::vector<std::uint32_t>& slots = by_layer[l];
+            for (std::size_t s = slots.size(); s-- > 0;) {
+                const std::uint32_t i = slots[s];
                 const Body& b = bodies[i];
                 std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.circle ? kPlainCircle : 0);
                 const std::uint32_t k = --fill[b.bucket];
@@ -588,7 +704,6 @@ struct PhysicsWorld::Impl {
     void find_pairs() {
         nfound = 0;
         refresh();
-        plan_queries();
         build_grid();
         for (auto [q, g] : plan) query(q, g);
         for (int l = 0; l < kLayers; ++l) grids[l].next_side = reach[l];
@@ -607,53 +722,90 @@ struct PhysicsWorld::Impl {
         sort_found();
     }
 
-    // Two stable counting sorts, by the higher index and then by the lower, both counted in one
-    // pass: linear in the pairs and the shapes, however many pairs one shape has.
+    // A counting sort by the lower index, then each group by the higher one (the pairs are
+    // distinct, so the order is the one (lower, higher) order): linear in the pairs, with an
+    // n log n sort for a group too big to sort by insertion (homing shots crowd one monster).
+    // The counters are kept zero between steps; only the run of lower indices in use is summed
+    // and cleared.
     void sort_found() {
-        std::size_t n = bodies.size();
-        by_hi.resize(nfound);
+        const std::size_t n = bodies.size();
         sorted.resize(nfound);
-        group_start.assign(2 * (n + 1), 0);
-        std::uint32_t* hi_start = group_start.data();
-        std::uint32_t* lo_start = hi_start + n + 1;
+        if (group_start.size() < n + 1) group_start.resize(n + 1, 0);
+        if (nfound == 0) return;
+        std::uint32_t* start = group_start.data();
         const Found* f = found.data();
+        std::uint32_t lo_min = UINT32_MAX, lo_max = 0;
         for (std::size_t k = 0; k < nfound; ++k) {
-            ++hi_start[f[k].hi + 1];
-            ++lo_start[f[k].lo + 1];
+            const std::uint32_t lo = f[k].lo;
+            ++start[lo + 1];
+            lo_min = std::min(lo_min, lo), lo_max = std::max(lo_max, lo);
         }
-        for (std::size_t i = 1; i <= n; ++i) {
-            hi_start[i] += hi_start[i - 1];
-            lo_start[i] += lo_start[i - 1];
-        }
-        Found* mid = by_hi.data();
-        for (std::size_t k = 0; k < nfound; ++k) mid[hi_start[f[k].hi]++] = f[k];
+        for (std::uint32_t i = lo_min + 1; i <= lo_max + 1; ++i) start[i] += start[i - 1];
         Found* to = sorted.data();
-        for (std::size_t k = 0; k < nfound; ++k) to[lo_start[mid[k].lo]++] = mid[k];
+        for (std::size_t k = 0; k < nfound; ++k) to[start[f[k].lo]++] = f[k];
+        // start[lo] is now the end of group lo, which begins where group lo - 1 ends.
+        std::uint32_t begin = 0;
+        for (std::uint32_t lo = lo_min; lo <= lo_max; ++lo) {
+            const std::uint32_t end = start[lo];
+            start[lo] = 0;
+            if (end - begin > 16) {
+                std::sort(to + begin, to + end, [](Found x, Found y) { return x.hi < y.hi; });
+            } else {
+                for (std::uint32_t k = begin + 1; k < end; ++k) {
+                    const Found x = to[k];
+                    if (to[k - 1].hi < x.hi) continue;
+                    std::uint32_t m = k;
+                    do {
+                        to[m] = to[m - 1];
+                        --m;
+                    } while (m > begin && to[m - 1].hi > x.hi);
+                    to[m] = x;
+                }
+            }
+            begin = end;
+        }
+        start[lo_max + 1] = 0;
     }
 
     // Previous contacts against this step's pairs: gone ones become exits, new ones are fresh.
+    // Contact k is this step's pair sorted[k], so the list is written whole into the other
+    // buffer, one record a pair in place.
     std::vector<std::uint32_t> fresh;  // where in `contacts` the pairs that began this step are
 
+    void end_contact(const Contact& c) { exits.push_back({c.a, c.b, c.ea, c.eb, 3, false}); }
+
     void diff() {
-        next_contacts.clear();
         fresh.clear();
+        const std::size_t m = sorted.size(), n = contacts.size();
+        next_contacts.resize(m);
+        Contact* out = next_contacts.data();
+        const Contact* in = contacts.data();
+        const Found* pair = sorted.data();
+        const std::uint32_t* id = ids.data();
+        // The key of the next previous contact, or past every key once they are all read.
+        constexpr std::uint64_t kPast = ~std::uint64_t(0);
         std::size_t i = 0;
-        const std::size_t n = contacts.size();
-        for (const Found& f : sorted) {
-            const std::uint64_t key = pair_key(ids[f.lo], ids[f.hi]);
-            for (; i < n && contacts[i].key < key; ++i)
-                exits.push_back({contacts[i].a, contacts[i].b, contacts[i].ea, contacts[i].eb, 3, false});
-            if (i < n && contacts[i].key == key) {
-                next_contacts.push_back(contacts[i++]);
-                next_contacts.back().fresh = false;
+        std::uint64_t at = n ? in[0].key : kPast;
+        for (std::size_t k = 0; k < m; ++k) {
+            const Found f = pair[k];
+            const std::uint64_t key = pair_key(id[f.lo], id[f.hi]);
+            if (at < key) {
+                do {
+                    end_contact(in[i]);
+                    at = ++i < n ? in[i].key : kPast;
+                } while (at < key);
+            }
+            if (at == key && i < n) {
+                out[k] = in[i];
+                at = ++i < n ? in[i].key : kPast;
             } else {
                 Trigger* a = order[f.lo];
                 Trigger* b = order[f.hi];
-                fresh.push_back(static_cast<std::uint32_t>(next_contacts.size()));
-                next_contacts.push_back({key, a, b, a->epoch, b->epoch, true, false, false});
+                fresh.push_back(static_cast<std::uint32_t>(k));
+                out[k] = {key, a, b, a->epoch, b->epoch, false, false};
             }
         }
-        for (; i < n; ++i) exits.push_back({contacts[i].a, contacts[i].b, contacts[i].ea, contacts[i].eb, 3, false});
+        for (; i < n; ++i) end_contact(in[i]);
         contacts.swap(next_contacts);
     }
 
@@ -707,6 +859,18 @@ struct PhysicsWorld::Impl {
     std::vector<Ears> ears;
     std::uint64_t ears_version = 1;
     std::uint64_t listeners = 0;  // parts with trigger calls attached so far
+    // Triggers taken out of the world, contacts dropped and parts with trigger calls attached so
+    // far: while it stays the same, what the delivery read stays true.
+    std::uint64_t disturbances = 0;
+    // While a step is delivered: per slot, whether its trigger left the world since the step's
+    // purge (its epoch moved: its pairs are over), and the slots so marked.
+    bool delivering = false;
+    std::vector<std::uint8_t> gone;
+    std::vector<std::uint32_t> gone_slots;
+    // Contacts dropped so far, and their number when the step's delivery began: while the two
+    // agree, no contact of the step is dead.
+    std::uint64_t drops = 0, drops_before = 0;
+    bool none_dead() const { return drops == drops_before; }
 
     static int heard(Kind kind) { return kind == Kind::Enter ? 0 : 1; }
 
@@ -738,10 +902,10 @@ struct PhysicsWorld::Impl {
     // find without walking. The object's calls hold the kind's bit while the ears are good (a part
     // declares it, and calls are only ever added). `er` is read only once a trigger left the world
     // during the delivery. Sure: no trigger left the world since the purge, so the event is alive
-    // and r still holds its registration.
+    // and r still holds its registration, and `listeners` was `listeners_then` before the call.
     template <bool Sure = false, class Alive>
     [[gnu::always_inline]] void tell_slot(std::uint32_t s, Trigger* r, const std::uint32_t& er, Kind kind, Trigger* other,
-                                          const Alive& alive) {
+                                          const Alive& alive, std::uint64_t listeners_then = 0) {
         const Ears& e = ears_of(s, r);
         const int q = heard(kind);
         Component* c = e.sole[q];
@@ -749,16 +913,16 @@ struct PhysicsWorld::Impl {
             if ((e.several >> q) & 1u) tell(r, er, kind, other, alive);
             return;  // no part declares it: the walk would call nobody
         }
-        if (!Sure && (!alive() || (removals != removals_purged && r->epoch != er))) return;
+        if (!Sure && (!alive() || (removals != removals_purged && gone[s]))) return;
         if (!e.object->active_in_hierarchy() || !c->awoken()) return;
-        const std::uint64_t listeners_before = listeners;
+        if (!Sure) listeners_then = listeners;
         if (kind == Kind::Enter)
             c->on_trigger_enter(*other);
         else
             c->on_trigger_stay(*other);
         // Unless the callback added parts that hear, none after c in the list does: the walk
         // would end without calling anyone.
-        if (listeners != listeners_before) tell(r, er, kind, other, alive, e.sole_index[q] + 1u);
+        if (listeners != listeners_then) tell(r, er, kind, other, alive, e.sole_index[q] + 1u);
     }
 
     void deliver_exit(std::size_t x) {
@@ -778,12 +942,13 @@ struct PhysicsWorld::Impl {
         // Dropped, or ended by a remove() earlier in this delivery (none can have been while no
         // trigger left the world since the purge).
         if (c.dead) return;
-        if (removals != removals_purged && (c.a->epoch != c.ea || c.b->epoch != c.eb)) return;
+        const Found pair = sorted[k];
+        // A side whose trigger left since the purge has a new epoch (see `gone`).
+        if (removals != removals_purged && (gone[pair.lo] | gone[pair.hi])) return;
         if (kind == Kind::Enter) c.announced = true;
         Trigger* a = c.a;
         Trigger* b = c.b;
         const std::uint8_t bit = call_bit(kind);
-        const Found pair = sorted[k];
         const std::uint8_t read_a = calls[pair.lo], read_b = calls[pair.hi];
         if (!(calls_of(a, read_a) & bit) && !(calls_of(b, read_b) & bit)) return;
         std::uint32_t ea = c.ea, eb = c.eb;
@@ -804,66 +969,85 @@ struct PhysicsWorld::Impl {
         exits.clear();
     }
 
-    // Triggers taken out of the world and parts with trigger calls attached so far: while it
-    // stays the same, what the delivery read stays true.
-    std::uint64_t disturbances = 0;
-
-    // Most stays are heard by nobody. While no trigger left the world and no object gained
-    // calls, which only a callback can change, such a pair is passed over on what the step read,
-    // and the pair is read from this step's sorted list alone: no contact is dead, and the
-    // triggers of slots lo and hi are order[lo] and order[hi], registered at their epochs.
-    [[gnu::always_inline]] void deliver_stay(std::size_t k, bool& sure, std::uint64_t& seen) {
+    // Most stays are heard by nobody. While no contact was dropped and no object gained calls,
+    // which only a callback can change, such a pair is passed over on what the step read, and
+    // the pair is read from this step's sorted list alone: no contact is dead, the triggers of
+    // slots lo and hi are order[lo] and order[hi], registered at their epochs unless `gone`.
+    // Delivers the stays of pairs k to `end` so, until a callback disturbs that: returns where
+    // it stopped (after that pair). SomeGone: a trigger left the world since the purge.
+    template <bool SomeGone>
+    std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
         constexpr std::uint8_t bit = trigger_call::stay;
-        if (!sure) {
-            deliver_pair(k, Kind::Stay);
-        } else {
-            // What deliver_pair() does when sure, without reading the contact.
-            const Found p = sorted[k];
-            const std::uint8_t read_a = calls[p.lo];
-            std::uint8_t read_b = calls[p.hi];
-            if (!((read_a | read_b) & bit)) return;
+        const std::uint64_t seen = disturbances, listeners_then = listeners;
+        const Found* pair = sorted.data();
+        const std::uint8_t* read = calls.data();
+        const std::uint8_t* left = gone.data();
+        for (; k < end; ++k) {
+            const Found p = pair[k];
+            const std::uint8_t read_a = read[p.lo], read_b = read[p.hi];
+            if (!((read_a | read_b) & bit)) continue;
+            if (SomeGone && (left[p.lo] | left[p.hi])) continue;
             Trigger* a = order[p.lo];
             Trigger* b = order[p.hi];
             auto alive = [this, k] { return !contacts[k].dead; };
             if (read_a & bit) {
-                tell_slot<true>(p.lo, a, contacts[k].ea, Kind::Stay, b, alive);
+                tell_slot<true>(p.lo, a, contacts[k].ea, Kind::Stay, b, alive, listeners_then);
                 if (disturbances != seen) {
-                    // b's side as deliver_pair() tells it, on the contact's own records.
+                    // b's side as deliver_pair() tells it, with every check made again.
                     if (alive() && (calls_of(b, read_b) & bit)) tell_slot(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
-                    read_b = 0;
+                    return k + 1;
                 }
             }
-            if (read_b & bit) tell_slot<true>(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
+            if (read_b & bit) {
+                tell_slot<true>(p.hi, b, contacts[k].eb, Kind::Stay, a, alive, listeners_then);
+                if (disturbances != seen) return k + 1;
+            }
+            // Reloaded: a callback may have moved nothing but could have written anything.
+            pair = sorted.data();
+            read = calls.data();
+            if (SomeGone) left = gone.data();
         }
-        // Only a callback can have changed it; most pairs ran none.
-        if (disturbances != seen) {
-            seen = disturbances;
-            sure = removals == removals_purged && calls_sure();
+        return k;
+    }
+
+    // The stays of pairs k to `end`.
+    void deliver_stays_in(std::size_t k, std::size_t end) {
+        while (k < end) {
+            if (none_dead() && calls_sure()) {
+                k = removals == removals_purged ? deliver_stays_sure<false>(k, end) : deliver_stays_sure<true>(k, end);
+            } else {
+                const std::uint64_t seen = disturbances;
+                for (; k < end && disturbances == seen; ++k) deliver_pair(k, Kind::Stay);
+            }
         }
     }
 
     // The stays: every pair but the ones that began this step, one run between two such pairs
     // at a time.
     void deliver_stays() {
-        bool sure = removals == removals_purged && calls_sure();
-        std::uint64_t seen = disturbances;
         const std::size_t n = contacts.size();
         std::size_t k = 0;
         for (std::uint32_t f : fresh) {
-            for (; k < f; ++k) deliver_stay(k, sure, seen);
+            deliver_stays_in(k, f);
             k = f + 1u;
         }
-        for (; k < n; ++k) deliver_stay(k, sure, seen);
+        deliver_stays_in(k, n);
     }
 
     void deliver_step() {
         ears.resize(order.size());
+        gone.resize(order.size());
+        drops_before = drops;
+        delivering = true;
         std::size_t x = 0;
         while (x < exits.size()) deliver_exit(x++);
         // Callbacks may mark contacts dead but never move them: the places stay good.
         for (std::uint32_t k : fresh) deliver_pair(k, Kind::Enter);
         deliver_stays();
         finish(x);
+        delivering = false;
+        for (std::uint32_t s : gone_slots) gone[s] = 0;
+        gone_slots.clear();
     }
 };
 
@@ -875,8 +1059,34 @@ PhysicsWorld::~PhysicsWorld() {
             if (t) {
                 t->physics_slot = -1;
                 t->world_ = nullptr;
+                t->object().shapes_ = 0;
+                t->object().shape_ = nullptr;
             }
     delete impl_;
+}
+
+void PhysicsWorld::shape_changed(Trigger& t) { impl_->mark_stale(t); }
+
+void PhysicsWorld::shapes_stale(SceneObject& o) {
+    if (o.shape_) {
+        if (o.shape_->world_) o.shape_->world_->impl_->mark_stale(*o.shape_);
+        return;
+    }
+    for (const auto& c : o.components())
+        if (const auto* t = dynamic_cast<const Trigger*>(c.get()); t && t->physics_slot >= 0 && t->world_)
+            t->world_->impl_->mark_stale(*t);
+}
+
+void PhysicsWorld::object_placed(SceneObject& o) {
+    const Trigger* t = o.shape_;
+    if (!t || !t->world_) {
+        shapes_stale(o);
+        return;
+    }
+    Impl& w = *t->world_->impl_;
+    const auto slot = static_cast<std::size_t>(t->physics_slot);
+    if (slot >= w.bodies.size()) return;  // joining: read at the next step
+    w.placed_at(slot, o.scene_position_.x, o.scene_position_.y);
 }
 
 void PhysicsWorld::set_layer_mask(LayerBits layer, LayerBits mask) {
@@ -981,6 +1191,9 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
     for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
     w.bodies.reserve(triggers);
+    w.merged_bodies.reserve(triggers);
+    w.stale_slots.reserve(triggers);
+    w.merged_calls.reserve(triggers);
     w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
     w.calls.reserve(triggers);
@@ -991,14 +1204,13 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     for (auto* v : {&w.cell_x, &w.cell_y, &w.cell_r}) v->reserve(triggers + 3);
     w.cell_cx.reserve(triggers), w.cell_cy.reserve(triggers);
     w.candidates.reserve(triggers + 1);
-    w.group_start.reserve(2 * (triggers + 1));
+    if (w.group_start.size() < triggers + 1) w.group_start.resize(triggers + 1, 0);
     // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.
     w.bucket_start.reserve(std::size_t(kLayers) * (4 * triggers + 1024) + 4 * triggers + 64 + 1);
     w.plan.reserve(std::size_t(kLayers) * kLayers);
     // The search writes past its pairs by up to one grid's worth before it counts them.
     if (w.found.size() < 2 * (pairs + triggers + 1)) w.found.resize(2 * (pairs + triggers + 1));
     w.sorted.reserve(pairs);
-    w.by_hi.reserve(pairs);
     w.contacts.reserve(pairs);
     w.next_contacts.reserve(pairs);
     w.fresh.reserve(pairs);
@@ -1022,6 +1234,12 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
         if (t->contact_id_ == 0) t->contact_id_ = w.next_id++;
     std::sort(w.order.begin(), w.order.end(), Impl::by_contact_id);
     for (std::size_t i = 0; i < w.order.size(); ++i) w.order[i]->physics_slot = static_cast<int>(i);
+    // The kept shapes are read again at their new slots.
+    w.bodies.assign(w.order.size(), Body{});
+    w.calls.assign(w.order.size(), 0);
+    w.boxes.resize(w.order.size());
+    w.scan_for_stale = true;
+    w.stale_slots.clear();
     // Kept contacts take the new ids' order: lower id first, the list sorted by key.
     for (Contact& c : w.contacts) {
         if (c.a->contact_id_ > c.b->contact_id_) {

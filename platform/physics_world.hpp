@@ -8,6 +8,7 @@
 
 namespace nr {
 
+class SceneObject;
 class Trigger;
 
 /// Trigger contacts between the scene's shapes. Each step finds the overlapping pairs whose layers
@@ -92,6 +93,13 @@ private:
     /// A component with trigger calls was added to an object: what the world read of who hears
     /// is out of date, and so are the objects' calls when `new_calls` (its others lacked one).
     void note_new_listener(bool new_calls);
+    /// A registered trigger's shape (layer, offset, size) changed: it is read again at the next step.
+    void shape_changed(Trigger& t);
+    /// The object's scene values were set, without marking it stale: its plain circles take the
+    /// new centre, its other shapes are read again at the next step.
+    static void object_placed(SceneObject& o);
+    /// The object's shapes are read again at the next step (it was marked moved, or gained calls).
+    static void shapes_stale(SceneObject& o);
     /// The trigger is about to be freed (its on_destroy): leave the world and deliver its pending
     /// exits now; inside a delivery its events are dropped instead.
     void release(Trigger& t);

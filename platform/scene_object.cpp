@@ -116,6 +116,7 @@ void SceneObject::mark_moved() {
     // the top down), so the walk stops there.
     if (transform_dirty_) return;
     transform_dirty_ = true;
+    if (shapes_) PhysicsWorld::shapes_stale(*this);
     for (SceneObject* c : children_) c->mark_moved();
 }
 
@@ -138,6 +139,7 @@ void SceneObject::position_moved() {
     const SceneObject* p = parent_;
     if (children_.empty() && (!p || (!p->transform_dirty_ && p->scene_rotation_ == 0.0f))) {
         take_scene_values(p);
+        if (shapes_) PhysicsWorld::object_placed(*this);
         return;
     }
     mark_moved();
@@ -167,6 +169,7 @@ void SceneObject::set_scene_position(Vec3 p) {
     // A leaf (a shot, mostly) is brought up to date at once rather than on the next read: the
     // parent is up to date here, and nothing below needs marking.
     take_scene_values(up);
+    if (shapes_) PhysicsWorld::object_placed(*this);
 }
 
 void SceneObject::destroy() {
@@ -179,9 +182,11 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     // The physics step keeps what it read of every object's calls and listeners.
-    if (raw->trigger_calls_) scene_->physics().note_new_listener((raw->trigger_calls_ & ~trigger_calls_) != 0);
+    const bool new_calls = (raw->trigger_calls_ & ~trigger_calls_) != 0;
+    if (raw->trigger_calls_) scene_->physics().note_new_listener(new_calls);
     trigger_calls_ |= raw->trigger_calls_;
     components_.push_back(std::move(c));
+    if (new_calls && shapes_) PhysicsWorld::shapes_stale(*this);
     scene_->register_component(raw);
     if (scene_->playing_ && !scene_->building_ && active_in_hierarchy_) {
         raw->awoken_ = true;

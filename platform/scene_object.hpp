@@ -147,6 +147,7 @@ public:
 
 private:
     friend class Scene;
+    friend class PhysicsWorld;
     SceneObject(Scene& scene, ObjectId id, std::string name);
     void attach(std::unique_ptr<Component> c);
     void refresh_active(bool parent_active);
@@ -170,6 +171,9 @@ private:
     bool active_in_hierarchy_ = true;
     std::uint8_t trigger_calls_ = 0;  // union of the components' trigger_calls()
     bool active_self_ = true;
+    // Its triggers in a physics world, which keeps their shapes: told when the object moves.
+    std::uint16_t shapes_ = 0;
+    Trigger* shape_ = nullptr;  // the only one, when there is one; else found among the components
     Vec3 local_position_;
     float local_rotation_ = 0.0f;
     SceneObject* parent_ = nullptr;

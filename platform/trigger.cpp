@@ -85,13 +85,30 @@ bool shapes_overlap(const PlacedShape& a, const PlacedShape& b) {
 // Not registered, no contacts, no id: the copy's own life starts when its object is enabled.
 Trigger::Trigger(const Trigger& other) : Component(other), layer_(other.layer_), offset_(other.offset_) {}
 
-void Trigger::set_layer(LayerBits layer) { layer_ = layer; }
+// While registered, the world keeps its own copy of the shape.
+void Trigger::shape_changed() {
+    if (world_ && physics_slot >= 0) world_->shape_changed(*this);
+}
 
-void Trigger::set_offset(Vec2 offset) { offset_ = offset; }
+void Trigger::set_layer(LayerBits layer) {
+    layer_ = layer;
+    shape_changed();
+}
 
-void CircleTrigger::set_radius(float radius) { radius_ = radius; }
+void Trigger::set_offset(Vec2 offset) {
+    offset_ = offset;
+    shape_changed();
+}
 
-void BoxTrigger::set_half_size(Vec2 half_size) { half_size_ = half_size; }
+void CircleTrigger::set_radius(float radius) {
+    radius_ = radius;
+    shape_changed();
+}
+
+void BoxTrigger::set_half_size(Vec2 half_size) {
+    half_size_ = half_size;
+    shape_changed();
+}
 
 Trigger::~Trigger() {
     if (world_) world_->forget(*this);

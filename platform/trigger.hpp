@@ -81,6 +81,10 @@ public:
     /// the delivery of its events.
     std::uint32_t contact_id() const { return contact_id_; }
 
+protected:
+    // Tells the world, while registered, that the shape must be read again.
+    void shape_changed();
+
 private:
     friend class PhysicsWorld;
     LayerBits layer_ = default_layer;

@@ -756,6 +756,34 @@ TEST_F(TriggerTest, WhoHearsIsReadAgainWhenPartsAreAddedOrSlotsMove) {
     EXPECT_EQ(step(), (Log{"A.stay:SA", "A2.stay:SA", "B.stay:SB", "C2.stay:SC"}));
 }
 
+TEST_F(TriggerTest, AStayWhoseSideLeftEarlierInTheDeliveryIsDropped) {
+    // M1 and M2 both sit on the shot S (pairs M1-S, then M2-S). M1's stay takes S out of the
+    // world, or out and back in (a new registration): M2's stay of that step is dropped either
+    // way, and M1's other part still hears its own stay. The pairs then end with M2's exit or
+    // begin again with enters.
+    for (bool back : {false, true}) {
+        SCOPED_TRACE(back ? "out and back" : "out");
+        Stage st;
+        SceneObject& m1 = st.circle("M1", {0, 0}, 30, Layer::Monster);
+        st.circle("M2", {5, 0}, 30, Layer::Monster);
+        SceneObject& s = st.circle("S", {0, 0}, 10, Layer::Shot);
+        auto& act = m1.add_component<OnContact>();
+        bool armed = false;
+        act.fn = [&](const std::string& kind, Trigger&) {
+            if (kind != "stay" || !armed) return;
+            armed = false;
+            s.set_active(false);
+            if (back) s.set_active(true);
+        };
+        st.probe(m1, "M1b");
+        const Log enters{"M1.enter:S", "M1b.enter:S", "S.enter:M1", "M2.enter:S", "S.enter:M2"};
+        EXPECT_EQ(st.step(), enters);
+        armed = true;
+        EXPECT_EQ(st.step(), (Log{"M1.stay:S", "M1b.stay:S", "M1.exit:S", "M1b.exit:S", "M2.exit:S"}));
+        EXPECT_EQ(st.step(), back ? enters : Log{});
+    }
+}
+
 // A part that hears only exits, on a pair nobody hears the enter of; its exit is still owed.
 class LoggedExit : public ComponentOf<LoggedExit> {
 public:
@@ -972,6 +1000,128 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         }
     }
 }
+
+// The world keeps its own copy of every registered shape from step to step. Whatever changes a
+// shape between steps (its object placed by local or scene position, turned, moved under another
+// parent or with its parent, its trigger's size, offset or layer, a second trigger on the object,
+// the object leaving and coming back, an ear for the stays added later), the next step must find
+// exactly the pairs a test of every pair by hand finds, and the stays must reach the new ears.
+void copy_follows_every_change(unsigned seed) {
+    Stage st;
+    PhysicsWorld& w = st.scene.physics();
+    std::mt19937 rng(seed);
+    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    const LayerBits layers[] = {Layer::Monster, Layer::Shot, Layer::TowerRange};
+    // Parents (some turned), and shapes under them or at the root.
+    std::vector<SceneObject*> parents;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject& p = st.object("p" + std::to_string(i), {uni(-200, 200), uni(-200, 200)});
+        if (i % 2) p.set_local_rotation(uni(-90, 90));
+        parents.push_back(&p);
+    }
+    std::vector<Trigger*> all;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 60; ++i) {
+        SceneObject* parent = i % 3 == 0 ? nullptr : parents[pick(parents.size())];
+        SceneObject& o = st.object("o" + std::to_string(i), {uni(-150, 150), uni(-150, 150)}, parent);
+        Trigger* t;
+        if (i % 5 == 0) {
+            auto& b = o.add_component<BoxTrigger>();
+            b.set_half_size({uni(5, 40), uni(5, 40)});
+            t = &b;
+        } else {
+            auto& c = o.add_component<CircleTrigger>();
+            c.set_radius(uni(5, 40));
+            if (i % 4 == 0) c.set_offset({uni(-20, 20), uni(-20, 20)});
+            t = &c;
+        }
+        t->set_layer(layers[i % 3]);
+        all.push_back(t);
+        objects.push_back(&o);
+    }
+    // Some objects get a second trigger; a few have children of their own.
+    for (int i = 1; i < 60; i += 13) {
+        auto& c = objects[static_cast<std::size_t>(i)]->add_component<CircleTrigger>();
+        c.set_radius(uni(5, 30));
+        c.set_layer(layers[(i + 1) % 3]);
+        all.push_back(&c);
+    }
+    for (int i = 2; i < 60; i += 17) objects[static_cast<std::size_t>(i)]->set_parent(objects[static_cast<std::size_t>(i + 1)]);
+
+    struct Change {
+        const char* name;
+        std::function<void(std::size_t)> apply;  // on object i (or the trigger i)
+    };
+    std::vector<Change> changes = {
+        {"local position", [&](std::size_t i) { Stage::move(*objects[i], {uni(-150, 150), uni(-150, 150)}); }},
+        {"scene position", [&](std::size_t i) { objects[i]->set_scene_position({uni(-250, 250), uni(-250, 250), 0}); }},
+        {"turn", [&](std::size_t i) { objects[i]->set_local_rotation(uni(-180, 180)); }},
+        {"parent moves", [&](std::size_t i) { Stage::move(*parents[i % parents.size()], {uni(-200, 200), uni(-200, 200)}); }},
+        {"parent turns", [&](std::size_t i) { parents[i % parents.size()]->set_local_rotation(uni(-180, 180)); }},
+        {"another parent", [&](std::size_t i) { objects[i]->set_parent(i % 2 ? parents[pick(parents.size())] : nullptr); }},
+        {"radius or size", [&](std::size_t i) {
+             Trigger* t = all[i % all.size()];
+             if (auto* c = dynamic_cast<CircleTrigger*>(t)) c->set_radius(uni(0, 50));
+             if (auto* b = dynamic_cast<BoxTrigger*>(t)) b->set_half_size({uni(0, 50), uni(0, 50)});
+         }},
+        {"offset", [&](std::size_t i) { all[i % all.size()]->set_offset({uni(-30, 30), uni(-30, 30)}); }},
+        {"layer", [&](std::size_t i) { all[i % all.size()]->set_layer(layers[pick(3)]); }},
+        {"leaves and comes back", [&](std::size_t i) {
+             objects[i]->set_active(false);
+             Stage::move(*objects[i], {uni(-150, 150), uni(-150, 150)});
+             objects[i]->set_active(true);
+         }},
+        {"leaves", [&](std::size_t i) { objects[i]->set_active(!objects[i]->active_self()); }},
+        {"a second trigger", [&](std::size_t i) {
+             auto& c = objects[i]->add_component<CircleTrigger>();
+             c.set_radius(uni(5, 30));
+             c.set_layer(layers[pick(3)]);
+             all.push_back(&c);
+         }},
+    };
+    // Every object hears the stays only once it has a probe; probes come one object a round.
+    std::vector<bool> heard(objects.size(), false);
+    for (int round = 0; round < 80; ++round) {
+        for (int k = 0; k < 6; ++k) {
+            const Change& c = changes[pick(changes.size())];
+            c.apply(pick(objects.size()));
+        }
+        const std::size_t ear = pick(objects.size());
+        if (!heard[ear]) {
+            st.probe(*objects[ear], objects[ear]->name());
+            heard[ear] = true;
+        }
+        std::set<std::pair<const Trigger*, const Trigger*>> want;
+        std::set<std::pair<std::string, std::string>> want_heard;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Trigger *a = all[i], *b = all[j];
+                if (&a->object() == &b->object() || !a->object().active_in_hierarchy() || !b->object().active_in_hierarchy())
+                    continue;
+                if (w.layers_meet(a->layer(), b->layer()) && a->overlaps(*b)) {
+                    want.insert(std::minmax(a, b));
+                    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}})
+                        if (heard[static_cast<std::size_t>(std::find(objects.begin(), objects.end(), &x->object()) - objects.begin())])
+                            want_heard.insert({x->object().name(), y->object().name()});
+                }
+            }
+        const Log lines = st.step();
+        ASSERT_EQ(w.pair_count(), want.size()) << "seed " << seed << " round " << round;
+        // Each pair heard by a side gives that side one line (enter or stay) naming the other object.
+        std::set<std::pair<std::string, std::string>> got;
+        for (const auto& l : lines) {
+            auto dot = l.find('.'), colon = l.find(':');
+            if (l.substr(dot + 1, colon - dot - 1) != "exit") got.insert({l.substr(0, dot), l.substr(colon + 1)});
+        }
+        ASSERT_EQ(got, want_heard) << "seed " << seed << " round " << round;
+    }
+}
+
+TEST(TriggerGrid, TheWorldsCopyOfAShapeFollowsEveryChange) {
+    for (unsigned seed : {11u, 23u, 37u, 51u}) copy_follows_every_change(seed);
+}
+
 
 }  // namespace
 
