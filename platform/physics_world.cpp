@@ -200,6 +200,10 @@ struct PhysicsWorld::Impl {
         o.shape_slot_ = -1;
         ++removals;
         ++disturbances;
+        if (delivering && static_cast<std::size_t>(t.physics_slot) < gone.size()) {
+            gone[static_cast<std::size_t>(t.physics_slot)] = 1;
+            gone_slots.push_back(static_cast<std::uint32_t>(t.physics_slot));
+        }
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
@@ -210,6 +214,8 @@ struct PhysicsWorld::Impl {
 
     // Forgets every reference to t without telling anyone.
     void drop(Trigger& t) {
+        ++drops;
+        ++disturbances;
         for (Contact& c : contacts)
             if (c.a == &t || c.b == &t) c.dead = any_dead = true;
         for (PendingExit& e : exits)
@@ -858,9 +864,18 @@ struct PhysicsWorld::Impl {
     std::vector<Ears> ears;
     std::uint64_t ears_version = 1;
     std::uint64_t listeners = 0;  // parts with trigger calls attached so far
-    // Triggers taken out of the world and parts with trigger calls attached so far: while it
-    // stays the same, what the delivery read stays true.
+    // Triggers taken out of the world, contacts dropped and parts with trigger calls attached so
+    // far: while it stays the same, what the delivery read stays true.
     std::uint64_t disturbances = 0;
+    // While a step is delivered: per slot, whether its trigger left the world since the step's
+    // purge (its epoch moved: its pairs are over), and the slots so marked.
+    bool delivering = false;
+    std::vector<std::uint8_t> gone;
+    std::vector<std::uint32_t> gone_slots;
+    // Contacts dropped so far, and their number when the step's delivery began: while the two
+    // agree, no contact of the step is dead.
+    std::uint64_t drops = 0, drops_before = 0;
+    bool none_dead() const { return drops == drops_before; }
 
     static int heard(Kind kind) { return kind == Kind::Enter ? 0 : 1; }
 
@@ -903,7 +918,7 @@ struct PhysicsWorld::Impl {
             if ((e.several >> q) & 1u) tell(r, er, kind, other, alive);
             return;  // no part declares it: the walk would call nobody
         }
-        if (!Sure && (!alive() || (removals != removals_purged && r->epoch != er))) return;
+        if (!Sure && (!alive() || (removals != removals_purged && gone[s]))) return;
         if (!e.object->active_in_hierarchy() || !c->awoken()) return;
         if (!Sure) listeners_then = listeners;
         if (kind == Kind::Enter)
@@ -932,12 +947,13 @@ struct PhysicsWorld::Impl {
         // Dropped, or ended by a remove() earlier in this delivery (none can have been while no
         // trigger left the world since the purge).
         if (c.dead) return;
-        if (removals != removals_purged && (c.a->epoch != c.ea || c.b->epoch != c.eb)) return;
+        const Found pair = sorted[k];
+        // A side whose trigger left since the purge has a new epoch (see `gone`).
+        if (removals != removals_purged && (gone[pair.lo] | gone[pair.hi])) return;
         if (kind == Kind::Enter) c.announced = true;
         Trigger* a = c.a;
         Trigger* b = c.b;
         const std::uint8_t bit = call_bit(kind);
-        const Found pair = sorted[k];
         const std::uint8_t read_a = calls[pair.lo], read_b = calls[pair.hi];
         if (!(calls_of(a, read_a) & bit) && !(calls_of(b, read_b) & bit)) return;
         std::uint32_t ea = c.ea, eb = c.eb;
@@ -958,28 +974,31 @@ struct PhysicsWorld::Impl {
         exits.clear();
     }
 
-    // Most stays are heard by nobody. While no trigger left the world and no object gained
-    // calls, which only a callback can change, such a pair is passed over on what the step read,
-    // and the pair is read from this step's sorted list alone: no contact is dead, and the
-    // triggers of slots lo and hi are order[lo] and order[hi], registered at their epochs.
+    // Most stays are heard by nobody. While no contact was dropped and no object gained calls,
+    // which only a callback can change, such a pair is passed over on what the step read, and
+    // the pair is read from this step's sorted list alone: no contact is dead, the triggers of
+    // slots lo and hi are order[lo] and order[hi], registered at their epochs unless `gone`.
     // Delivers the stays of pairs k to `end` so, until a callback disturbs that: returns where
-    // it stopped (after that pair).
+    // it stopped (after that pair). SomeGone: a trigger left the world since the purge.
+    template <bool SomeGone>
     std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
         constexpr std::uint8_t bit = trigger_call::stay;
         const std::uint64_t seen = disturbances, listeners_then = listeners;
         const Found* pair = sorted.data();
         const std::uint8_t* read = calls.data();
+        const std::uint8_t* left = gone.data();
         for (; k < end; ++k) {
             const Found p = pair[k];
             const std::uint8_t read_a = read[p.lo], read_b = read[p.hi];
             if (!((read_a | read_b) & bit)) continue;
+            if (SomeGone && (left[p.lo] | left[p.hi])) continue;
             Trigger* a = order[p.lo];
             Trigger* b = order[p.hi];
             auto alive = [this, k] { return !contacts[k].dead; };
             if (read_a & bit) {
                 tell_slot<true>(p.lo, a, contacts[k].ea, Kind::Stay, b, alive, listeners_then);
                 if (disturbances != seen) {
-                    // b's side as deliver_pair() tells it, on the contact's own records.
+                    // b's side as deliver_pair() tells it, with every check made again.
                     if (alive() && (calls_of(b, read_b) & bit)) tell_slot(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
                     return k + 1;
                 }
@@ -991,6 +1010,7 @@ struct PhysicsWorld::Impl {
             // Reloaded: a callback may have moved nothing but could have written anything.
             pair = sorted.data();
             read = calls.data();
+            if (SomeGone) left = gone.data();
         }
         return k;
     }
@@ -998,8 +1018,8 @@ struct PhysicsWorld::Impl {
     // The stays of pairs k to `end`.
     void deliver_stays_in(std::size_t k, std::size_t end) {
         while (k < end) {
-            if (removals == removals_purged && calls_sure()) {
-                k = deliver_stays_sure(k, end);
+            if (none_dead() && calls_sure()) {
+                k = removals == removals_purged ? deliver_stays_sure<false>(k, end) : deliver_stays_sure<true>(k, end);
             } else {
                 const std::uint64_t seen = disturbances;
                 for (; k < end && disturbances == seen; ++k) deliver_pair(k, Kind::Stay);
@@ -1021,12 +1041,18 @@ struct PhysicsWorld::Impl {
 
     void deliver_step() {
         ears.resize(order.size());
+        gone.resize(order.size());
+        drops_before = drops;
+        delivering = true;
         std::size_t x = 0;
         while (x < exits.size()) deliver_exit(x++);
         // Callbacks may mark contacts dead but never move them: the places stay good.
         for (std::uint32_t k : fresh) deliver_pair(k, Kind::Enter);
         deliver_stays();
         finish(x);
+        delivering = false;
+        for (std::uint32_t s : gone_slots) gone[s] = 0;
+        gone_slots.clear();
     }
 };
 

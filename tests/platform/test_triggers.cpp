@@ -756,6 +756,34 @@ TEST_F(TriggerTest, WhoHearsIsReadAgainWhenPartsAreAddedOrSlotsMove) {
     EXPECT_EQ(step(), (Log{"A.stay:SA", "A2.stay:SA", "B.stay:SB", "C2.stay:SC"}));
 }
 
+TEST_F(TriggerTest, AStayWhoseSideLeftEarlierInTheDeliveryIsDropped) {
+    // M1 and M2 both sit on the shot S (pairs M1-S, then M2-S). M1's stay takes S out of the
+    // world, or out and back in (a new registration): M2's stay of that step is dropped either
+    // way, and M1's other part still hears its own stay. The pairs then end with M2's exit or
+    // begin again with enters.
+    for (bool back : {false, true}) {
+        SCOPED_TRACE(back ? "out and back" : "out");
+        Stage st;
+        SceneObject& m1 = st.circle("M1", {0, 0}, 30, Layer::Monster);
+        st.circle("M2", {5, 0}, 30, Layer::Monster);
+        SceneObject& s = st.circle("S", {0, 0}, 10, Layer::Shot);
+        auto& act = m1.add_component<OnContact>();
+        bool armed = false;
+        act.fn = [&](const std::string& kind, Trigger&) {
+            if (kind != "stay" || !armed) return;
+            armed = false;
+            s.set_active(false);
+            if (back) s.set_active(true);
+        };
+        st.probe(m1, "M1b");
+        const Log enters{"M1.enter:S", "M1b.enter:S", "S.enter:M1", "M2.enter:S", "S.enter:M2"};
+        EXPECT_EQ(st.step(), enters);
+        armed = true;
+        EXPECT_EQ(st.step(), (Log{"M1.stay:S", "M1b.stay:S", "M1.exit:S", "M1b.exit:S", "M2.exit:S"}));
+        EXPECT_EQ(st.step(), back ? enters : Log{});
+    }
+}
+
 // A part that hears only exits, on a pair nobody hears the enter of; its exit is still owed.
 class LoggedExit : public ComponentOf<LoggedExit> {
 public:
