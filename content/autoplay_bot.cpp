@@ -355,11 +355,12 @@ int AutoplayBot::kind_of(const SceneObject& tower, Ingame_Manager& im) const {
 
 // kind_of() of the tower standing on place `p`, the kind seen there last if it is still the same.
 int AutoplayBot::tower_kind_at(Place& p, const SceneObject& tower, Ingame_Manager& im) const {
-    const ObjectRef ref(&tower);
-    if (p.tower == ref && p.tower_kind >= 0 && static_cast<std::size_t>(p.tower_kind) < im.Tower_List.size() &&
+    // The same id is the same object (ids are never used twice in a scene).
+    if (p.tower_kind >= 0 && p.tower.id() == tower.id() &&
+        static_cast<std::size_t>(p.tower_kind) < im.Tower_List.size() &&
         im.Tower_List[static_cast<std::size_t>(p.tower_kind)].Name() == tower.name())
         return p.tower_kind;
-    p.tower = ref;
+    p.tower = ObjectRef(&tower);
     p.tower_kind = kind_of(tower, im);
     return p.tower_kind;
 }

@@ -77,6 +77,42 @@ TEST_F(Panels, TheTowerPanelShowsWhatTheKindDoesItsRangeAndItsDamage) {
     }
 }
 
+// The panel's lines are made again only when what they show changed: the money tower's damage
+// follows the money, the other kinds' lines stay, and the language still turns them.
+TEST_F(Panels, TheTowerPanelFollowsTheMoneyWhereTheDamageDependsOnIt) {
+    settings.set_int("money_rock", 1);
+    new_match();
+    Ingame_Manager& im = *one("Ingame_Manager").get_component<Ingame_Manager>();
+    build("Money Tower");
+    im.Money = 1'000'000;
+    frames(1);
+    const std::string rich = text("Tower_Damage_Text");
+    EXPECT_EQ(rich, "Damage/s : 1000K");
+    const std::string range = text("Tower_Range_Text");
+    im.Money = 2'000;
+    frames(1);
+    const std::string poorer = text("Tower_Damage_Text");
+    EXPECT_NE(poorer, rich);
+    im.Money = 1'000'000;
+    frames(1);
+    EXPECT_EQ(text("Tower_Damage_Text"), rich);
+    EXPECT_EQ(text("Tower_Range_Text"), range);
+    press("Sell_Btn");
+    press("Sell_OK_Btn");
+
+    build("Wood Tower");
+    EXPECT_EQ(text("Tower_Damage_Text"), "Damage/s : 120");
+    im.Money = 5;
+    frames(1);
+    EXPECT_EQ(text("Tower_Damage_Text"), "Damage/s : 120");
+    EXPECT_EQ(text("Tower_About_Text"), "Quick shots at one monster.");
+    // Another language, with nothing else changed: the next frame shows it.
+    ASSERT_TRUE(services.texts().set_language("ko"));
+    frames(1);
+    EXPECT_NE(text("Tower_About_Text"), "Quick shots at one monster.");
+    EXPECT_EQ(text("Tower_Damage_Text"), "초당 피해 : 120");
+}
+
 TEST_F(Panels, TheSellDialogSaysWhatTheSalePays) {
     new_match();
     build("Stone Tower");
