@@ -787,7 +787,8 @@ struct PhysicsWorld::Impl {
         const Contact* in = contacts.data();
         const Found* pair = sorted.data();
         const std::uint32_t* id = ids.data();
-        // The key of the next previous contact, or past every key once they are all read.
+        // The key of the next previous contact, or past every key once they are all read: no
+        // pair has that key, as its two contact ids differ.
         constexpr std::uint64_t kPast = ~std::uint64_t(0);
         std::size_t i = 0;
         std::uint64_t at = n ? in[0].key : kPast;
@@ -800,7 +801,7 @@ struct PhysicsWorld::Impl {
                     at = ++i < n ? in[i].key : kPast;
                 } while (at < key);
             }
-            if (at == key && i < n) {
+            if (at == key) {
                 out[k] = in[i];
                 at = ++i < n ? in[i].key : kPast;
             } else {
@@ -879,6 +880,22 @@ struct PhysicsWorld::Impl {
 
     static int heard(Kind kind) { return kind == Kind::Enter ? 0 : 1; }
 
+    // Per slot, for the stays' short path: the one part that hears its stays and its object,
+    // copied from its ears once read (null: look at the ears), all cleared when the ears'
+    // version moves.
+    struct StayEar {
+        Component* part = nullptr;
+        SceneObject* object = nullptr;
+    };
+    std::vector<StayEar> stay_ears;
+    std::uint64_t stay_ears_version = 0;
+
+    void check_stay_ears() {
+        if (stay_ears_version == ears_version) return;
+        stay_ears_version = ears_version;
+        std::fill(stay_ears.begin(), stay_ears.end(), StayEar{});
+    }
+
     // The ears of slot s, whose trigger is r; read again when out of date.
     const Ears& ears_of(std::uint32_t s, const Trigger* r) {
         Ears& e = ears[s];
@@ -900,6 +917,8 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
+        check_stay_ears();
+        stay_ears[s] = {e.sole[1], e.object};
         return e;
     }
 
@@ -984,9 +1003,23 @@ struct PhysicsWorld::Impl {
     std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
         constexpr std::uint8_t bit = trigger_call::stay;
         const std::uint64_t seen = disturbances, listeners_then = listeners;
+        check_stay_ears();
         const Found* pair = sorted.data();
         const std::uint8_t* read = calls.data();
         const std::uint8_t* left = gone.data();
+        const StayEar* ear = stay_ears.data();
+        // One side's stay: on its copied part when there is one (what tell_slot() does then).
+        auto hear = [&](std::uint32_t s, Trigger* r, const std::uint32_t& er, Trigger* other, std::size_t k) __attribute__((always_inline)) {
+            const StayEar e = ear[s];
+            if (!e.part) {
+                tell_slot<true>(s, r, er, Kind::Stay, other, [this, k] { return !contacts[k].dead; }, listeners_then);
+                return;
+            }
+            if (!e.object->active_in_hierarchy() || !e.part->awoken()) return;
+            e.part->on_trigger_stay(*other);
+            if (disturbances != seen && listeners != listeners_then)
+                tell(r, er, Kind::Stay, other, [this, k] { return !contacts[k].dead; }, ears[s].sole_index[1] + 1u);
+        };
         for (; k < end; ++k) {
             const Found p = pair[k];
             const std::uint8_t read_a = read[p.lo], read_b = read[p.hi];
@@ -994,22 +1027,23 @@ struct PhysicsWorld::Impl {
             if (SomeGone && (left[p.lo] | left[p.hi])) continue;
             Trigger* a = order[p.lo];
             Trigger* b = order[p.hi];
-            auto alive = [this, k] { return !contacts[k].dead; };
             if (read_a & bit) {
-                tell_slot<true>(p.lo, a, contacts[k].ea, Kind::Stay, b, alive, listeners_then);
+                hear(p.lo, a, contacts[k].ea, b, k);
                 if (disturbances != seen) {
                     // b's side as deliver_pair() tells it, with every check made again.
+                    auto alive = [this, k] { return !contacts[k].dead; };
                     if (alive() && (calls_of(b, read_b) & bit)) tell_slot(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
                     return k + 1;
                 }
             }
             if (read_b & bit) {
-                tell_slot<true>(p.hi, b, contacts[k].eb, Kind::Stay, a, alive, listeners_then);
+                hear(p.hi, b, contacts[k].eb, a, k);
                 if (disturbances != seen) return k + 1;
             }
             // Reloaded: a callback may have moved nothing but could have written anything.
             pair = sorted.data();
             read = calls.data();
+            ear = stay_ears.data();
             if (SomeGone) left = gone.data();
         }
         return k;
@@ -1041,6 +1075,7 @@ struct PhysicsWorld::Impl {
 
     void deliver_step() {
         ears.resize(order.size());
+        stay_ears.resize(order.size());
         gone.resize(order.size());
         drops_before = drops;
         delivering = true;
@@ -1208,6 +1243,9 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.ids.reserve(triggers);
     w.calls.reserve(triggers);
     w.ears.reserve(triggers);
+    w.stay_ears.reserve(triggers);
+    w.gone.reserve(triggers);
+    w.gone_slots.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
     w.cells.reserve(triggers);
