@@ -159,6 +159,18 @@ struct PhysicsWorld::Impl {
         return i - (c < static_cast<float>(i) ? 1 : 0);
     }
 
+#if defined(__SSE2__)
+    // cell_of() of four numbers at once: the same steps (the cells stay well inside int).
+    static __m128i cells_of(__m128 v, __m128 per_side) {
+        __m128 c = _mm_mul_ps(v, per_side);
+        c = _mm_max_ps(c, _mm_set1_ps(-kCellLimit));
+        c = _mm_min_ps(c, _mm_set1_ps(kCellLimit));
+        const __m128i i = _mm_cvttps_epi32(c);
+        // Less one where truncating went up (negative numbers with a fraction): the mask is -1.
+        return _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(c, _mm_cvtepi32_ps(i))));
+    }
+#endif
+
     bool layers_meet(int a, int b) const { return (meet[a] >> b) & 1u; }
 
     Trigger*& entry(int slot) {
@@ -473,8 +485,33 @@ struct PhysicsWorld::Impl {
             LayerGrid& g = grids[l];
             const float per_side = g.per_side;
             float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
-            for (std::uint32_t i : by_layer[l]) {
-                Body& b = bodies[i];
+            const std::vector<std::uint32_t>& slots = by_layer[l];
+            std::size_t k = 0;
+#if defined(__SSE2__)
+            // Four at a time, with the same sums (a centre is never NaN here; the extremes only
+            // pick cells, where -0 and +0 agree).
+            const __m128 scale = _mm_set1_ps(per_side);
+            __m128 vlox = _mm_set1_ps(HUGE_VALF), vloy = vlox, vhix = _mm_set1_ps(-HUGE_VALF), vhiy = vhix;
+            alignas(16) std::int32_t cx[4], cy[4];
+            for (; k + 4 <= slots.size(); k += 4) {
+                Body* b[4] = {&bodies[slots[k]], &bodies[slots[k + 1]], &bodies[slots[k + 2]], &bodies[slots[k + 3]]};
+                const __m128 x = _mm_setr_ps(b[0]->center.x, b[1]->center.x, b[2]->center.x, b[3]->center.x);
+                const __m128 y = _mm_setr_ps(b[0]->center.y, b[1]->center.y, b[2]->center.y, b[3]->center.y);
+                vlox = _mm_min_ps(vlox, x), vhix = _mm_max_ps(vhix, x);
+                vloy = _mm_min_ps(vloy, y), vhiy = _mm_max_ps(vhiy, y);
+                _mm_store_si128(reinterpret_cast<__m128i*>(cx), cells_of(x, scale));
+                _mm_store_si128(reinterpret_cast<__m128i*>(cy), cells_of(y, scale));
+                for (int j = 0; j < 4; ++j) b[j]->cx = cx[j], b[j]->cy = cy[j];
+            }
+            alignas(16) float e[4][4];
+            _mm_store_ps(e[0], vlox), _mm_store_ps(e[1], vhix), _mm_store_ps(e[2], vloy), _mm_store_ps(e[3], vhiy);
+            for (int j = 0; j < 4; ++j) {
+                lox = std::min(lox, e[0][j]), hix = std::max(hix, e[1][j]);
+                loy = std::min(loy, e[2][j]), hiy = std::max(hiy, e[3][j]);
+            }
+#endif
+            for (; k < slots.size(); ++k) {
+                Body& b = bodies[slots[k]];
                 const float x = b.center.x, y = b.center.y;
                 b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
                 lox = std::min(lox, x), hix = std::max(hix, x);
