@@ -699,8 +699,15 @@ struct PhysicsWorld::Impl {
             float qx = q.center.x, qy = q.center.y, qr = q.reach;
             bool q_circle = q.circle;
             float span = qr + reach[gl];
+#if defined(__SSE2__)
+            alignas(16) std::int32_t window[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(window),
+                            cells_of(_mm_setr_ps(qx - span, qx + span, qy - span, qy + span), _mm_set1_ps(g.per_side)));
+            int x0 = window[0], x1 = window[1], y0 = window[2], y1 = window[3];
+#else
             int x0 = cell_of(qx - span, g.per_side), x1 = cell_of(qx + span, g.per_side);
             int y0 = cell_of(qy - span, g.per_side), y1 = cell_of(qy + span, g.per_side);
+#endif
             if constexpr (Dense) {
                 x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
@@ -730,6 +737,23 @@ struct PhysicsWorld::Impl {
                     }
             }
             if (found.size() < nfound + nc) found.resize(std::max<std::size_t>(64, 2 * (nfound + nc)));
+            if (!same && q_circle) {
+                // The common case: a circle against other layers' shapes, mostly circles, whose
+                // pair is written at once and kept unless both are on one object.
+                Found* to = found.data();
+                const std::uint32_t qobj = q.obj;
+                for (std::size_t c = 0; c < nc; ++c) {
+                    const CellEntry& e = cells[cand[c]];
+                    if (!(e.tag & kPlainCircle)) {
+                        exact(i, e.body);
+                        to = found.data();
+                        continue;
+                    }
+                    to[nfound] = i < e.body ? Found{i, e.body} : Found{e.body, i};
+                    nfound += e.obj != qobj;
+                }
+                continue;
+            }
             for (std::size_t c = 0; c < nc; ++c) {
                 const CellEntry& e = cells[cand[c]];
                 if (same && e.body <= i) continue;
