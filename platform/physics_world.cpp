@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -607,18 +608,25 @@ struct PhysicsWorld::Impl {
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             const bool hashed_layer = !grids[l].dense;
+            const auto layer = static_cast<std::uint32_t>(l);
             // Backwards, so that a bucket holds its shapes in slot order: the pairs a search
             // finds in a cell then need no sorting among themselves.
             const std::vector<std::uint32_t>& slots = by_layer[l];
-            for (std::size_t s = slots.size(); s-- > 0;) {
-                const std::uint32_t i = slots[s];
-                const Body& b = bodies[i];
-                std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.circle ? kPlainCircle : 0);
-                const std::uint32_t k = --fill[b.bucket];
-                out[k] = {i, tag, b.obj};
-                xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
-                if (hashed_layer) cxs[k] = b.cx, cys[k] = b.cy;
-            }
+            auto fill_layer = [&](auto hashed) {
+                for (std::size_t s = slots.size(); s-- > 0;) {
+                    const std::uint32_t i = slots[s];
+                    const Body& b = bodies[i];
+                    const std::uint32_t k = --fill[b.bucket];
+                    out[k] = {i, layer | (b.circle ? kPlainCircle : 0u), b.obj};
+                    xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
+                    // Only a hashed layer's search reads the cells again (its buckets mix cells).
+                    if constexpr (decltype(hashed)::value) cxs[k] = b.cx, cys[k] = b.cy;
+                }
+            };
+            if (hashed_layer)
+                fill_layer(std::true_type{});
+            else
+                fill_layer(std::false_type{});
         }
     }
 
