@@ -15,6 +15,9 @@ class Trigger;
 /// meet (uniform-grid broad phase, exact shape tests), compares them with the previous step's pairs
 /// and reports the changes to the components of both objects. Events are collected first and
 /// delivered after the step, skipping objects made inactive meanwhile. Steady steps allocate nothing.
+/// The world keeps its own copy of every registered shape from step to step: a trigger's setters
+/// and its object's moves tell it what changed, so a step reads a trigger and its object again
+/// only when its shape changed other than by a move of a plain circle (which writes the centre).
 ///
 /// The rules:
 /// - Pairs: two registered triggers on different objects whose layers meet and whose shapes
