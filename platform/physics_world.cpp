@@ -920,8 +920,9 @@ struct PhysicsWorld::Impl {
     // tell() for an enter or a stay to the trigger r of slot s, on its ears: what the walk would
     // find without walking. The object's calls hold the kind's bit while the ears are good (a part
     // declares it, and calls are only ever added). `er` is read only once a trigger left the world
-    // during the delivery. Sure: no trigger left the world since the purge, so the event is alive
-    // and r still holds its registration, and `listeners` was `listeners_then` before the call.
+    // during the delivery. Sure: the caller knows that the event is alive and that r still holds
+    // its registration (no contact dropped, r's slot not gone), and that `listeners` was
+    // `listeners_then` before the call.
     template <bool Sure = false, class Alive>
     [[gnu::always_inline]] void tell_slot(std::uint32_t s, Trigger* r, const std::uint32_t& er, Kind kind, Trigger* other,
                                           const Alive& alive, std::uint64_t listeners_then = 0) {
