@@ -1004,17 +1004,22 @@ struct PhysicsWorld::Impl {
         const std::uint8_t* read = calls.data();
         const std::uint8_t* left = gone.data();
         const StayEar* ear = stay_ears.data();
-        // One side's stay: on its copied part when there is one (what tell_slot() does then).
-        auto hear = [&](std::uint32_t s, Trigger* r, const std::uint32_t& er, Trigger* other, std::size_t k) __attribute__((always_inline)) {
+        // One side's stay (the higher one's when `high`): on its copied part when there is one
+        // (what tell_slot() does then). The contact's records are read only off that path.
+        auto hear = [&](std::uint32_t s, Trigger* r, bool high, Trigger* other, std::size_t k) __attribute__((always_inline)) {
             const StayEar e = ear[s];
+            auto alive = [this, k] { return !contacts[k].dead; };
             if (!e.part) {
-                tell_slot<true>(s, r, er, Kind::Stay, other, [this, k] { return !contacts[k].dead; }, listeners_then);
+                const Contact& c = contacts[k];
+                tell_slot<true>(s, r, high ? c.eb : c.ea, Kind::Stay, other, alive, listeners_then);
                 return;
             }
             if (!e.object->active_in_hierarchy() || !e.part->awoken()) return;
             e.part->on_trigger_stay(*other);
-            if (disturbances != seen && listeners != listeners_then)
-                tell(r, er, Kind::Stay, other, [this, k] { return !contacts[k].dead; }, ears[s].sole_index[1] + 1u);
+            if (disturbances != seen && listeners != listeners_then) {
+                const Contact& c = contacts[k];
+                tell(r, high ? c.eb : c.ea, Kind::Stay, other, alive, ears[s].sole_index[1] + 1u);
+            }
         };
         for (; k < end; ++k) {
             const Found p = pair[k];
@@ -1024,7 +1029,7 @@ struct PhysicsWorld::Impl {
             Trigger* a = order[p.lo];
             Trigger* b = order[p.hi];
             if (read_a & bit) {
-                hear(p.lo, a, contacts[k].ea, b, k);
+                hear(p.lo, a, false, b, k);
                 if (disturbances != seen) {
                     // b's side as deliver_pair() tells it, with every check made again.
                     auto alive = [this, k] { return !contacts[k].dead; };
@@ -1033,7 +1038,7 @@ struct PhysicsWorld::Impl {
                 }
             }
             if (read_b & bit) {
-                hear(p.hi, b, contacts[k].eb, a, k);
+                hear(p.hi, b, true, a, k);
                 if (disturbances != seen) return k + 1;
             }
             // Reloaded: a callback may have moved nothing but could have written anything.
