@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -159,6 +160,18 @@ struct PhysicsWorld::Impl {
         return i - (c < static_cast<float>(i) ? 1 : 0);
     }
 
+#if defined(__SSE2__)
+    // cell_of() of four numbers at once: the same steps (the cells stay well inside int).
+    static __m128i cells_of(__m128 v, __m128 per_side) {
+        __m128 c = _mm_mul_ps(v, per_side);
+        c = _mm_max_ps(c, _mm_set1_ps(-kCellLimit));
+        c = _mm_min_ps(c, _mm_set1_ps(kCellLimit));
+        const __m128i i = _mm_cvttps_epi32(c);
+        // Less one where truncating went up (negative numbers with a fraction): the mask is -1.
+        return _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(c, _mm_cvtepi32_ps(i))));
+    }
+#endif
+
     bool layers_meet(int a, int b) const { return (meet[a] >> b) & 1u; }
 
     Trigger*& entry(int slot) {
@@ -176,6 +189,7 @@ struct PhysicsWorld::Impl {
         // its components).
         SceneObject& o = t.object();
         o.shape_ = o.shapes_++ == 0 ? &t : nullptr;
+        o.shape_slot_ = -1;  // given at the next step
     }
 
     // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
@@ -196,6 +210,7 @@ struct PhysicsWorld::Impl {
         SceneObject& o = t.object();
         --o.shapes_;
         o.shape_ = nullptr;
+        o.shape_slot_ = -1;
         ++removals;
         ++disturbances;
         if (delivering && static_cast<std::size_t>(t.physics_slot) < gone.size()) {
@@ -445,8 +460,11 @@ struct PhysicsWorld::Impl {
         if (renumbered) {
             renumbered = false;
             for (std::size_t i = 0; i < n; ++i) {
-                order[i]->physics_slot = static_cast<int>(i);
-                ids[i] = order[i]->contact_id_;
+                Trigger* t = order[i];
+                t->physics_slot = static_cast<int>(i);
+                ids[i] = t->contact_id_;
+                SceneObject& o = t->object();
+                o.shape_slot_ = o.shapes_ == 1 ? static_cast<std::int32_t>(i) : -1;
             }
         }
         if (scan_for_stale) {
@@ -468,8 +486,33 @@ struct PhysicsWorld::Impl {
             LayerGrid& g = grids[l];
             const float per_side = g.per_side;
             float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
-            for (std::uint32_t i : by_layer[l]) {
-                Body& b = bodies[i];
+            const std::vector<std::uint32_t>& slots = by_layer[l];
+            std::size_t k = 0;
+#if defined(__SSE2__)
+            // Four at a time, with the same sums (a centre is never NaN here; the extremes only
+            // pick cells, where -0 and +0 agree).
+            const __m128 scale = _mm_set1_ps(per_side);
+            __m128 vlox = _mm_set1_ps(HUGE_VALF), vloy = vlox, vhix = _mm_set1_ps(-HUGE_VALF), vhiy = vhix;
+            alignas(16) std::int32_t cx[4], cy[4];
+            for (; k + 4 <= slots.size(); k += 4) {
+                Body* b[4] = {&bodies[slots[k]], &bodies[slots[k + 1]], &bodies[slots[k + 2]], &bodies[slots[k + 3]]};
+                const __m128 x = _mm_setr_ps(b[0]->center.x, b[1]->center.x, b[2]->center.x, b[3]->center.x);
+                const __m128 y = _mm_setr_ps(b[0]->center.y, b[1]->center.y, b[2]->center.y, b[3]->center.y);
+                vlox = _mm_min_ps(vlox, x), vhix = _mm_max_ps(vhix, x);
+                vloy = _mm_min_ps(vloy, y), vhiy = _mm_max_ps(vhiy, y);
+                _mm_store_si128(reinterpret_cast<__m128i*>(cx), cells_of(x, scale));
+                _mm_store_si128(reinterpret_cast<__m128i*>(cy), cells_of(y, scale));
+                for (int j = 0; j < 4; ++j) b[j]->cx = cx[j], b[j]->cy = cy[j];
+            }
+            alignas(16) float e[4][4];
+            _mm_store_ps(e[0], vlox), _mm_store_ps(e[1], vhix), _mm_store_ps(e[2], vloy), _mm_store_ps(e[3], vhiy);
+            for (int j = 0; j < 4; ++j) {
+                lox = std::min(lox, e[0][j]), hix = std::max(hix, e[1][j]);
+                loy = std::min(loy, e[2][j]), hiy = std::max(hiy, e[3][j]);
+            }
+#endif
+            for (; k < slots.size(); ++k) {
+                Body& b = bodies[slots[k]];
                 const float x = b.center.x, y = b.center.y;
                 b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
                 lox = std::min(lox, x), hix = std::max(hix, x);
@@ -565,18 +608,25 @@ struct PhysicsWorld::Impl {
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             const bool hashed_layer = !grids[l].dense;
+            const auto layer = static_cast<std::uint32_t>(l);
             // Backwards, so that a bucket holds its shapes in slot order: the pairs a search
             // finds in a cell then need no sorting among themselves.
             const std::vector<std::uint32_t>& slots = by_layer[l];
-            for (std::size_t s = slots.size(); s-- > 0;) {
-                const std::uint32_t i = slots[s];
-                const Body& b = bodies[i];
-                std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.circle ? kPlainCircle : 0);
-                const std::uint32_t k = --fill[b.bucket];
-                out[k] = {i, tag, b.obj};
-                xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
-                if (hashed_layer) cxs[k] = b.cx, cys[k] = b.cy;
-            }
+            auto fill_layer = [&](auto hashed) {
+                for (std::size_t s = slots.size(); s-- > 0;) {
+                    const std::uint32_t i = slots[s];
+                    const Body& b = bodies[i];
+                    const std::uint32_t k = --fill[b.bucket];
+                    out[k] = {i, layer | (b.circle ? kPlainCircle : 0u), b.obj};
+                    xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
+                    // Only a hashed layer's search reads the cells again (its buckets mix cells).
+                    if constexpr (decltype(hashed)::value) cxs[k] = b.cx, cys[k] = b.cy;
+                }
+            };
+            if (hashed_layer)
+                fill_layer(std::true_type{});
+            else
+                fill_layer(std::false_type{});
         }
     }
 
@@ -657,8 +707,15 @@ struct PhysicsWorld::Impl {
             float qx = q.center.x, qy = q.center.y, qr = q.reach;
             bool q_circle = q.circle;
             float span = qr + reach[gl];
+#if defined(__SSE2__)
+            alignas(16) std::int32_t window[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(window),
+                            cells_of(_mm_setr_ps(qx - span, qx + span, qy - span, qy + span), _mm_set1_ps(g.per_side)));
+            int x0 = window[0], x1 = window[1], y0 = window[2], y1 = window[3];
+#else
             int x0 = cell_of(qx - span, g.per_side), x1 = cell_of(qx + span, g.per_side);
             int y0 = cell_of(qy - span, g.per_side), y1 = cell_of(qy + span, g.per_side);
+#endif
             if constexpr (Dense) {
                 x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
@@ -688,6 +745,23 @@ struct PhysicsWorld::Impl {
                     }
             }
             if (found.size() < nfound + nc) found.resize(std::max<std::size_t>(64, 2 * (nfound + nc)));
+            if (!same && q_circle) {
+                // The common case: a circle against other layers' shapes, mostly circles, whose
+                // pair is written at once and kept unless both are on one object.
+                Found* to = found.data();
+                const std::uint32_t qobj = q.obj;
+                for (std::size_t c = 0; c < nc; ++c) {
+                    const CellEntry& e = cells[cand[c]];
+                    if (!(e.tag & kPlainCircle)) {
+                        exact(i, e.body);
+                        to = found.data();
+                        continue;
+                    }
+                    to[nfound] = i < e.body ? Found{i, e.body} : Found{e.body, i};
+                    nfound += e.obj != qobj;
+                }
+                continue;
+            }
             for (std::size_t c = 0; c < nc; ++c) {
                 const CellEntry& e = cells[cand[c]];
                 if (same && e.body <= i) continue;
@@ -1102,6 +1176,7 @@ PhysicsWorld::~PhysicsWorld() {
                 t->world_ = nullptr;
                 t->object().shapes_ = 0;
                 t->object().shape_ = nullptr;
+                t->object().shape_slot_ = -1;
             }
     delete impl_;
 }
@@ -1119,6 +1194,10 @@ void PhysicsWorld::shapes_stale(SceneObject& o) {
 }
 
 void PhysicsWorld::object_placed(SceneObject& o) {
+    if (o.shape_slot_ >= 0) {
+        impl_->placed_at(static_cast<std::size_t>(o.shape_slot_), o.scene_position_.x, o.scene_position_.y);
+        return;
+    }
     const Trigger* t = o.shape_;
     if (!t || !t->world_) {
         shapes_stale(o);
@@ -1277,7 +1356,10 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     for (Trigger* t : w.order)
         if (t->contact_id_ == 0) t->contact_id_ = w.next_id++;
     std::sort(w.order.begin(), w.order.end(), Impl::by_contact_id);
-    for (std::size_t i = 0; i < w.order.size(); ++i) w.order[i]->physics_slot = static_cast<int>(i);
+    for (std::size_t i = 0; i < w.order.size(); ++i) {
+        w.order[i]->physics_slot = static_cast<int>(i);
+        w.order[i]->object().shape_slot_ = -1;  // given again at the next step
+    }
     // The kept shapes are read again at their new slots.
     w.bodies.assign(w.order.size(), Body{});
     w.calls.assign(w.order.size(), 0);

@@ -97,7 +97,7 @@ private:
     void shape_changed(Trigger& t);
     /// The object's scene values were set, without marking it stale: its plain circles take the
     /// new centre, its other shapes are read again at the next step.
-    static void object_placed(SceneObject& o);
+    void object_placed(SceneObject& o);
     /// The object's shapes are read again at the next step (it was marked moved, or gained calls).
     static void shapes_stale(SceneObject& o);
     /// The trigger is about to be freed (its on_destroy): leave the world and deliver its pending

@@ -139,7 +139,7 @@ void SceneObject::position_moved() {
     const SceneObject* p = parent_;
     if (children_.empty() && (!p || (!p->transform_dirty_ && p->scene_rotation_ == 0.0f))) {
         take_scene_values(p);
-        if (shapes_) PhysicsWorld::object_placed(*this);
+        if (shapes_) scene_->physics().object_placed(*this);
         return;
     }
     mark_moved();
@@ -169,7 +169,7 @@ void SceneObject::set_scene_position(Vec3 p) {
     // A leaf (a shot, mostly) is brought up to date at once rather than on the next read: the
     // parent is up to date here, and nothing below needs marking.
     take_scene_values(up);
-    if (shapes_) PhysicsWorld::object_placed(*this);
+    if (shapes_) scene_->physics().object_placed(*this);
 }
 
 void SceneObject::destroy() {

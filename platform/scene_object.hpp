@@ -173,7 +173,8 @@ private:
     bool active_self_ = true;
     // Its triggers in a physics world, which keeps their shapes: told when the object moves.
     std::uint16_t shapes_ = 0;
-    Trigger* shape_ = nullptr;  // the only one, when there is one; else found among the components
+    std::int32_t shape_slot_ = -1;  // the only one's slot in the world, once it has one there
+    Trigger* shape_ = nullptr;      // the only one, when there is one; else found among the components
     Vec3 local_position_;
     float local_rotation_ = 0.0f;
     SceneObject* parent_ = nullptr;
