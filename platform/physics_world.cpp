@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -607,18 +608,25 @@ struct PhysicsWorld::Impl {
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             const bool hashed_layer = !grids[l].dense;
+            const auto layer = static_cast<std::uint32_t>(l);
             // Backwards, so that a bucket holds its shapes in slot order: the pairs a search
             // finds in a cell then need no sorting among themselves.
             const std::vector<std::uint32_t>& slots = by_layer[l];
-            for (std::size_t s = slots.size(); s-- > 0;) {
-                const std::uint32_t i = slots[s];
-                const Body& b = bodies[i];
-                std::uint32_t tag = static_cast<std::uint32_t>(l) | (b.circle ? kPlainCircle : 0);
-                const std::uint32_t k = --fill[b.bucket];
-                out[k] = {i, tag, b.obj};
-                xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
-                if (hashed_layer) cxs[k] = b.cx, cys[k] = b.cy;
-            }
+            auto fill_layer = [&](auto hashed) {
+                for (std::size_t s = slots.size(); s-- > 0;) {
+                    const std::uint32_t i = slots[s];
+                    const Body& b = bodies[i];
+                    const std::uint32_t k = --fill[b.bucket];
+                    out[k] = {i, layer | (b.circle ? kPlainCircle : 0u), b.obj};
+                    xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
+                    // Only a hashed layer's search reads the cells again (its buckets mix cells).
+                    if constexpr (decltype(hashed)::value) cxs[k] = b.cx, cys[k] = b.cy;
+                }
+            };
+            if (hashed_layer)
+                fill_layer(std::true_type{});
+            else
+                fill_layer(std::false_type{});
         }
     }
 
@@ -699,8 +707,15 @@ struct PhysicsWorld::Impl {
             float qx = q.center.x, qy = q.center.y, qr = q.reach;
             bool q_circle = q.circle;
             float span = qr + reach[gl];
+#if defined(__SSE2__)
+            alignas(16) std::int32_t window[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(window),
+                            cells_of(_mm_setr_ps(qx - span, qx + span, qy - span, qy + span), _mm_set1_ps(g.per_side)));
+            int x0 = window[0], x1 = window[1], y0 = window[2], y1 = window[3];
+#else
             int x0 = cell_of(qx - span, g.per_side), x1 = cell_of(qx + span, g.per_side);
             int y0 = cell_of(qy - span, g.per_side), y1 = cell_of(qy + span, g.per_side);
+#endif
             if constexpr (Dense) {
                 x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
@@ -730,6 +745,23 @@ struct PhysicsWorld::Impl {
                     }
             }
             if (found.size() < nfound + nc) found.resize(std::max<std::size_t>(64, 2 * (nfound + nc)));
+            if (!same && q_circle) {
+                // The common case: a circle against other layers' shapes, mostly circles, whose
+                // pair is written at once and kept unless both are on one object.
+                Found* to = found.data();
+                const std::uint32_t qobj = q.obj;
+                for (std::size_t c = 0; c < nc; ++c) {
+                    const CellEntry& e = cells[cand[c]];
+                    if (!(e.tag & kPlainCircle)) {
+                        exact(i, e.body);
+                        to = found.data();
+                        continue;
+                    }
+                    to[nfound] = i < e.body ? Found{i, e.body} : Found{e.body, i};
+                    nfound += e.obj != qobj;
+                }
+                continue;
+            }
             for (std::size_t c = 0; c < nc; ++c) {
                 const CellEntry& e = cells[cand[c]];
                 if (same && e.body <= i) continue;
