@@ -994,8 +994,9 @@ struct PhysicsWorld::Impl {
     // tell() for an enter or a stay to the trigger r of slot s, on its ears: what the walk would
     // find without walking. The object's calls hold the kind's bit while the ears are good (a part
     // declares it, and calls are only ever added). `er` is read only once a trigger left the world
-    // during the delivery. Sure: no trigger left the world since the purge, so the event is alive
-    // and r still holds its registration, and `listeners` was `listeners_then` before the call.
+    // during the delivery. Sure: the caller knows that the event is alive and that r still holds
+    // its registration (no contact dropped, r's slot not gone), and that `listeners` was
+    // `listeners_then` before the call.
     template <bool Sure = false, class Alive>
     [[gnu::always_inline]] void tell_slot(std::uint32_t s, Trigger* r, const std::uint32_t& er, Kind kind, Trigger* other,
                                           const Alive& alive, std::uint64_t listeners_then = 0) {
@@ -1077,17 +1078,22 @@ struct PhysicsWorld::Impl {
         const std::uint8_t* read = calls.data();
         const std::uint8_t* left = gone.data();
         const StayEar* ear = stay_ears.data();
-        // One side's stay: on its copied part when there is one (what tell_slot() does then).
-        auto hear = [&](std::uint32_t s, Trigger* r, const std::uint32_t& er, Trigger* other, std::size_t k) __attribute__((always_inline)) {
+        // One side's stay (the higher one's when `high`): on its copied part when there is one
+        // (what tell_slot() does then). The contact's records are read only off that path.
+        auto hear = [&](std::uint32_t s, Trigger* r, bool high, Trigger* other, std::size_t k) __attribute__((always_inline)) {
             const StayEar e = ear[s];
+            auto alive = [this, k] { return !contacts[k].dead; };
             if (!e.part) {
-                tell_slot<true>(s, r, er, Kind::Stay, other, [this, k] { return !contacts[k].dead; }, listeners_then);
+                const Contact& c = contacts[k];
+                tell_slot<true>(s, r, high ? c.eb : c.ea, Kind::Stay, other, alive, listeners_then);
                 return;
             }
             if (!e.object->active_in_hierarchy() || !e.part->awoken()) return;
             e.part->on_trigger_stay(*other);
-            if (disturbances != seen && listeners != listeners_then)
-                tell(r, er, Kind::Stay, other, [this, k] { return !contacts[k].dead; }, ears[s].sole_index[1] + 1u);
+            if (disturbances != seen && listeners != listeners_then) {
+                const Contact& c = contacts[k];
+                tell(r, high ? c.eb : c.ea, Kind::Stay, other, alive, ears[s].sole_index[1] + 1u);
+            }
         };
         for (; k < end; ++k) {
             const Found p = pair[k];
@@ -1097,7 +1103,7 @@ struct PhysicsWorld::Impl {
             Trigger* a = order[p.lo];
             Trigger* b = order[p.hi];
             if (read_a & bit) {
-                hear(p.lo, a, contacts[k].ea, b, k);
+                hear(p.lo, a, false, b, k);
                 if (disturbances != seen) {
                     // b's side as deliver_pair() tells it, with every check made again.
                     auto alive = [this, k] { return !contacts[k].dead; };
@@ -1106,7 +1112,7 @@ struct PhysicsWorld::Impl {
                 }
             }
             if (read_b & bit) {
-                hear(p.hi, b, contacts[k].eb, a, k);
+                hear(p.hi, b, true, a, k);
                 if (disturbances != seen) return k + 1;
             }
             // Reloaded: a callback may have moved nothing but could have written anything.

@@ -16,15 +16,30 @@ bool same_chars(const char* at, std::string_view want) {
     return true;
 }
 
-// True when `text` is `prefix` followed by `value` in decimal: read from the last digit back,
+// "00" to "99", two digits at a time.
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// True when `text` is `prefix` followed by `value` in decimal: read from the last digits back,
 // without writing the number out first.
 bool shows(std::string_view text, std::string_view prefix, int value) {
     std::size_t end = text.size();
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-        if (end <= prefix.size() || text[--end] != static_cast<char>('0' + magnitude % 10)) return false;
-        magnitude /= 10;
-    } while (magnitude != 0);
+    const auto last_two_are = [&](unsigned two) {
+        const char* pair = digit_pairs + 2 * two;
+        if (end < prefix.size() + 2 || text[end - 1] != pair[1] || text[end - 2] != pair[0]) return false;
+        end -= 2;
+        return true;
+    };
+    for (; magnitude >= 100; magnitude /= 100)
+        if (!last_two_are(magnitude % 100)) return false;
+    if (magnitude >= 10) {
+        if (!last_two_are(magnitude)) return false;
+    } else if (end <= prefix.size() || text[--end] != static_cast<char>('0' + magnitude)) {
+        return false;
+    }
     if (value < 0 && (end <= prefix.size() || text[--end] != '-')) return false;
     return end == prefix.size() && same_chars(text.data(), prefix);
 }
