@@ -10,7 +10,7 @@
 
 namespace nr {
 
-SceneObject* ObjectRef::get() const { return scene_ ? scene_->get(id_) : nullptr; }
+ObjectRef::ObjectRef(Scene* scene, ObjectId id) : slots_(scene ? &scene->slots_ : nullptr), id_(id) {}
 
 void set_active(ObjectRef r, bool active) {
     if (SceneObject* o = r.get()) o->set_active(active);

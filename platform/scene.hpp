@@ -117,10 +117,8 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    struct Slot {
-        std::unique_ptr<SceneObject> object;
-        std::uint32_t generation = 0;
-    };
+    friend class ObjectRef;  // reads slots_
+    using Slot = ObjectSlot;
     struct DelayedCall {
         double due;
         std::uint64_t order;
@@ -152,7 +150,7 @@ private:
 
     SoundBoard::Id click_sound_ = -1;
 
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_;  // handles read it directly (ObjectRef::get)
     std::vector<std::uint32_t> free_slots_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where removed
