@@ -164,6 +164,9 @@ private:
     std::vector<Stretch> stretches_;
 
     Json parse(std::string_view text) const {
+        // One pass for a good file; a bad one is read again to say where it went wrong.
+        Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+        if (!doc.is_discarded()) return doc;
         ErrorSax sax;
         if (!Json::sax_parse(text.begin(), text.end(), &sax) || sax.position) {
             std::string msg = sax.message;
@@ -179,7 +182,8 @@ private:
             }
             fail("json", msg.empty() ? "not a JSON document" : msg);
         }
-        return Json::parse(text.begin(), text.end());
+        // The DOM parser refused what the event parser took: no position to give.
+        fail("json", "not a JSON document");
     }
 
     static std::string type_of(const Json& j) { return j.type_name(); }

@@ -1,7 +1,9 @@
 // What each game component needs from the scene, checked once when the scene is built.
 #include "content/wiring_check.hpp"
 
+#include <bit>
 #include <string>
+#include <utility>
 
 #include "content/need.hpp"
 #include "game/data/language.hpp"
@@ -21,6 +23,7 @@
 #include "game/units/object_pooling.hpp"
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
+#include "platform/component_kinds.hpp"
 #include "platform/label.hpp"
 #include "platform/image.hpp"
 #include "platform/scene.hpp"
@@ -178,30 +181,31 @@ void check(const Reward_Ad& c) { need(c.game_manager, "Reward_Ad::game_manager")
 
 void check(const RangeRing& c) { need(c.panel, "RangeRing::panel"); }
 
-template <class T>
-void check_each(const SceneObject& o) {
-    if (const T* c = o.get_component<T>()) check(*c);
+// Every kind of component the check knows, in the order it checks an object's components.
+using CheckedKinds = ComponentKinds<Game_Manager, Exit, Language, Ingame_Manager, Active_Manager, Tower_Stat,
+                                    Object_Pooling, Monster, bullet, TowerBehaviour, SingleTargetTower, Select_Map,
+                                    Sound_Manager, Reward_Ad, RangeRing>;
+
+// Checks the first component of each kind on `o` (`first[I]`, where `found` has bit I), kind by kind.
+template <std::size_t... I>
+void check_found(const Component* const* first, CheckedKinds::Mask found, std::index_sequence<I...>) {
+    ((found & CheckedKinds::bit<I> ? check(*dynamic_cast<const CheckedKinds::Kind<I>*>(first[I])) : void()), ...);
 }
 
 }  // namespace
 
 void check_wiring(const Scene& scene) {
-    scene.walk([](const SceneObject& o) {
-        check_each<Game_Manager>(o);
-        check_each<Exit>(o);
-        check_each<Language>(o);
-        check_each<Ingame_Manager>(o);
-        check_each<Active_Manager>(o);
-        check_each<Tower_Stat>(o);
-        check_each<Object_Pooling>(o);
-        check_each<Monster>(o);
-        check_each<bullet>(o);
-        check_each<TowerBehaviour>(o);
-        check_each<SingleTargetTower>(o);
-        check_each<Select_Map>(o);
-        check_each<Sound_Manager>(o);
-        check_each<Reward_Ad>(o);
-        check_each<RangeRing>(o);
+    CheckedKinds kinds;
+    scene.walk([&kinds](const SceneObject& o) {
+        // One pass over the object's components: the first of each kind is the one checked.
+        const Component* first[CheckedKinds::count] = {};
+        CheckedKinds::Mask found = 0;
+        for (const auto& c : o.components()) {
+            CheckedKinds::Mask fresh = kinds.of(*c) & ~found;
+            found |= fresh;
+            for (; fresh; fresh &= fresh - 1) first[std::countr_zero(fresh)] = c.get();
+        }
+        if (found) check_found(first, found, std::make_index_sequence<CheckedKinds::count>{});
         return true;
     });
 }

@@ -1,5 +1,6 @@
 #include "platform/local_text.hpp"
 
+#include "platform/component_kinds.hpp"
 #include "platform/label.hpp"
 #include "platform/scene.hpp"
 
@@ -25,8 +26,15 @@ void show_text(Label* label, std::string_view key, std::vector<std::string> args
 }
 
 void relabel(Scene& scene) {
-    scene.walk([](SceneObject& o) {
-        if (LocalText* t = o.get_component<LocalText>()) t->apply();
+    // The first LocalText of each object, as get_component finds it; the type asked once per
+    // kind of component, not at each of the pooled copies' components.
+    ComponentKinds<LocalText> kinds;
+    scene.walk([&kinds](SceneObject& o) {
+        for (const auto& c : o.components())
+            if (kinds.of(*c)) {
+                static_cast<LocalText*>(c.get())->apply();
+                break;
+            }
         return true;
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace nr {
 
@@ -14,16 +16,29 @@ struct ObjectId {
     friend bool operator==(ObjectId, ObjectId) = default;
 };
 
+/// One entry of a scene's object table: the object in the slot (null while free) and the slot's
+/// generation, which grows whenever its object is removed, so older handles find nothing.
+struct ObjectSlot {
+    std::unique_ptr<SceneObject> object;
+    std::uint32_t generation = 0;
+};
+
 /// Weak handle to a scene object: get() is null once the object was removed from the scene.
 /// Keep these across frames, never raw pointers.
 class ObjectRef {
 public:
     ObjectRef() = default;
-    ObjectRef(Scene* scene, ObjectId id) : scene_(scene), id_(id) {}
+    /// A handle to the object `id` of `scene`.
+    ObjectRef(Scene* scene, ObjectId id);
     /// Makes a ref to a live object (null stays null).
     ObjectRef(const SceneObject* object);  // NOLINT: implicit on purpose, refs are made from objects everywhere
-    /// The object, or null when it no longer exists (or the ref is empty).
-    SceneObject* get() const;
+    /// The object, or null when it no longer exists (or the ref is empty). Inline, reading the
+    /// scene's table directly: the game asks its handles several hundred thousand times a wave.
+    SceneObject* get() const {
+        if (!slots_ || id_.index >= slots_->size()) return nullptr;
+        const ObjectSlot& slot = (*slots_)[id_.index];
+        return slot.generation == id_.generation ? slot.object.get() : nullptr;
+    }
     /// True while the object exists.
     explicit operator bool() const { return get() != nullptr; }
     /// The object; only on a ref known to be alive.
@@ -33,7 +48,8 @@ public:
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.id_ == b.id_; }
 
 private:
-    Scene* scene_ = nullptr;
+    // The table of the scene the object belongs to; a scene never moves, so neither does it.
+    const std::vector<ObjectSlot>* slots_ = nullptr;
     ObjectId id_;
 };
 

@@ -10,7 +10,7 @@
 
 namespace nr {
 
-SceneObject* ObjectRef::get() const { return scene_ ? scene_->get(id_) : nullptr; }
+ObjectRef::ObjectRef(Scene* scene, ObjectId id) : slots_(scene ? &scene->slots_ : nullptr), id_(id) {}
 
 void set_active(ObjectRef r, bool active) {
     if (SceneObject* o = r.get()) o->set_active(active);
@@ -75,6 +75,11 @@ SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     return o;
 }
 
+void Scene::refresh_copied_flags(SceneObject& o, bool parent_active) {
+    o.active_in_hierarchy_ = parent_active && o.active_self_;
+    for (auto* c : o.children_) refresh_copied_flags(*c, o.active_in_hierarchy_);
+}
+
 SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position) {
     bool was_building = building_;
     building_ = true;
@@ -86,11 +91,7 @@ SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position) {
     if (!root.active_self_) {
         root.active_self_ = true;
         // Recompute the flags below the root as if it had been active from the start.
-        std::function<void(SceneObject&, bool)> fix = [&](SceneObject& o, bool parent_active) {
-            o.active_in_hierarchy_ = parent_active && o.active_self_;
-            for (auto* c : o.children_) fix(*c, o.active_in_hierarchy_);
-        };
-        fix(root, true);
+        refresh_copied_flags(root, true);
     }
     if (playing_ && !building_) awaken_tree(root);
     return root;
@@ -296,29 +297,6 @@ SceneObject* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::walk(const std::function<bool(const SceneObject&)>& fn) const {
-    visit_all([&fn](SceneObject& o) { return fn(o); });
-}
-
-void Scene::walk(const std::function<bool(SceneObject&)>& fn) { visit_all(fn); }
-
-namespace {
-
-// Parents before children, children by index; the list is read again after each child, as it
-// may change under `fn`. A plain call per object: a search by path visits every object there is.
-template <class Fn>
-void visit_tree(SceneObject& o, const Fn& fn) {
-    if (!fn(o)) return;
-    const std::vector<SceneObject*>& children = o.children();
-    for (std::size_t i = 0; i < children.size(); ++i) visit_tree(*children[i], fn);
-}
-
-}  // namespace
-
-void Scene::visit_all(const std::function<bool(SceneObject&)>& fn) const {
-    for (std::size_t i = 0; i < roots_.size(); ++i) visit_tree(*roots_[i], fn);
-}
-
 std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) const {
     std::vector<std::string_view> segs;
     while (!suffix.empty()) {
@@ -345,7 +323,7 @@ std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) con
         out.push_back(&o);
         return true;
     };
-    for (std::size_t i = 0; i < roots_.size(); ++i) visit_tree(*roots_[i], match_path);
+    visit_all(match_path);
     return out;
 }
 
@@ -362,7 +340,7 @@ bool Scene::press(SceneObject& object) {
 
 SceneObject* Scene::hit_test(Vec2 p) const {
     SceneObject* hit = nullptr;
-    visit_all([&](SceneObject& o) {
+    const auto look = [&](SceneObject& o) {
         if (!o.active_in_hierarchy()) return false;
         Vec2 s = o.size();
         if (s.x > 0 && s.y > 0) {
@@ -376,7 +354,8 @@ SceneObject* Scene::hit_test(Vec2 p) const {
             }
         }
         return true;
-    });
+    };
+    visit_all(look);
     return hit;
 }
 

@@ -12,6 +12,19 @@
 
 namespace nr {
 
+namespace scene_detail {
+
+// Parents before children, children by index; the list is read again after each child, as it
+// may change under `fn`. `Object` is SceneObject or const SceneObject.
+template <class Object, class Fn>
+void visit_tree(Object& o, Fn& fn) {
+    if (!fn(o)) return;
+    const std::vector<SceneObject*>& children = o.children();
+    for (std::size_t i = 0; i < children.size(); ++i) visit_tree<Object>(*children[i], fn);
+}
+
+}  // namespace scene_detail
+
 /// Owns every scene object (a slot map with generations), runs their components, and lends them
 /// its services (SceneServices: settings, random numbers, pictures, input, texts, audio, physics,
 /// the ad service and the clocks).
@@ -41,9 +54,13 @@ public:
     /// Calls `fn` for every object, parents before children, children by index (drawing order);
     /// when `fn` returns false the object's children are skipped. A const scene hands out const
     /// objects (drawing, hashing, checks); the objects may not be changed through it.
-    void walk(const std::function<bool(const SceneObject&)>& fn) const;
+    /// A template, so that `fn` is a plain call at each object: the walks that look at every
+    /// object (checks, relabelling, hit tests) see the thousand pooled copies too.
+    template <class Fn>
+    void walk(Fn&& fn) const;
     /// The same walk with objects that may be changed (not their place in the tree).
-    void walk(const std::function<bool(SceneObject&)>& fn);
+    template <class Fn>
+    void walk(Fn&& fn);
 
     /// Makes the components of `object` and everything below it (parents first) the newest, as
     /// if they were made now: they take their frames after all others. For a copy of a scene that
@@ -100,21 +117,25 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    struct Slot {
-        std::unique_ptr<SceneObject> object;
-        std::uint32_t generation = 0;
-    };
+    friend class ObjectRef;  // reads slots_
+    using Slot = ObjectSlot;
     struct DelayedCall {
         double due;
         std::uint64_t order;
         std::weak_ptr<int> life;
         std::function<void()> fn;
     };
-    // The walk behind walk() and the lookups.
-    void visit_all(const std::function<bool(SceneObject&)>& fn) const;
+    // The walk behind walk() and the lookups: the scene's own objects, which it may hand out as
+    // changeable from a const lookup (find_all_by_suffix, hit_test).
+    template <class Fn>
+    void visit_all(Fn& fn) const {
+        for (std::size_t i = 0; i < roots_.size(); ++i) scene_detail::visit_tree<SceneObject>(*roots_[i], fn);
+    }
     SceneObject& allocate(std::string name);
     void free_object(SceneObject* o);
     SceneObject& copy_tree(const SceneObject& src, SceneObject* parent);
+    // The active flags of a fresh copy (no callbacks: nothing in it is awake yet).
+    static void refresh_copied_flags(SceneObject& o, bool parent_active);
     void register_component(Component* c);
     void awaken_tree(SceneObject& o);
     void schedule(std::weak_ptr<int> life, float delay, std::function<void()> fn);
@@ -129,7 +150,7 @@ private:
 
     SoundBoard::Id click_sound_ = -1;
 
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_;  // handles read it directly (ObjectRef::get)
     std::vector<std::uint32_t> free_slots_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where removed
@@ -151,6 +172,16 @@ private:
     bool playing_ = false;
     bool building_ = false;  // inside instantiate(): awake() waits for the whole copy
 };
+
+template <class Fn>
+void Scene::walk(Fn&& fn) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i) scene_detail::visit_tree<const SceneObject>(*roots_[i], fn);
+}
+
+template <class Fn>
+void Scene::walk(Fn&& fn) {
+    visit_all(fn);
+}
 
 // In the header: every handle's get() comes through here, many times a frame.
 inline SceneObject* Scene::get(ObjectId id) const {

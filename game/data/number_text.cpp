@@ -22,6 +22,14 @@ void show_number(Label* label, std::string_view prefix, int value) {
     text.append(number);
 }
 
+void ShownCounter::show(Label* label, int value) {
+    if (label && label == label_ && value == value_ && label->text == text_) return;
+    show_number(label, "", value);
+    label_ = label;
+    value_ = value;
+    if (label) text_ = label->text;
+}
+
 std::string float_text(float v) {
     char buf[32];
     auto [end, ec] = float_to_chars_general(buf, buf + sizeof buf, v, 7);

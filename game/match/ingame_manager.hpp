@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/data/map_unlock.hpp"
+#include "game/data/number_text.hpp"
 #include "game/data/tower_information.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/units/level_name.hpp"
@@ -260,6 +261,7 @@ private:
     std::array<Picture, max_monster_level> monster_pictures_{};
     std::array<std::string, max_monster_level> monster_names_;
     bool monster_looks_ready_ = false;
+    ShownCounter money_shown_;  // Save_Money's label
 };
 
 }  // namespace nr

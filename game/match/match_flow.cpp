@@ -113,7 +113,7 @@ void Ingame_Manager::Life_Setting() {
 }
 
 void Ingame_Manager::Save_Money() {
-    show_number(Money_Text, "", Money);
+    money_shown_.show(Money_Text, Money);
     settings().set_int(keys::money, Money);
 }
 

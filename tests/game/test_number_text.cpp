@@ -70,3 +70,32 @@ TEST(ShowNumber, ShowsPrefixAndNumberWhateverWasShownBefore) {
     }
     nr::show_number(nullptr, "", 5);  // no label: nothing happens
 }
+
+// A counter shown through ShownCounter holds what show_number would have written at every step,
+// also when its label was rewritten by someone else, another label is shown, or there is none.
+TEST(ShownCounter, ShowsWhatShowNumberWouldAtEveryStep) {
+    struct Step {
+        int label;             // 0 or 1; -1: no label
+        const char* rewrite;   // written into the label first by someone else (null: nothing)
+        int value;
+    };
+    const std::vector<Step> steps = {
+        {0, "", 400},     {0, nullptr, 400}, {0, nullptr, 410},  {0, "410 ", 410}, {0, "41", 410},
+        {0, "999", 410},  {1, nullptr, 410}, {0, nullptr, 410},  {1, "410", 410},  {-1, nullptr, 410},
+        {0, nullptr, 410}, {0, nullptr, -5}, {0, "-5", -5},      {0, nullptr, INT_MIN}, {0, "", INT_MIN},
+    };
+    nr::Label shown[2], expected[2];
+    nr::ShownCounter counter;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        if (s.label >= 0 && s.rewrite) {
+            shown[s.label].text = s.rewrite;
+            expected[s.label].text = s.rewrite;
+        }
+        counter.show(s.label >= 0 ? &shown[s.label] : nullptr, s.value);
+        nr::show_number(s.label >= 0 ? &expected[s.label] : nullptr, "", s.value);
+        EXPECT_EQ(shown[0].text, expected[0].text);
+        EXPECT_EQ(shown[1].text, expected[1].text);
+    }
+}
