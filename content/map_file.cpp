@@ -448,6 +448,14 @@ private:
     }
 };
 
+// The rest of the stream, in blocks (not a character at a time); bad() tells a failed read.
+std::string read_all(std::istream& in) {
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
 } // namespace
 
 MapData parse_map(std::string_view json_text, const std::string& file_name) {
@@ -461,7 +469,7 @@ MapData load_map_file(const std::filesystem::path& file) {
         throw MapFileError(label + ": file: " + file.string() + " is a directory");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw MapFileError(label + ": file: cannot open " + file.string() + ": " + std::strerror(errno));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = read_all(in);
     if (in.bad()) throw MapFileError(label + ": file: cannot read " + file.string());
     return parse_map(text, label);
 }
@@ -474,7 +482,7 @@ std::vector<std::string> read_map_list(const std::filesystem::path& maps_dir) {
     };
     std::ifstream in(file, std::ios::binary);
     if (!in) fail("file", "cannot open " + file.string() + ": " + std::strerror(errno));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = read_all(in);
     const Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) fail("json", "not a JSON document");
     if (!doc.is_object() || !doc.contains("maps")) fail("maps", "missing (expected {\"maps\": [\"Easy0.json\", ...]})");

@@ -28,6 +28,7 @@ SceneObject& Component::instantiate(const SceneObject& tmpl, Vec3 position) cons
 }
 
 void Component::invoke(const std::string& /*name*/, float delay, std::function<void()> fn) {
+    if (!life_) life_ = std::make_shared<int>(0);
     scene().schedule(life_, delay, std::move(fn));
 }
 

@@ -118,8 +118,9 @@ private:
     bool listed_ = false;  // in the scene's list of components that get frames
     bool frames_ = true;
     std::uint8_t trigger_calls_ = trigger_call::all;  // set from the class by add_component()
-    /// Alive while the component exists; delayed calls hold a weak_ptr to it.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    /// Alive while the component exists; delayed calls hold a weak_ptr to it. Made by the first
+    /// invoke(): most components (every pooled copy's parts) never delay a call.
+    std::shared_ptr<int> life_;
 };
 
 /// CRTP helper that writes clone() for a component class.

@@ -128,7 +128,7 @@ struct PhysicsWorld::Impl {
 
     // Registered triggers in contact-id order (null where removed), then the ones added since the
     // last step. Trigger::physics_slot indexes `order`, or `joining` past the end of `order`.
-    std::vector<Trigger*> order, joining, merged;
+    std::vector<Trigger*> order, joining;
 
     std::vector<Contact> contacts, next_contacts;
     std::vector<PendingExit> exits;
@@ -278,53 +278,60 @@ struct PhysicsWorld::Impl {
 
     static bool by_contact_id(const Trigger* x, const Trigger* y) { return x->contact_id_ < y->contact_id_; }
 
-    // Brings the newly added triggers into `order`, keeping it sorted by contact id; the kept
-    // shapes and calls go along with their triggers, the new ones are read at the next refresh.
-    std::vector<Body> merged_bodies;
-    std::vector<std::uint8_t> merged_calls;
+    // Brings the newly added triggers into `order`, keeping it sorted by contact id. What the world
+    // keeps per slot (shapes, calls, who hears) goes along with its trigger; the new ones are read
+    // at the next refresh and delivery. Shots join and leave in most of the game's steps, so only
+    // the slots that move are written: the ones after the first taken-out slot move down, then the
+    // ones after the first joiner's place move up, by a merge from the back.
+    void move_slot(std::size_t from, std::size_t to) {
+        order[to] = order[from];
+        bodies[to] = bodies[from];
+        calls[to] = calls[from];
+        ears[to] = ears[from];
+        stay_ears[to] = stay_ears[from];
+    }
 
     void settle_order() {
         if (!changed) return;
         changed = false;
         renumbered = true;
+        const std::size_t n = order.size();
+        ears.resize(n);
+        stay_ears.resize(n);
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             if (!order[i]) continue;
-            order[kept] = order[i];
-            bodies[kept] = bodies[i];
-            calls[kept] = calls[i];
+            if (kept != i) move_slot(i, kept);
             // A placed shape beside is not moved along: read it again.
             if (!bodies[kept].circle) bodies[kept].flags |= kStale;
             ++kept;
         }
-        order.resize(kept);
-        bodies.resize(kept);
-        calls.resize(kept);
         std::erase(joining, nullptr);
+        const std::size_t total = kept + joining.size();
+        order.resize(total);
+        bodies.resize(total);
+        calls.resize(total);
+        ears.resize(total);
+        stay_ears.resize(total);
         if (!joining.empty()) {
             std::sort(joining.begin(), joining.end(), by_contact_id);
-            merged.clear();
-            merged_bodies.clear();
-            merged_calls.clear();
-            std::size_t i = 0, j = 0;
-            while (i < kept || j < joining.size()) {
-                // Contact ids are distinct: the same order as std::merge.
-                if (j == joining.size() || (i < kept && !by_contact_id(joining[j], order[i]))) {
-                    merged.push_back(order[i]);
-                    merged_bodies.push_back(bodies[i]);
-                    merged_calls.push_back(calls[i++]);
+            // Contact ids are distinct: the larger of the two goes last, the same order as std::merge.
+            std::size_t i = kept, j = joining.size(), w = total;
+            while (j > 0) {
+                --w;
+                if (i > 0 && by_contact_id(joining[j - 1], order[i - 1])) {
+                    move_slot(--i, w);
                 } else {
-                    merged.push_back(joining[j++]);
-                    merged_bodies.push_back(Body{});
-                    merged_calls.push_back(0);
+                    order[w] = joining[--j];
+                    bodies[w] = Body{};
+                    calls[w] = 0;
+                    ears[w] = Ears{};
+                    stay_ears[w] = StayEar{};
                 }
             }
-            order.swap(merged);
-            bodies.swap(merged_bodies);
-            calls.swap(merged_calls);
             joining.clear();
         }
-        boxes.resize(order.size());
+        boxes.resize(total);
         scan_for_stale = true;
         stale_slots.clear();
     }
@@ -937,9 +944,10 @@ struct PhysicsWorld::Impl {
     }
 
     // Who hears the enters and stays of a slot, read from its object's component list once and
-    // kept while the list and the slots stay as they were: `listeners` counts the parts with
-    // trigger calls added to any object, and a change of the registered set renumbers the slots.
-    // Parts are never taken off an object, so the list only changes by such additions.
+    // kept while the list stays as it was (`listeners` counts the parts with trigger calls added
+    // to any object; renumber() reads them all again too). They move along with their trigger
+    // when the registered set changes (settle_order). Parts are never taken off an object, so the
+    // list only changes by such additions.
     struct Ears {
         std::uint64_t version = 0;  // ears_version when read; 0: never
         SceneObject* object = nullptr;
@@ -1261,7 +1269,6 @@ void PhysicsWorld::step() {
     w.purge();
     w.removals_purged = w.removals;
     w.compact();
-    if (w.changed) ++w.ears_version;  // the slots are numbered again
     w.settle_order();
     w.find_pairs();
     w.diff();
@@ -1325,11 +1332,9 @@ std::size_t PhysicsWorld::pair_count() const {
 
 void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
-    for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
+    for (auto* v : {&w.order, &w.joining}) v->reserve(triggers);
     w.bodies.reserve(triggers);
-    w.merged_bodies.reserve(triggers);
     w.stale_slots.reserve(triggers);
-    w.merged_calls.reserve(triggers);
     w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
     w.calls.reserve(triggers);
@@ -1376,7 +1381,8 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
         w.order[i]->physics_slot = static_cast<int>(i);
         w.order[i]->object().shape_slot_ = -1;  // given again at the next step
     }
-    // The kept shapes are read again at their new slots.
+    // The kept shapes and who hears are read again at their new slots.
+    ++w.ears_version;
     w.bodies.assign(w.order.size(), Body{});
     w.calls.assign(w.order.size(), 0);
     w.boxes.resize(w.order.size());

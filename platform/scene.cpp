@@ -70,6 +70,8 @@ SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     o.keep_on_scene_load_ = src.keep_on_scene_load_;
     o.in_game_state_ = src.in_game_state_;
     if (src.children_room_) o.reserve_children(src.children_room_);
+    else o.children_.reserve(src.children_.size());
+    o.components_.reserve(src.components_.size());
     for (auto& c : src.components_) o.attach(c->clone());
     for (auto* ch : src.children_) copy_tree(*ch, &o);
     return o;

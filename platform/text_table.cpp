@@ -29,7 +29,8 @@ std::map<std::string, std::string, std::less<>> read_file(const std::filesystem:
         if (!it.value().is_string())
             throw TextTableError(file.string() + ": the text of \"" + it.key() + "\" is not a string");
         if (it.key().empty()) throw TextTableError(file.string() + ": a text has an empty key");
-        texts[it.key()] = it.value().get<std::string>();
+        // The document's keys come in the map's own order: each goes in at the end, its text moved.
+        texts.emplace_hint(texts.end(), it.key(), std::move(it.value().get_ref<std::string&>()));
     }
     return texts;
 }
