@@ -34,6 +34,8 @@ constexpr float kSmallShapeCell = 0.5f;
 // Cell coordinates are clamped here, so that shapes far off the canvas still hash.
 constexpr float kCellLimit = 1.0e9f;
 constexpr float kFloatMax = std::numeric_limits<float>::max();
+// A layer with at most this many shapes on its grid puts them all in one cell.
+constexpr std::size_t kFewShapes = 32;
 
 enum class Kind : std::uint8_t { Exit, Enter, Stay };
 
@@ -402,6 +404,7 @@ struct PhysicsWorld::Impl {
     // else hash buckets shared by such layers.
     struct LayerGrid {
         bool dense = false;
+        bool single = false;     // few shapes: all in one cell, which every search reads whole
         float side = 0.0f;       // cell side of this step
         float per_side = 0.0f;   // one over it
         float next_side = 0.0f;  // for the next step: the layer's reach, so that wide shapes do not
@@ -491,6 +494,13 @@ struct PhysicsWorld::Impl {
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
+            // A few shapes are read faster in one run than cell by cell, and a search then finds
+            // them in slot order, as the pairs are sorted.
+            g.single = by_layer[l].size() <= kFewShapes;
+            if (g.single) {
+                g.x0 = g.x1 = g.y0 = g.y1 = 0;
+                continue;
+            }
             const float per_side = g.per_side;
             float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
             const std::vector<std::uint32_t>& slots = by_layer[l];
@@ -556,7 +566,7 @@ struct PhysicsWorld::Impl {
             if (!((gridded >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
             std::int64_t area = (std::int64_t(g.x1) - g.x0 + 1) * (std::int64_t(g.y1) - g.y0 + 1);
-            g.dense = area <= std::max<std::int64_t>(1024, 4 * std::int64_t(by_layer[l].size()));
+            g.dense = g.single || area <= std::max<std::int64_t>(1024, 4 * std::int64_t(by_layer[l].size()));
             if (g.dense) {
                 g.w = g.x1 - g.x0 + 1, g.h = g.y1 - g.y0 + 1;
                 g.base = dense_cells;
@@ -586,7 +596,12 @@ struct PhysicsWorld::Impl {
             const int x0 = g.x0, y0 = g.y0, w = g.w;
             const std::uint32_t base = g.base, hbase = hashed_base, hmask = mask;
             std::uint32_t* count = bucket_start.data();
-            if (g.dense)
+            if (g.single)
+                for (std::uint32_t i : by_layer[l]) {
+                    bodies[i].bucket = base;
+                    ++count[base];
+                }
+            else if (g.dense)
                 for (std::uint32_t i : by_layer[l]) {
                     Body& b = bodies[i];
                     b.bucket = base + std::uint32_t((b.cy - y0) * w + (b.cx - x0));
@@ -726,6 +741,7 @@ struct PhysicsWorld::Impl {
             if constexpr (Dense) {
                 x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
+                if (g.single) x0 = x1 = y0 = y1 = 0;
             }
             // First the bounding circles alone, over every entry of the cells: most fail, and a
             // filter without branches beats guessing which. Then the few that pass.

@@ -1049,11 +1049,15 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         const char* name;
         float cell;
         int far_every;  // every n-th shape sits far out, so that its layer's grid must hash
+        int shapes = 300;  // over five layers: a layer of few shapes keeps them in one cell
     };
     const std::vector<Case> cases = {
         {"close together", 32, 0},
         {"some far out", 32, 7},
         {"tiny cells", 2, 0},
+        {"few a layer", 32, 0, 100},
+        {"few a layer, some far out", 32, 7, 100},
+        {"just too many for one cell", 32, 0, 165},
     };
     for (const auto& c : cases) {
         Stage st;
@@ -1064,7 +1068,7 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         std::mt19937 rng(7);
         auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
         std::vector<Trigger*> all;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < c.shapes; ++i) {
             Vec2 at{uni(-400, 400), uni(-400, 400)};
             // Far-out shapes come in clusters, so that they still meet each other.
             if (c.far_every && i % c.far_every == 0) at = at + Vec2{i % 2 ? 1e5f : -1e5f, 5e4f};
