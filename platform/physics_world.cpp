@@ -34,6 +34,8 @@ constexpr float kSmallShapeCell = 0.5f;
 // Cell coordinates are clamped here, so that shapes far off the canvas still hash.
 constexpr float kCellLimit = 1.0e9f;
 constexpr float kFloatMax = std::numeric_limits<float>::max();
+// A layer with at most this many shapes on its grid puts them all in one cell.
+constexpr std::size_t kFewShapes = 32;
 
 enum class Kind : std::uint8_t { Exit, Enter, Stay };
 
@@ -126,7 +128,7 @@ struct PhysicsWorld::Impl {
 
     // Registered triggers in contact-id order (null where removed), then the ones added since the
     // last step. Trigger::physics_slot indexes `order`, or `joining` past the end of `order`.
-    std::vector<Trigger*> order, joining, merged;
+    std::vector<Trigger*> order, joining;
 
     std::vector<Contact> contacts, next_contacts;
     std::vector<PendingExit> exits;
@@ -276,53 +278,60 @@ struct PhysicsWorld::Impl {
 
     static bool by_contact_id(const Trigger* x, const Trigger* y) { return x->contact_id_ < y->contact_id_; }
 
-    // Brings the newly added triggers into `order`, keeping it sorted by contact id; the kept
-    // shapes and calls go along with their triggers, the new ones are read at the next refresh.
-    std::vector<Body> merged_bodies;
-    std::vector<std::uint8_t> merged_calls;
+    // Brings the newly added triggers into `order`, keeping it sorted by contact id. What the world
+    // keeps per slot (shapes, calls, who hears) goes along with its trigger; the new ones are read
+    // at the next refresh and delivery. Shots join and leave in most of the game's steps, so only
+    // the slots that move are written: the ones after the first taken-out slot move down, then the
+    // ones after the first joiner's place move up, by a merge from the back.
+    void move_slot(std::size_t from, std::size_t to) {
+        order[to] = order[from];
+        bodies[to] = bodies[from];
+        calls[to] = calls[from];
+        ears[to] = ears[from];
+        stay_ears[to] = stay_ears[from];
+    }
 
     void settle_order() {
         if (!changed) return;
         changed = false;
         renumbered = true;
+        const std::size_t n = order.size();
+        ears.resize(n);
+        stay_ears.resize(n);
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             if (!order[i]) continue;
-            order[kept] = order[i];
-            bodies[kept] = bodies[i];
-            calls[kept] = calls[i];
+            if (kept != i) move_slot(i, kept);
             // A placed shape beside is not moved along: read it again.
             if (!bodies[kept].circle) bodies[kept].flags |= kStale;
             ++kept;
         }
-        order.resize(kept);
-        bodies.resize(kept);
-        calls.resize(kept);
         std::erase(joining, nullptr);
+        const std::size_t total = kept + joining.size();
+        order.resize(total);
+        bodies.resize(total);
+        calls.resize(total);
+        ears.resize(total);
+        stay_ears.resize(total);
         if (!joining.empty()) {
             std::sort(joining.begin(), joining.end(), by_contact_id);
-            merged.clear();
-            merged_bodies.clear();
-            merged_calls.clear();
-            std::size_t i = 0, j = 0;
-            while (i < kept || j < joining.size()) {
-                // Contact ids are distinct: the same order as std::merge.
-                if (j == joining.size() || (i < kept && !by_contact_id(joining[j], order[i]))) {
-                    merged.push_back(order[i]);
-                    merged_bodies.push_back(bodies[i]);
-                    merged_calls.push_back(calls[i++]);
+            // Contact ids are distinct: the larger of the two goes last, the same order as std::merge.
+            std::size_t i = kept, j = joining.size(), w = total;
+            while (j > 0) {
+                --w;
+                if (i > 0 && by_contact_id(joining[j - 1], order[i - 1])) {
+                    move_slot(--i, w);
                 } else {
-                    merged.push_back(joining[j++]);
-                    merged_bodies.push_back(Body{});
-                    merged_calls.push_back(0);
+                    order[w] = joining[--j];
+                    bodies[w] = Body{};
+                    calls[w] = 0;
+                    ears[w] = Ears{};
+                    stay_ears[w] = StayEar{};
                 }
             }
-            order.swap(merged);
-            bodies.swap(merged_bodies);
-            calls.swap(merged_calls);
             joining.clear();
         }
-        boxes.resize(order.size());
+        boxes.resize(total);
         scan_for_stale = true;
         stale_slots.clear();
     }
@@ -395,6 +404,7 @@ struct PhysicsWorld::Impl {
     // else hash buckets shared by such layers.
     struct LayerGrid {
         bool dense = false;
+        bool single = false;     // few shapes: all in one cell, which every search reads whole
         float side = 0.0f;       // cell side of this step
         float per_side = 0.0f;   // one over it
         float next_side = 0.0f;  // for the next step: the layer's reach, so that wide shapes do not
@@ -484,6 +494,13 @@ struct PhysicsWorld::Impl {
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
+            // A few shapes are read faster in one run than cell by cell, and a search then finds
+            // them in slot order, as the pairs are sorted.
+            g.single = by_layer[l].size() <= kFewShapes;
+            if (g.single) {
+                g.x0 = g.x1 = g.y0 = g.y1 = 0;
+                continue;
+            }
             const float per_side = g.per_side;
             float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
             const std::vector<std::uint32_t>& slots = by_layer[l];
@@ -549,7 +566,7 @@ struct PhysicsWorld::Impl {
             if (!((gridded >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
             std::int64_t area = (std::int64_t(g.x1) - g.x0 + 1) * (std::int64_t(g.y1) - g.y0 + 1);
-            g.dense = area <= std::max<std::int64_t>(1024, 4 * std::int64_t(by_layer[l].size()));
+            g.dense = g.single || area <= std::max<std::int64_t>(1024, 4 * std::int64_t(by_layer[l].size()));
             if (g.dense) {
                 g.w = g.x1 - g.x0 + 1, g.h = g.y1 - g.y0 + 1;
                 g.base = dense_cells;
@@ -579,7 +596,12 @@ struct PhysicsWorld::Impl {
             const int x0 = g.x0, y0 = g.y0, w = g.w;
             const std::uint32_t base = g.base, hbase = hashed_base, hmask = mask;
             std::uint32_t* count = bucket_start.data();
-            if (g.dense)
+            if (g.single)
+                for (std::uint32_t i : by_layer[l]) {
+                    bodies[i].bucket = base;
+                    ++count[base];
+                }
+            else if (g.dense)
                 for (std::uint32_t i : by_layer[l]) {
                     Body& b = bodies[i];
                     b.bucket = base + std::uint32_t((b.cy - y0) * w + (b.cx - x0));
@@ -719,6 +741,7 @@ struct PhysicsWorld::Impl {
             if constexpr (Dense) {
                 x0 = std::max(x0, g.x0), x1 = std::min(x1, g.x0 + g.w - 1);
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
+                if (g.single) x0 = x1 = y0 = y1 = 0;
             }
             // First the bounding circles alone, over every entry of the cells: most fail, and a
             // filter without branches beats guessing which. Then the few that pass.
@@ -921,9 +944,10 @@ struct PhysicsWorld::Impl {
     }
 
     // Who hears the enters and stays of a slot, read from its object's component list once and
-    // kept while the list and the slots stay as they were: `listeners` counts the parts with
-    // trigger calls added to any object, and a change of the registered set renumbers the slots.
-    // Parts are never taken off an object, so the list only changes by such additions.
+    // kept while the list stays as it was (`listeners` counts the parts with trigger calls added
+    // to any object; renumber() reads them all again too). They move along with their trigger
+    // when the registered set changes (settle_order). Parts are never taken off an object, so the
+    // list only changes by such additions.
     struct Ears {
         std::uint64_t version = 0;  // ears_version when read; 0: never
         SceneObject* object = nullptr;
@@ -1245,7 +1269,6 @@ void PhysicsWorld::step() {
     w.purge();
     w.removals_purged = w.removals;
     w.compact();
-    if (w.changed) ++w.ears_version;  // the slots are numbered again
     w.settle_order();
     w.find_pairs();
     w.diff();
@@ -1309,11 +1332,9 @@ std::size_t PhysicsWorld::pair_count() const {
 
 void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
-    for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
+    for (auto* v : {&w.order, &w.joining}) v->reserve(triggers);
     w.bodies.reserve(triggers);
-    w.merged_bodies.reserve(triggers);
     w.stale_slots.reserve(triggers);
-    w.merged_calls.reserve(triggers);
     w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
     w.calls.reserve(triggers);
@@ -1360,7 +1381,8 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
         w.order[i]->physics_slot = static_cast<int>(i);
         w.order[i]->object().shape_slot_ = -1;  // given again at the next step
     }
-    // The kept shapes are read again at their new slots.
+    // The kept shapes and who hears are read again at their new slots.
+    ++w.ears_version;
     w.bodies.assign(w.order.size(), Body{});
     w.calls.assign(w.order.size(), 0);
     w.boxes.resize(w.order.size());

@@ -756,6 +756,57 @@ TEST_F(TriggerTest, WhoHearsIsReadAgainWhenPartsAreAddedOrSlotsMove) {
     EXPECT_EQ(step(), (Log{"A.stay:SA", "A2.stay:SA", "B.stay:SB", "C2.stay:SC"}));
 }
 
+// A part that hears only stays.
+class LoggedStay : public ComponentOf<LoggedStay> {
+public:
+    Log* log = nullptr;
+    void on_trigger_stay(Trigger& o) override { log->push_back(object().name() + ".stay:" + o.object().name()); }
+};
+
+TEST_F(TriggerTest, WhoHearsMovesWithItsTriggerWhenOthersLeaveAndComeBack) {
+    // Monsters X, A and B, each on a shot of its own, in the order X, SX, A, SA, B, SB of
+    // registration; all hear, X only its stays. When X leaves, every later slot moves down; when
+    // it comes back (with its old id, so first again) they move up; both at once when it leaves
+    // and comes back between two steps. Each must keep hearing its own events, and X's return is
+    // a new registration, heard by X itself and not by whoever sat in its slot meanwhile (SX,
+    // whose part would hear X's stay if X's slot kept SX's ears).
+    SceneObject& x = object("X", {-500, 0});
+    x.add_component<CircleTrigger>().set_layer(Layer::Monster);
+    x.add_component<LoggedStay>().log = &log;
+    circle("SX", {-500, 0}, 10, Layer::Shot);
+    circle("A", {0, 0}, 30, Layer::Monster);
+    circle("SA", {0, 0}, 10, Layer::Shot);
+    circle("B", {500, 0}, 30, Layer::Monster);
+    circle("SB", {500, 0}, 10, Layer::Shot);
+    const Log enter_x{"SX.enter:X"};
+    const Log stay_x{"X.stay:SX", "SX.stay:X"};
+    const Log stay_ab{"A.stay:SA", "SA.stay:A", "B.stay:SB", "SB.stay:B"};
+    auto cat = [](std::initializer_list<Log> parts) {
+        Log all;
+        for (const Log& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    EXPECT_EQ(step(), (Log{"SX.enter:X", "A.enter:SA", "SA.enter:A", "B.enter:SB", "SB.enter:B"}));
+    EXPECT_EQ(step(), cat({stay_x, stay_ab}));
+    struct Case {
+        const char* name;
+        bool out, in;  // X goes out, comes in, before the step
+        Log first, next;
+    };
+    const Case cases[] = {
+        {"out", true, false, cat({{"SX.exit:X"}, stay_ab}), stay_ab},
+        {"back in", false, true, cat({enter_x, stay_ab}), cat({stay_x, stay_ab})},
+        {"out and back in", true, true, cat({{"SX.exit:X"}, enter_x, stay_ab}), cat({stay_x, stay_ab})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.out) x.set_active(false);
+        if (c.in) x.set_active(true);
+        EXPECT_EQ(step(), c.first);
+        EXPECT_EQ(step(), c.next);
+    }
+}
+
 TEST_F(TriggerTest, AStayWhoseSideLeftEarlierInTheDeliveryIsDropped) {
     // M1 and M2 both sit on the shot S (pairs M1-S, then M2-S). M1's stay takes S out of the
     // world, or out and back in (a new registration): M2's stay of that step is dropped either
@@ -946,11 +997,15 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         const char* name;
         float cell;
         int far_every;  // every n-th shape sits far out, so that its layer's grid must hash
+        int shapes = 300;  // over five layers: a layer of few shapes keeps them in one cell
     };
     const std::vector<Case> cases = {
         {"close together", 32, 0},
         {"some far out", 32, 7},
         {"tiny cells", 2, 0},
+        {"few a layer", 32, 0, 100},
+        {"few a layer, some far out", 32, 7, 100},
+        {"just too many for one cell", 32, 0, 165},
     };
     for (const auto& c : cases) {
         Stage st;
@@ -961,7 +1016,7 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         std::mt19937 rng(7);
         auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
         std::vector<Trigger*> all;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < c.shapes; ++i) {
             Vec2 at{uni(-400, 400), uni(-400, 400)};
             // Far-out shapes come in clusters, so that they still meet each other.
             if (c.far_every && i % c.far_every == 0) at = at + Vec2{i % 2 ? 1e5f : -1e5f, 5e4f};
