@@ -192,6 +192,7 @@ struct PhysicsWorld::Impl {
         SceneObject& o = t.object();
         o.shape_ = o.shapes_++ == 0 ? &t : nullptr;
         o.shape_slot_ = -1;  // given at the next step
+        o.shape_center_ = nullptr;
     }
 
     // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
@@ -213,6 +214,7 @@ struct PhysicsWorld::Impl {
         --o.shapes_;
         o.shape_ = nullptr;
         o.shape_slot_ = -1;
+        o.shape_center_ = nullptr;
         ++removals;
         ++disturbances;
         if (delivering && static_cast<std::size_t>(t.physics_slot) < gone.size()) {
@@ -359,11 +361,26 @@ struct PhysicsWorld::Impl {
             if (!b.circle) boxes[i] = shape;
             if (!finite(shape_bounds(shape)) || !std::isfinite(b.reach)) b.flags = kBad;
         }
+        point_mover(i);
+    }
+
+    // While slot i holds a plain circle, up to date, that is its object's only shape, the object
+    // writes its moves straight into the centre, without a call (a move is the most common
+    // change by far); refresh checks those centres are finite. Told again whenever the slot is
+    // read, marked or numbered anew.
+    void point_mover(std::size_t i) {
+        SceneObject& o = order[i]->object();
+        Body& b = bodies[i];
+        const bool direct = o.shape_slot_ == static_cast<std::int32_t>(i) && (b.flags & (kPlain | kBad | kStale)) == kPlain;
+        o.shape_center_ = direct ? &b.center : nullptr;
     }
 
     // For a circle the same as every side of its bounds and the radius being finite (r is not
     // negative): |c| + r is exactly the magnitude of the side further out.
     static bool circle_finite(Vec2 c, float r) { return std::fabs(c.x) + r <= kFloatMax && std::fabs(c.y) + r <= kFloatMax; }
+
+    // Other shapes than plain circles were checked when read, and change only by being read again.
+    static bool plain_finite(const Body& b) { return !(b.flags & kPlain) || circle_finite(b.center, b.reach); }
 
     // Slots marked stale since the last refresh, unless the slots were numbered again since
     // (then every slot's mark is looked at).
@@ -372,6 +389,7 @@ struct PhysicsWorld::Impl {
 
     [[gnu::noinline]] void mark_stale_slot(std::size_t slot) {
         Body& b = bodies[slot];
+        order[slot]->object().shape_center_ = nullptr;
         if (b.flags & kStale) return;
         b.flags |= kStale;
         if (!scan_for_stale) stale_slots.push_back(static_cast<std::uint32_t>(slot));
@@ -468,6 +486,7 @@ struct PhysicsWorld::Impl {
                 ids[i] = t->contact_id_;
                 SceneObject& o = t->object();
                 o.shape_slot_ = o.shapes_ == 1 ? static_cast<std::int32_t>(i) : -1;
+                point_mover(i);
             }
         }
         if (scan_for_stale) {
@@ -480,29 +499,47 @@ struct PhysicsWorld::Impl {
             stale_slots.clear();
             places_stale = true;
         }
-        if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
-        plan_queries();
-        // The cells of the shapes that go into a grid, and each grid's extent: cells grow with
-        // their coordinate, so the extremes of the centres give the extreme cells.
+        // A plain move writes its centre unchecked (see point_mover): one that is not finite is
+        // found here, read again (and then skipped, as its reading decides) and the shapes are
+        // placed anew.
+        for (;;) {
+            if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
+            plan_queries();
+            if (place_cells()) break;
+            for (std::size_t i = 0; i < n; ++i)
+                if (!(bodies[i].flags & (kBad | kStale)) && !plain_finite(bodies[i])) read_shape(i);
+            places_stale = true;
+        }
+        reach = widest;
+    }
+
+    // The cells of the shapes that go into a grid, and each grid's extent: cells grow with their
+    // coordinate, so the extremes of the centres give the extreme cells. False when a shape that
+    // a search reads has a centre that is not finite (only a plain move can put it there).
+    bool place_cells() {
+        std::uint32_t walked = 0;
+        for (auto [q, g] : plan) walked |= 1u << q;
+        bool finite = true;
         for (int l = 0; l < kLayers; ++l) {
-            if (!((gridded >> l) & 1u)) continue;
+            const bool grid = (gridded >> l) & 1u;
+            if (!grid && !((walked >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
+            const std::vector<std::uint32_t>& slots = by_layer[l];
             // A few shapes are read faster in one run than cell by cell, and a search then finds
             // them in slot order, as the pairs are sorted.
-            g.single = by_layer[l].size() <= kFewShapes;
-            if (g.single) {
-                g.x0 = g.x1 = g.y0 = g.y1 = 0;
-                continue;
-            }
+            g.single = grid && slots.size() <= kFewShapes;
+            // Walked layers and single cells need only the extremes, for the check.
+            const bool cells = grid && !g.single;
             const float per_side = g.per_side;
             float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
-            const std::vector<std::uint32_t>& slots = by_layer[l];
+            bool nan = false;
             std::size_t k = 0;
 #if defined(__SSE2__)
-            // Four at a time, with the same sums (a centre is never NaN here; the extremes only
-            // pick cells, where -0 and +0 agree).
+            // Four at a time, with the same sums (the extremes only pick cells, where -0 and +0
+            // agree; a centre that is not a number fails the check below, then nothing is kept).
             const __m128 scale = _mm_set1_ps(per_side);
             __m128 vlox = _mm_set1_ps(HUGE_VALF), vloy = vlox, vhix = _mm_set1_ps(-HUGE_VALF), vhiy = vhix;
+            __m128 vnan = _mm_setzero_ps();
             alignas(16) std::int32_t cx[4], cy[4];
             for (; k + 4 <= slots.size(); k += 4) {
                 Body* b[4] = {&bodies[slots[k]], &bodies[slots[k + 1]], &bodies[slots[k + 2]], &bodies[slots[k + 3]]};
@@ -510,6 +547,8 @@ struct PhysicsWorld::Impl {
                 const __m128 y = _mm_setr_ps(b[0]->center.y, b[1]->center.y, b[2]->center.y, b[3]->center.y);
                 vlox = _mm_min_ps(vlox, x), vhix = _mm_max_ps(vhix, x);
                 vloy = _mm_min_ps(vloy, y), vhiy = _mm_max_ps(vhiy, y);
+                vnan = _mm_or_ps(vnan, _mm_cmpunord_ps(x, y));
+                if (!cells) continue;
                 _mm_store_si128(reinterpret_cast<__m128i*>(cx), cells_of(x, scale));
                 _mm_store_si128(reinterpret_cast<__m128i*>(cy), cells_of(y, scale));
                 for (int j = 0; j < 4; ++j) b[j]->cx = cx[j], b[j]->cy = cy[j];
@@ -520,18 +559,33 @@ struct PhysicsWorld::Impl {
                 lox = std::min(lox, e[0][j]), hix = std::max(hix, e[1][j]);
                 loy = std::min(loy, e[2][j]), hiy = std::max(hiy, e[3][j]);
             }
+            nan = _mm_movemask_ps(vnan) != 0;
 #endif
             for (; k < slots.size(); ++k) {
                 Body& b = bodies[slots[k]];
                 const float x = b.center.x, y = b.center.y;
-                b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
+                if (cells) b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
                 lox = std::min(lox, x), hix = std::max(hix, x);
                 loy = std::min(loy, y), hiy = std::max(hiy, y);
+                nan |= std::isnan(x) || std::isnan(y);
             }
-            g.x0 = cell_of(lox, per_side), g.x1 = cell_of(hix, per_side);
-            g.y0 = cell_of(loy, per_side), g.y1 = cell_of(hiy, per_side);
+            // Every centre lies within the extremes and every reach within the widest, and sums
+            // of floats grow with their terms: when the outermost passes, each shape does.
+            const float far = std::max(std::max(std::fabs(lox), std::fabs(hix)), std::max(std::fabs(loy), std::fabs(hiy)));
+            if (nan || !(far + widest[l] <= kFloatMax))
+                for (std::uint32_t i : slots) finite &= plain_finite(bodies[i]);
+            if (g.single) {
+                g.x0 = g.x1 = g.y0 = g.y1 = 0;
+            } else if (cells) {
+                g.x0 = cell_of(lox, per_side), g.x1 = cell_of(hix, per_side);
+                g.y0 = cell_of(loy, per_side), g.y1 = cell_of(hiy, per_side);
+            }
         }
-        reach = widest;
+        // A wide shape is tested against every placed shape.
+        if (!big.empty())
+            for (const Body& b : bodies)
+                if (b.place != Place::Skip) finite &= plain_finite(b);
+        return finite;
     }
 
     // Which layer pairs to search, and from which side: walk the layer with fewer shapes, look
@@ -1193,6 +1247,7 @@ PhysicsWorld::~PhysicsWorld() {
                 t->object().shapes_ = 0;
                 t->object().shape_ = nullptr;
                 t->object().shape_slot_ = -1;
+                t->object().shape_center_ = nullptr;
             }
     delete impl_;
 }
@@ -1326,7 +1381,12 @@ std::size_t PhysicsWorld::pair_count() const {
 void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
     for (auto* v : {&w.order, &w.joining, &w.merged}) v->reserve(triggers);
+    const Body* was = w.bodies.data();
     w.bodies.reserve(triggers);
+    // Objects that write their moves into the bodies follow them to their new place.
+    if (w.bodies.data() != was)
+        for (std::size_t i = 0; i < w.bodies.size() && i < w.order.size(); ++i)
+            if (w.order[i]) w.point_mover(i);
     w.merged_bodies.reserve(triggers);
     w.stale_slots.reserve(triggers);
     w.merged_calls.reserve(triggers);
@@ -1375,6 +1435,7 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     for (std::size_t i = 0; i < w.order.size(); ++i) {
         w.order[i]->physics_slot = static_cast<int>(i);
         w.order[i]->object().shape_slot_ = -1;  // given again at the next step
+        w.order[i]->object().shape_center_ = nullptr;
     }
     // The kept shapes are read again at their new slots.
     w.bodies.assign(w.order.size(), Body{});
