@@ -366,21 +366,31 @@ struct PhysicsWorld::Impl {
 
     // While slot i holds a plain circle, up to date, that is its object's only shape, the object
     // writes its moves straight into the centre, without a call (a move is the most common
-    // change by far); refresh checks those centres are finite. Told again whenever the slot is
-    // read, marked or numbered anew.
+    // change by far). Told again whenever the slot is read, marked or numbered anew.
     void point_mover(std::size_t i) {
         SceneObject& o = order[i]->object();
         Body& b = bodies[i];
         const bool direct = o.shape_slot_ == static_cast<std::int32_t>(i) && (b.flags & (kPlain | kBad | kStale)) == kPlain;
         o.shape_center_ = direct ? &b.center : nullptr;
+        if (direct) o.shape_limit_ = std::bit_cast<std::uint32_t>(farthest_finite(b.reach));
+    }
+
+    // The largest distance d from the origin for which a circle of radius r (finite, not
+    // negative) passes circle_finite: |c| + r grows with |c|, so a centre passes exactly when
+    // both its coordinates lie within d. As bits, it orders like the magnitudes of other floats,
+    // and every number that is not (NaN) lies above it.
+    static float farthest_finite(float r) {
+        // Below half a step between floats at the largest one, adding r cannot pass it.
+        if (r < 0x1p103f) return kFloatMax;
+        float d = std::max(kFloatMax - r, 0.0f);
+        while (d < kFloatMax && std::nextafter(d, HUGE_VALF) + r <= kFloatMax) d = std::nextafter(d, HUGE_VALF);
+        while (d > 0.0f && !(d + r <= kFloatMax)) d = std::nextafter(d, 0.0f);
+        return d;
     }
 
     // For a circle the same as every side of its bounds and the radius being finite (r is not
     // negative): |c| + r is exactly the magnitude of the side further out.
     static bool circle_finite(Vec2 c, float r) { return std::fabs(c.x) + r <= kFloatMax && std::fabs(c.y) + r <= kFloatMax; }
-
-    // Other shapes than plain circles were checked when read, and change only by being read again.
-    static bool plain_finite(const Body& b) { return !(b.flags & kPlain) || circle_finite(b.center, b.reach); }
 
     // Slots marked stale since the last refresh, unless the slots were numbered again since
     // (then every slot's mark is looked at).
@@ -499,47 +509,29 @@ struct PhysicsWorld::Impl {
             stale_slots.clear();
             places_stale = true;
         }
-        // A plain move writes its centre unchecked (see point_mover): one that is not finite is
-        // found here, read again (and then skipped, as its reading decides) and the shapes are
-        // placed anew.
-        for (;;) {
-            if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
-            plan_queries();
-            if (place_cells()) break;
-            for (std::size_t i = 0; i < n; ++i)
-                if (!(bodies[i].flags & (kBad | kStale)) && !plain_finite(bodies[i])) read_shape(i);
-            places_stale = true;
-        }
-        reach = widest;
-    }
-
-    // The cells of the shapes that go into a grid, and each grid's extent: cells grow with their
-    // coordinate, so the extremes of the centres give the extreme cells. False when a shape that
-    // a search reads has a centre that is not finite (only a plain move can put it there).
-    bool place_cells() {
-        std::uint32_t walked = 0;
-        for (auto [q, g] : plan) walked |= 1u << q;
-        bool finite = true;
+        if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
+        plan_queries();
+        // The cells of the shapes that go into a grid, and each grid's extent: cells grow with
+        // their coordinate, so the extremes of the centres give the extreme cells.
         for (int l = 0; l < kLayers; ++l) {
-            const bool grid = (gridded >> l) & 1u;
-            if (!grid && !((walked >> l) & 1u)) continue;
+            if (!((gridded >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
-            const std::vector<std::uint32_t>& slots = by_layer[l];
             // A few shapes are read faster in one run than cell by cell, and a search then finds
             // them in slot order, as the pairs are sorted.
-            g.single = grid && slots.size() <= kFewShapes;
-            // Walked layers and single cells need only the extremes, for the check.
-            const bool cells = grid && !g.single;
+            g.single = by_layer[l].size() <= kFewShapes;
+            if (g.single) {
+                g.x0 = g.x1 = g.y0 = g.y1 = 0;
+                continue;
+            }
             const float per_side = g.per_side;
             float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
-            bool nan = false;
+            const std::vector<std::uint32_t>& slots = by_layer[l];
             std::size_t k = 0;
 #if defined(__SSE2__)
-            // Four at a time, with the same sums (the extremes only pick cells, where -0 and +0
-            // agree; a centre that is not a number fails the check below, then nothing is kept).
+            // Four at a time, with the same sums (a centre is never NaN here; the extremes only
+            // pick cells, where -0 and +0 agree).
             const __m128 scale = _mm_set1_ps(per_side);
             __m128 vlox = _mm_set1_ps(HUGE_VALF), vloy = vlox, vhix = _mm_set1_ps(-HUGE_VALF), vhiy = vhix;
-            __m128 vnan = _mm_setzero_ps();
             alignas(16) std::int32_t cx[4], cy[4];
             for (; k + 4 <= slots.size(); k += 4) {
                 Body* b[4] = {&bodies[slots[k]], &bodies[slots[k + 1]], &bodies[slots[k + 2]], &bodies[slots[k + 3]]};
@@ -547,8 +539,6 @@ struct PhysicsWorld::Impl {
                 const __m128 y = _mm_setr_ps(b[0]->center.y, b[1]->center.y, b[2]->center.y, b[3]->center.y);
                 vlox = _mm_min_ps(vlox, x), vhix = _mm_max_ps(vhix, x);
                 vloy = _mm_min_ps(vloy, y), vhiy = _mm_max_ps(vhiy, y);
-                vnan = _mm_or_ps(vnan, _mm_cmpunord_ps(x, y));
-                if (!cells) continue;
                 _mm_store_si128(reinterpret_cast<__m128i*>(cx), cells_of(x, scale));
                 _mm_store_si128(reinterpret_cast<__m128i*>(cy), cells_of(y, scale));
                 for (int j = 0; j < 4; ++j) b[j]->cx = cx[j], b[j]->cy = cy[j];
@@ -559,33 +549,18 @@ struct PhysicsWorld::Impl {
                 lox = std::min(lox, e[0][j]), hix = std::max(hix, e[1][j]);
                 loy = std::min(loy, e[2][j]), hiy = std::max(hiy, e[3][j]);
             }
-            nan = _mm_movemask_ps(vnan) != 0;
 #endif
             for (; k < slots.size(); ++k) {
                 Body& b = bodies[slots[k]];
                 const float x = b.center.x, y = b.center.y;
-                if (cells) b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
+                b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
                 lox = std::min(lox, x), hix = std::max(hix, x);
                 loy = std::min(loy, y), hiy = std::max(hiy, y);
-                nan |= std::isnan(x) || std::isnan(y);
             }
-            // Every centre lies within the extremes and every reach within the widest, and sums
-            // of floats grow with their terms: when the outermost passes, each shape does.
-            const float far = std::max(std::max(std::fabs(lox), std::fabs(hix)), std::max(std::fabs(loy), std::fabs(hiy)));
-            if (nan || !(far + widest[l] <= kFloatMax))
-                for (std::uint32_t i : slots) finite &= plain_finite(bodies[i]);
-            if (g.single) {
-                g.x0 = g.x1 = g.y0 = g.y1 = 0;
-            } else if (cells) {
-                g.x0 = cell_of(lox, per_side), g.x1 = cell_of(hix, per_side);
-                g.y0 = cell_of(loy, per_side), g.y1 = cell_of(hiy, per_side);
-            }
+            g.x0 = cell_of(lox, per_side), g.x1 = cell_of(hix, per_side);
+            g.y0 = cell_of(loy, per_side), g.y1 = cell_of(hiy, per_side);
         }
-        // A wide shape is tested against every placed shape.
-        if (!big.empty())
-            for (const Body& b : bodies)
-                if (b.place != Place::Skip) finite &= plain_finite(b);
-        return finite;
+        reach = widest;
     }
 
     // Which layer pairs to search, and from which side: walk the layer with fewer shapes, look

@@ -178,7 +178,10 @@ private:
     std::uint16_t shapes_ = 0;
     std::int32_t shape_slot_ = -1;  // the only one's slot in the world, once it has one there
     Trigger* shape_ = nullptr;      // the only one, when there is one; else found among the components
-    Vec2* shape_center_ = nullptr;  // where the world keeps its centre, while a move may write it there
+    // Where the world keeps that one's centre, while a move may write it there, and as bits the
+    // farthest a coordinate may lie from 0 for its bounds to stay finite floats.
+    Vec2* shape_center_ = nullptr;
+    std::uint32_t shape_limit_ = 0;
     Vec3 local_position_;
     float local_rotation_ = 0.0f;
     SceneObject* parent_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -1134,12 +1135,15 @@ TEST(TriggerGrid, AMoveToAPlaceThatIsNotFiniteMeetsNothingUntilMovedBack) {
         const char* name;
         Vec2 bad;
         float radius;  // of the moving shape: with 1e38 the bounds pass the largest float
+        bool finite = false;  // the place is fine after all: the shape meets the one waiting there
     };
     const std::vector<Case> places = {
         {"not a number", {std::nanf(""), 0}, 10},
         {"infinite", {0, inf}, 10},
         {"minus infinite", {-inf, 0}, 10},
         {"bounds past the largest float", {3e38f, 0}, 1e38f},
+        {"bounds close to the largest float", {3e38f, 0}, 1e37f, true},
+        {"a centre at the largest float", {0, std::numeric_limits<float>::max()}, 10, true},
     };
     for (const auto& c : places)
         for (bool move_shot : {false, true})
@@ -1165,13 +1169,16 @@ TEST(TriggerGrid, AMoveToAPlaceThatIsNotFiniteMeetsNothingUntilMovedBack) {
                             Stage::move(mover, to - Vec2{5, 5});
                     };
                     const Log entered{"M.enter:S", "S.enter:M"}, stayed{"M.stay:S", "S.stay:M"}, left{"M.exit:S", "S.exit:M"};
+                    const std::string me = move_shot ? "S" : "M";
+                    auto with_waiting = [&](const std::string& kind) { return Log{me + "." + kind + ":W", "W." + kind + ":" + me}; };
+                    auto joined = [](Log a, const Log& b) { return a.insert(a.end(), b.begin(), b.end()), a; };
                     EXPECT_EQ(st.step(), entered);
                     go(c.bad);
-                    EXPECT_EQ(st.step(), left);
-                    EXPECT_EQ(st.step(), Log{});
-                    EXPECT_EQ(st.scene.physics().pair_count(), 0u);
+                    EXPECT_EQ(st.step(), c.finite ? joined(left, with_waiting("enter")) : left);
+                    EXPECT_EQ(st.step(), c.finite ? with_waiting("stay") : Log{});
+                    EXPECT_EQ(st.scene.physics().pair_count(), c.finite ? 1u : 0u);
                     go(home);
-                    EXPECT_EQ(st.step(), entered);
+                    EXPECT_EQ(st.step(), c.finite ? joined(with_waiting("exit"), entered) : entered);
                     // There and back between two steps: the pair goes on.
                     go(c.bad);
                     go(home);
