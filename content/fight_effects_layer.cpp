@@ -1,6 +1,7 @@
 #include "content/fight_effects_layer.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -94,11 +95,13 @@ void FightEffectsLayer::awake() {
 }
 
 void FightEffectsLayer::hit(SceneObject& monster, float damage) {
-    Pending& p = pending_[monster.id().index % pending_count];
+    const std::size_t slot = monster.id().index % pending_count;
+    Pending& p = pending_[slot];
     if (!(p.monster == monster.ref())) {
         // Another monster had this slot: its number goes up now.
         if (p.monster.get()) flush(p);
         p.monster = monster.ref();
+        pending_held_ |= std::uint64_t{1} << slot;
         p.damage = 0.0f;
         p.since = services().time();
         if (const auto* img = monster.get_component<Image>()) p.rest_color = img->color;
@@ -120,6 +123,7 @@ void FightEffectsLayer::flush(Pending& p) {
     }
     if (p.damage >= 0.5f) show_number(p.at + Vec3{0.0f, 50.0f, 0.0f}, '\0', p.damage, hit_number_color);
     p = Pending{};
+    pending_held_ &= ~(std::uint64_t{1} << static_cast<std::size_t>(&p - pending_.data()));
 }
 
 void FightEffectsLayer::show_number(Vec3 where, char sign, float value, Color color) {
@@ -178,8 +182,10 @@ void FightEffectsLayer::reached_castle(Vec3 where, int life_lost) {
 void FightEffectsLayer::update(float dt) {
     if (dt <= 0.0f) return;  // paused: everything holds
     const double now = services().time();
-    for (Pending& p : pending_) {
-        // Most slots are empty: an empty ref needs no look-up.
+    // In slot order, as every slot was once walked; a flush clears only its own slot's bit.
+    for (std::uint64_t held = pending_held_; held != 0; held &= held - 1) {
+        Pending& p = pending_[static_cast<std::size_t>(std::countr_zero(held))];
+        // A held slot whose monster is gone and whose damage is spent waits for the next hit.
         if (p.damage <= 0.0f && (p.monster == ObjectRef() || !p.monster.get())) continue;
         if (p.flash_left > 0.0f) {
             p.flash_left -= dt;

@@ -103,6 +103,10 @@ private:
     std::array<Coin, coin_count> coins_{};
     std::array<Burst, burst_count> bursts_{};
     std::array<Pending, pending_count> pending_{};
+    // Bit i set: pending_[i] was given a monster by hit() and not flushed since. The others are
+    // empty, and the frame's walk skips them without looking.
+    std::uint64_t pending_held_ = 0;
+    static_assert(pending_count <= 64, "one bit a slot");
     ObjectRef castle_flash_;
     Image* castle_image_ = nullptr;
     float castle_left_ = 0.0f;

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/map_json.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "platform/number_chars.hpp"
@@ -141,7 +142,7 @@ public:
     }
 
     MapData check(std::string_view text) {
-        const Json doc = parse(text);
+        const MapJson doc = parse(text);
         if (!doc.is_object()) fail("document", "expected an object, got " + type_of(doc));
 
         MapData map;
@@ -163,10 +164,9 @@ private:
     std::vector<Doubles> road_; // exact values behind map.road, for the geometry checks
     std::vector<Stretch> stretches_;
 
-    Json parse(std::string_view text) const {
+    MapJson parse(std::string_view text) const {
         // One pass for a good file; a bad one is read again to say where it went wrong.
-        Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-        if (!doc.is_discarded()) return doc;
+        if (std::optional<MapJson> doc = MapJson::parse(text)) return std::move(*doc);
         ErrorSax sax;
         if (!Json::sax_parse(text.begin(), text.end(), &sax) || sax.position) {
             std::string msg = sax.message;
@@ -186,35 +186,35 @@ private:
         fail("json", "not a JSON document");
     }
 
-    static std::string type_of(const Json& j) { return j.type_name(); }
+    static std::string type_of(const MapJson& j) { return j.type_name(); }
 
-    const Json& member(const Json& obj, const char* key, const std::string& field) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) fail(field, "missing");
-        return *it;
+    const MapJson& member(const MapJson& obj, const char* key, const std::string& field) const {
+        const MapJson* v = obj.find(key);
+        if (!v) fail(field, "missing");
+        return *v;
     }
 
-    std::string string_of(const Json& obj, const char* key, const std::string& field) const {
-        const Json& v = member(obj, key, field);
+    std::string string_of(const MapJson& obj, const char* key, const std::string& field) const {
+        const MapJson& v = member(obj, key, field);
         if (!v.is_string()) fail(field, "expected a string, got " + type_of(v));
-        return v.get<std::string>();
+        return v.text();
     }
 
-    const Json& array_of(const Json& obj, const char* key, const std::string& field) const {
-        const Json& v = member(obj, key, field);
+    const MapJson& array_of(const MapJson& obj, const char* key, const std::string& field) const {
+        const MapJson& v = member(obj, key, field);
         if (!v.is_array()) fail(field, "expected an array, got " + type_of(v));
         return v;
     }
 
-    double number_of(const Json& v, const std::string& field) const {
+    double number_of(const MapJson& v, const std::string& field) const {
         if (!v.is_number()) fail(field, "expected a number, got " + type_of(v));
-        const double d = v.get<double>();
+        const double d = v.number();
         // The parser already turns 1e999 into an error; this guards documents built some other way.
         if (!std::isfinite(d)) fail(field, "expected a finite number");
         return d;
     }
 
-    double number_of(const Json& obj, const char* key, const std::string& field) const {
+    double number_of(const MapJson& obj, const char* key, const std::string& field) const {
         return number_of(member(obj, key, field), field);
     }
 
@@ -224,35 +224,35 @@ private:
     }
 
     // Optional: a map without one is titled by its name on the map selection.
-    void read_difficulty(const Json& doc, MapData& map) const {
-        if (!doc.contains("difficulty")) return;
+    void read_difficulty(const MapJson& doc, MapData& map) const {
+        if (!doc.find("difficulty")) return;
         map.difficulty = string_of(doc, "difficulty", "difficulty");
         if (std::find(map_difficulties.begin(), map_difficulties.end(), map.difficulty) == map_difficulties.end())
             fail("difficulty", "expected \"Easy\", \"Normal\" or \"Hard\", got " + in_quotes(map.difficulty));
     }
 
     // Optional: absent or null, the map offers no kind.
-    void read_unlock(const Json& doc, MapData& map) const {
-        auto it = doc.find("unlock");
-        if (it == doc.end() || it->is_null()) return;
+    void read_unlock(const MapJson& doc, MapData& map) const {
+        const MapJson* it = doc.find("unlock");
+        if (!it || it->is_null()) return;
         if (!it->is_object()) fail("unlock", "expected an object or null, got " + type_of(*it));
         const std::string key = string_of(*it, "kind", "unlock.kind");
         const TowerKind kind = kind_keyed(key);
         if (kind == TowerKind::Count) fail("unlock.kind", "no tower kind has the key " + in_quotes(key));
         if (row_of(kind).open_from_start)
             fail("unlock.kind", "the kind " + in_quotes(key) + " is open from the start; there is nothing to unlock");
-        const Json& level = member(*it, "level", "unlock.level");
+        const MapJson& level = member(*it, "level", "unlock.level");
         if (!level.is_number_integer()) fail("unlock.level", "expected a whole number, got " + type_of(level));
-        const long long l = level.get<long long>();
+        const long long l = level.integer();
         if (l < 2 || l > 1'000'000)
             fail("unlock.level", "expected a level from 2 to 1000000 (a game starts at 1), got " + std::to_string(l));
         map.unlock = MapUnlock{kind, static_cast<int>(l)};
     }
 
-    void read_road(const Json& road, MapData& map) {
+    void read_road(const MapJson& road, MapData& map) {
         for (std::size_t i = 0; i < road.size(); ++i) {
             const std::string field = road_field(i);
-            const Json& e = road[i];
+            const MapJson& e = road[i];
             if (!e.is_object()) fail(field, "expected an object, got " + type_of(e));
             const std::string name = string_of(e, "name", field + ".name");
             if (name.empty()) fail(field + ".name", "a road child needs a name");
@@ -263,11 +263,11 @@ private:
             const bool point = is_point(name);
             for (const char* key : {"w", "h"}) {
                 const std::string sub = field + "." + key;
-                auto it = e.find(key);
+                const MapJson* it = e.find(key);
                 double v = 0;
-                if (it != e.end()) v = number_of(*it, sub);
+                if (it) v = number_of(*it, sub);
                 if (point && v != 0) fail(sub, "the point " + in_quotes(name) + " has no size; leave it out or 0");
-                if (!point && it == e.end()) fail(sub, "missing: the road piece " + in_quotes(name) + " needs a size");
+                if (!point && !it) fail(sub, "missing: the road piece " + in_quotes(name) + " needs a size");
                 if (!point && v <= 0) fail(sub, "the road piece " + in_quotes(name) + " needs a positive size, got " + num(v));
                 (key[0] == 'w' ? d.w : d.h) = v;
             }
@@ -418,14 +418,14 @@ private:
         }
     }
 
-    void read_places(const Json& places, MapData& map) const {
+    void read_places(const MapJson& places, MapData& map) const {
         const auto most = static_cast<std::size_t>(keys::max_places);
         if (places.empty() || places.size() > most)
             fail("places", "expected 1 to " + std::to_string(most) + " places, got " + std::to_string(places.size()));
         std::vector<Rect> squares;
         for (std::size_t i = 0; i < places.size(); ++i) {
             const std::string field = place_field(i);
-            const Json& e = places[i];
+            const MapJson& e = places[i];
             if (!e.is_object()) fail(field, "expected an object, got " + type_of(e));
             const std::string name = string_of(e, "name", field + ".name");
             if (name != "R" && name != "N" && name != "X" && !name.empty())

@@ -18,12 +18,26 @@ namespace nr {
 
 namespace {
 
+// What a monster's stay checks of the other side is its name: a tower (the one thing on the range
+// layer) never carries the name of a shot that hurts while it touches.
+constexpr bool no_tower_named_like_a_lasting_shot() {
+    for (const TowerKindRow& r : tower_kinds)
+        for (TowerKind lasting : {TowerKind::Fire, TowerKind::Laser})
+            if (r.name == row_of(lasting).shot || r.template_name == row_of(lasting).shot) return false;
+    return true;
+}
+static_assert(no_tower_named_like_a_lasting_shot());
+
 void build_monster(SceneParts& p) {
     SceneObject& m = make_image(*p.templates, "Monster", "Image/Monster/Lv1", Size{96.0f, 96.0f}, Pos{});
     auto& monster = m.add_component<Monster>();
     monster.Money_Image = p.services.resources().load_picture("Image/Monster/Money");
     monster.DeMoney_Image = p.services.resources().load_picture("Image/Monster/DeMoney");
     monster.ingame_manager = p.ingame_manager;
+    // A range's stay does nothing to a monster with health left (it is hurt by shots, beams and
+    // strikes, whose names it checks; a tower is named otherwise): the world skips those calls.
+    // One left at no health hears them again (see the half shot in Monster::on_trigger_enter).
+    monster.hear_stays_from(static_cast<LayerBits>(~trigger_layer::tower_range));
     auto& body = m.add_component<CircleTrigger>();
     body.set_layer(trigger_layer::monster);
     body.set_radius(36.0f);

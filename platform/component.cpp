@@ -5,7 +5,8 @@
 namespace nr {
 
 // A copy belongs to no object yet and has run none of its lifecycle.
-Component::Component(const Component& other) : frames_(other.frames_), trigger_calls_(other.trigger_calls_) {}
+Component::Component(const Component& other)
+    : stays_from_(other.stays_from_), frames_(other.frames_), trigger_calls_(other.trigger_calls_) {}
 
 Scene& Component::scene() const { return owner_->scene(); }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/layer_bits.hpp"
 #include "platform/vec.hpp"
 #include <type_traits>
 
@@ -97,6 +98,16 @@ public:
     bool takes_frames() const { return frames_; }
     /// The trigger callbacks (trigger_call bits) this component's class overrides.
     std::uint8_t trigger_calls() const { return trigger_calls_; }
+    /// The layers whose triggers' stays this part hears (default: every layer). A part whose stay
+    /// callback does nothing for the others says so, and the physics world skips those calls; it
+    /// reads this at each delivery, so a change holds from the next stay on. Enters and exits
+    /// still come from every layer.
+    void hear_stays_from(LayerBits layers) { stays_from_ = layers; }
+    /// Whether a stay from a trigger on `layer` reaches this part: always when it hears every
+    /// layer, else only from one of its layers (a trigger on no layer is not one of them).
+    bool hears_stays_from(LayerBits layer) const {
+        return stays_from_ == every_layer || (layer != 0 && (layer & (layer - 1)) == 0 && (stays_from_ & layer) != 0);
+    }
 
     /// Calls `fn` after `delay` seconds of game time; dropped if this component is removed first.
     /// `name` is the operation's name, kept for debugging.
@@ -114,6 +125,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    LayerBits stays_from_ = every_layer;  // beside awoken_: a stay delivery reads both
     std::size_t registry_index_ = 0;
     bool listed_ = false;  // in the scene's list of components that get frames
     bool frames_ = true;

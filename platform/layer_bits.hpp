@@ -11,5 +11,7 @@ using LayerBits = std::uint8_t;
 inline constexpr int max_trigger_layers = 8;
 /// Bit 0: the layer of a trigger that was given none.
 inline constexpr LayerBits default_layer = 1u;
+/// Every layer bit at once.
+inline constexpr LayerBits every_layer = 0xFFu;
 
 }  // namespace nr

@@ -961,7 +961,8 @@ struct PhysicsWorld::Impl {
             for (;; ++k) {
                 if (k >= parts.size()) return;
                 const Component* c = parts[k].get();
-                if (c->awoken() && (c->trigger_calls() & bit)) break;
+                if (c->awoken() && (c->trigger_calls() & bit) && (kind != Kind::Stay || c->hears_stays_from(other->layer())))
+                    break;
             }
             Component* c = parts[k].get();
             switch (kind) {
@@ -1062,6 +1063,7 @@ struct PhysicsWorld::Impl {
         }
         if (!Sure && (!alive() || (removals != removals_purged && gone[s]))) return;
         if (!e.object->active_in_hierarchy() || !c->awoken()) return;
+        if (kind == Kind::Stay && !c->hears_stays_from(other->layer())) return;  // as the walk would pass it over
         if (!Sure) listeners_then = listeners;
         if (kind == Kind::Enter)
             c->on_trigger_enter(*other);
@@ -1141,7 +1143,7 @@ struct PhysicsWorld::Impl {
                 tell_slot<true>(s, r, high ? c.eb : c.ea, Kind::Stay, other, alive, listeners_then);
                 return;
             }
-            if (!e.object->active_in_hierarchy() || !e.part->awoken()) return;
+            if (!e.object->active_in_hierarchy() || !e.part->awoken() || !e.part->hears_stays_from(other->layer())) return;
             e.part->on_trigger_stay(*other);
             if (disturbances != seen && listeners != listeners_then) {
                 const Contact& c = contacts[k];

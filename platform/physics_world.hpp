@@ -30,7 +30,8 @@ class Trigger;
 ///   Within each group pairs go by (lower, higher) order of their triggers' first registration with
 ///   the world, which a trigger keeps when it leaves and comes back. Each event goes to every
 ///   component of the lower trigger's object (by index, with `other` = the higher trigger), then to
-///   every component of the higher one's object.
+///   every component of the higher one's object; a stay only to the ones that hear stays from the
+///   other trigger's layer at that moment (Component::hear_stays_from; every layer by default).
 /// - Delivery checks, made at delivery time: a side gets the event only while its trigger is still
 ///   in the world (same registration) and its object is active in the hierarchy. An enter or stay
 ///   whose pair was already ended by a remove() earlier in the same delivery is dropped for both

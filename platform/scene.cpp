@@ -299,33 +299,60 @@ SceneObject* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+
+// One name of a searched path: a name, or "#N" for the child at index N.
+struct PathStep {
+    std::string_view name;
+    bool by_index = false;
+    int index = -1;
+
+    bool matches(const SceneObject& o) const { return by_index ? o.sibling_index() == index : o.name() == name; }
+};
+
+// The child indices from the root down to `o`: ordering by these is the order of the tree walk.
+std::vector<int> walk_position(const SceneObject& o) {
+    std::vector<int> at;
+    for (const SceneObject* p = &o; p; p = p->parent()) at.push_back(p->sibling_index());
+    std::reverse(at.begin(), at.end());
+    return at;
+}
+
+}  // namespace
+
 std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) const {
-    std::vector<std::string_view> segs;
+    std::vector<PathStep> steps;
     while (!suffix.empty()) {
-        auto slash = suffix.find('/');
-        segs.push_back(suffix.substr(0, slash));
+        const auto slash = suffix.find('/');
+        PathStep step{suffix.substr(0, slash)};
+        const std::string_view seg = step.name;
+        if (seg.size() > 1 && seg[0] == '#') {
+            auto [p, ec] = std::from_chars(seg.data() + 1, seg.data() + seg.size(), step.index);
+            step.by_index = ec == std::errc() && p == seg.data() + seg.size();
+        }
+        steps.push_back(step);
         suffix = slash == std::string_view::npos ? std::string_view() : suffix.substr(slash + 1);
     }
-    auto matches = [](const SceneObject& o, std::string_view seg) {
-        if (seg.size() > 1 && seg[0] == '#') {
-            int n = -1;
-            auto [p, ec] = std::from_chars(seg.data() + 1, seg.data() + seg.size(), n);
-            if (ec == std::errc() && p == seg.data() + seg.size()) return o.sibling_index() == n;
-        }
-        return o.name() == seg;
-    };
+    std::reverse(steps.begin(), steps.end());  // the object's own name first, then its parents'
     std::vector<SceneObject*> out;
-    if (segs.empty()) return out;
-    const auto match_path = [&](SceneObject& o) {
-        const SceneObject* at = &o;
-        for (auto s = segs.rbegin(); s != segs.rend(); ++s) {
-            if (!at || !matches(*at, *s)) return true;
-            at = at->parent();
-        }
-        out.push_back(&o);
-        return true;
-    };
-    visit_all(match_path);
+    if (steps.empty()) return out;
+    // Every live object is in the tree, so the slot table holds the objects a walk from the roots
+    // would visit: a flat pass over it, with the matches put in the walk's order afterwards.
+    for (const Slot& slot : slots_) {
+        SceneObject* o = slot.object.get();
+        if (!o || !steps.front().matches(*o)) continue;
+        const SceneObject* at = o->parent();
+        std::size_t i = 1;
+        for (; i < steps.size() && at && steps[i].matches(*at); ++i) at = at->parent();
+        if (i == steps.size()) out.push_back(o);
+    }
+    if (out.size() > 1) {
+        std::vector<std::pair<std::vector<int>, SceneObject*>> placed;
+        placed.reserve(out.size());
+        for (SceneObject* o : out) placed.emplace_back(walk_position(*o), o);
+        std::sort(placed.begin(), placed.end());
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = placed[i].second;
+    }
     return out;
 }
 

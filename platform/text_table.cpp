@@ -12,14 +12,55 @@ namespace nr {
 
 namespace {
 
+using Texts = std::map<std::string, std::string, std::less<>>;
+
+// A good file's texts straight from the parser's events: one object of non-empty keys and string
+// texts (the last of two equal keys wins, as in the parsed document). Anything else is refused
+// here and read again by read_file() as a document, which says what is wrong.
+class FlatTexts final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    Texts texts;
+
+    bool start_object(std::size_t) override { return depth_++ == 0; }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (k.empty()) return false;
+        key_ = std::move(k);
+        return true;
+    }
+    bool string(string_t& v) override {
+        if (depth_ != 1) return false;
+        texts.insert_or_assign(std::move(key_), std::move(v));
+        return true;
+    }
+    bool null() override { return false; }
+    bool boolean(bool) override { return false; }
+    bool number_integer(number_integer_t) override { return false; }
+    bool number_unsigned(number_unsigned_t) override { return false; }
+    bool number_float(number_float_t, const string_t&) override { return false; }
+    bool binary(binary_t&) override { return false; }
+    bool start_array(std::size_t) override { return false; }
+    bool end_array() override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) override { return false; }
+
+private:
+    int depth_ = 0;
+    std::string key_;
+};
+
 std::map<std::string, std::string, std::less<>> read_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw TextTableError(file.string() + ": cannot be read");
     std::ostringstream all;
     all << in.rdbuf();
+    const std::string text = all.str();
+    if (FlatTexts flat; nlohmann::json::sax_parse(text, &flat)) return std::move(flat.texts);
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(all.str());
+        doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw TextTableError(file.string() + ": not valid JSON: " + e.what());
     }

@@ -146,7 +146,11 @@ void Monster::on_trigger_enter(Trigger& other) {
             for (ObjectRef r : im->Monster_List) {
                 SceneObject* o = r.get();
                 Monster* m = o ? o->get_component<Monster>() : nullptr;
-                if (m && m->HP) m->HP->set_value(m->HP->value() * 0.5f);
+                if (!m || !m->HP) continue;
+                m->HP->set_value(m->HP->value() * 0.5f);
+                // Only the smallest health above 0 halves to 0: that monster then stands at no
+                // health until its next stay of any kind ends it, so it hears every layer's again.
+                if (m->HP->value() <= 0.0f) m->hear_stays_from(every_layer);
             }
         }
     }

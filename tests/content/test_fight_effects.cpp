@@ -3,9 +3,11 @@
 // of it pooled: the scene makes no object while a wave runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "content/fight_effects_layer.hpp"
 #include "content/main_scene.hpp"
@@ -84,6 +86,33 @@ TEST_F(FightEffects, ManyHitsAtOnceMakeOneNumberAndTheFlashFades) {
     // More numbers than the pool holds: the oldest are taken over, never more are made.
     for (int i = 0; i < 3 * FightEffectsLayer::number_count; ++i) fx->reached_castle({0, 0, 0}, 1);
     EXPECT_EQ(fx->numbers_shown(), FightEffectsLayer::number_count);
+}
+
+// The damage waiting for its number is kept per monster: each monster hit gets its own number,
+// and a monster hit again after its number went up gets a new one, over and over.
+TEST_F(FightEffects, EveryMonsterHitGetsItsNumberAgainAfterTheLastOneWentUp) {
+    press("Start_Btn");
+    for (int i = 0; i < 600 && im->Monster_List.size() < 2; ++i) frames(1);
+    ASSERT_GE(im->Monster_List.size(), 2u);
+    SceneObject& a = *im->Monster_List[0].get();
+    SceneObject& b = *im->Monster_List[1].get();
+    auto shown_texts = [&] {
+        std::vector<std::string> texts;
+        for (SceneObject* o : find_all_by_suffix("Fight_Effects/Damage_Number"))
+            if (o->active_self()) texts.push_back(o->get_component<Label>()->text);
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int i = 0; i < 600 && fx->numbers_shown() > 0; ++i) frames(1);
+        ASSERT_EQ(fx->numbers_shown(), 0);
+        fx->hit(a, 4.0f);
+        fx->hit(b, 7.0f);
+        fx->hit(a, 4.0f);
+        frames(12);
+        EXPECT_EQ(shown_texts(), (std::vector<std::string>{"7", "8"}));
+    }
 }
 
 TEST_F(FightEffects, TheCastleFlashesAndTheLifeLabelShowsTheLoss) {

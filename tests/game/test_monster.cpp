@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -344,6 +345,35 @@ TEST(Monster, HalfShotHalvesEveryMonsterOnOneDrawInTen) {
         EXPECT_FLOAT_EQ(MatchScene::hp(b), wins ? 5000.0f : 10000.0f);
         EXPECT_FLOAT_EQ(MatchScene::hp(c), wins ? 200.0f : 400.0f);
         EXPECT_TRUE(a.active_self() && b.active_self() && c.active_self());  // halving never kills
+    }
+}
+
+TEST(Monster, OneHalvedToNoHealthEndsAtTheNextStayOfARange) {
+    // The smallest health above 0 halves to 0: the monster stands alive at no health, and as
+    // before the next stay of any kind ends it, here a range's, which healthy monsters skip.
+    for (bool tiny : {true, false}) {
+        SCOPED_TRACE(tiny ? "smallest health" : "some health");
+        MatchScene m;
+        m.play_new_game();
+        SceneObject& a = m.spawn(10, away);
+        SceneObject& b = m.spawn(10, {500, -3000, 0});
+        SceneObject& range = m.create("Range");
+        auto& ring = range.add_component<nr::CircleTrigger>();
+        ring.set_layer(nr::trigger_layer::tower_range);
+        ring.set_radius(200.0f);
+        range.set_local_position(b.scene_position());
+        m.step_physics(3);  // the range's enter, then its stays
+        ASSERT_TRUE(b.active_self());
+        const float before = tiny ? std::numeric_limits<float>::denorm_min() : 3.0f;
+        MatchScene::unit(b).HP->set_value(before);
+        m.services.random().reseed(seed_drawing(7));
+        hit(m, a, "Half_Shot");
+        EXPECT_EQ(b.active_self(), !tiny);
+        if (!tiny) {
+            EXPECT_FLOAT_EQ(MatchScene::hp(b), 1.5f);
+        }
+        m.step_physics(2);
+        EXPECT_EQ(b.active_self(), !tiny);
     }
 }
 

@@ -32,6 +32,40 @@ struct SceneTest : ::testing::Test {
     }
 };
 
+// Several matches come in the order of the tree walk (roots in order, parents before children,
+// children by index), whatever order the objects were made in, moved, or took freed slots in.
+TEST_F(SceneTest, SuffixSearchListsMatchesInTreeOrder) {
+    SceneObject& b = scene.create("B");
+    SceneObject& bx = scene.create("X", &b);
+    SceneObject& a = scene.create("A");
+    SceneObject& ax = scene.create("X", &a);
+    SceneObject& axx = scene.create("X", &ax);
+    SceneObject& gone = scene.create("gone", &b);
+    scene.create("X", &gone);
+    gone.destroy();
+    runner.frame(0.016f);
+    // These take the freed slots, low in the table, though they come late in the tree.
+    SceneObject& late = scene.create("late", &a);
+    SceneObject& late_x = scene.create("X", &late);
+    SceneObject& root_x = scene.create("X");
+    bx.set_parent(&a);  // now A's last child
+    ax.set_parent(&b);  // now B's only child
+    std::vector<SceneObject*> walked;
+    scene.walk([&](const SceneObject& o) {
+        if (o.name() == "X") walked.push_back(const_cast<SceneObject*>(&o));
+        return true;
+    });
+    ASSERT_EQ(walked, (std::vector<SceneObject*>{&ax, &axx, &late_x, &bx, &root_x}));
+    EXPECT_EQ(scene.find_all_by_suffix("X"), walked);
+    EXPECT_EQ(scene.find_all_by_suffix("X/X"), (std::vector<SceneObject*>{&axx}));
+    EXPECT_EQ(scene.find_all_by_suffix("A/X"), (std::vector<SceneObject*>{&bx}));
+    EXPECT_EQ(scene.find_all_by_suffix("A/#1"), (std::vector<SceneObject*>{&bx}));
+    EXPECT_EQ(scene.find_all_by_suffix("#0/X"), (std::vector<SceneObject*>{&ax, &axx, &late_x}));
+    EXPECT_EQ(scene.find_all_by_suffix("/A/X"), (std::vector<SceneObject*>{})) << "a leading slash asks for an unnamed parent";
+    EXPECT_EQ(scene.find_all_by_suffix("A/X/"), (std::vector<SceneObject*>{&bx})) << "a trailing slash is dropped";
+    EXPECT_EQ(scene.find_all_by_suffix(""), (std::vector<SceneObject*>{}));
+}
+
 TEST_F(SceneTest, RefIsNullOnlyAfterTheFrameThatDestroyedIt) {
     SceneObject& parent = scene.create("parent");
     SceneObject& child = scene.create("child", &parent);

@@ -52,6 +52,14 @@ TEST_F(TextFiles, BothLanguagesLoadAndTheFirstIsShown) {
     EXPECT_EQ(t.language(), "ko");
 }
 
+TEST_F(TextFiles, OfTwoEqualKeysTheLastTextIsKept) {
+    write("en", R"({"a": "first", "b": "B", "a": "second"})");
+    write("ko", R"({"a": "가", "b": "나"})");
+    const TextTable t = TextTable::load(dir, {"en", "ko"});
+    EXPECT_EQ(t.text("a"), "second");
+    EXPECT_EQ(t.text("b"), "B");
+}
+
 TEST_F(TextFiles, EveryBrokenFileIsAStartUpErrorNamingFileAndKey) {
     struct Case {
         const char* en;
@@ -64,6 +72,11 @@ TEST_F(TextFiles, EveryBrokenFileIsAStartUpErrorNamingFileAndKey) {
              Case{R"({"a": "A",})", R"({"a": "가"})", "en.json: not valid JSON"},
              Case{R"(["A"])", R"({"a": "가"})", "en.json: must be one object"},
              Case{R"({"a": 5})", R"({"a": "가"})", "en.json: the text of \"a\" is not a string"},
+             Case{R"({"a": "A", "b": null})", R"({"a": "가"})", "en.json: the text of \"b\" is not a string"},
+             Case{R"({"a": {"b": "B"}})", R"({"a": "가"})", "en.json: the text of \"a\" is not a string"},
+             Case{R"({"a": ["A"]})", R"({"a": "가"})", "en.json: the text of \"a\" is not a string"},
+             Case{R"({"a": "A", "": "B"})", R"({"a": "가"})", "en.json: a text has an empty key"},
+             Case{R"("A")", R"({"a": "가"})", "en.json: must be one object"},
          }) {
         write("en", c.en);
         write("ko", c.ko);

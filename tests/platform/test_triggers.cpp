@@ -808,6 +808,58 @@ TEST_F(TriggerTest, WhoHearsMovesWithItsTriggerWhenOthersLeaveAndComeBack) {
     }
 }
 
+TEST(TriggerStays, APartHearsStaysOnlyFromTheLayersItAsksFor) {
+    // M (a monster) sits on the shot S and in the range R: pairs M-S, then M-R. M's probe asks
+    // for the stays of shots only; enters and exits still come from every layer. What it asks
+    // for is read at each delivery, so S's stay callback can change it for M-R of the same step.
+    // A part given to an object without calls, by S's stay, sends the rest of the step's stays
+    // down the longer path, which must check the same.
+    enum class Change { None, SecondPart, WidenFromS, NarrowFromS, ListenerFromS };
+    struct Case {
+        const char* name;
+        Change change;
+        Log stays;
+    };
+    const Case cases[] = {
+        {"its only part", Change::None, {"M.stay:S", "S.stay:M", "R.stay:M"}},
+        {"beside a part that hears all", Change::SecondPart, {"M.stay:S", "M2.stay:S", "S.stay:M", "M2.stay:R", "R.stay:M"}},
+        {"widened earlier in the step", Change::WidenFromS, {"M.stay:S", "S.stay:M", "M.stay:R", "R.stay:M"}},
+        {"narrowed earlier in the step", Change::NarrowFromS, {"M.stay:S", "S.stay:M", "R.stay:M"}},
+        {"after a new listener in the step", Change::ListenerFromS, {"M.stay:S", "S.stay:M", "R.stay:M"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage st;
+        SceneObject& m = st.circle("M", {0, 0}, 30, Layer::Monster);
+        SceneObject& s = st.circle("S", {0, 0}, 10, Layer::Shot);
+        SceneObject& r = st.circle("R", {0, 0}, 200, Layer::TowerRange);
+        Probe& heard = *m.get_component<Probe>();
+        heard.hear_stays_from(c.change == Change::NarrowFromS ? nr::every_layer : Layer::Shot);
+        if (c.change == Change::SecondPart) st.probe(m, "M2");
+        SceneObject& z = st.object("Z", {5000, 0});
+        if (c.change == Change::WidenFromS || c.change == Change::NarrowFromS || c.change == Change::ListenerFromS) {
+            auto& act = s.add_component<OnContact>();
+            act.fn = [&, c](const std::string& kind, Trigger&) {
+                if (kind != "stay") return;
+                if (c.change == Change::ListenerFromS) {
+                    if (z.components().empty()) st.probe(z, "Z");
+                } else {
+                    heard.hear_stays_from(c.change == Change::WidenFromS ? nr::every_layer : Layer::Shot);
+                }
+            };
+        }
+        const bool two = c.change == Change::SecondPart;
+        Log enters{"M.enter:S", "S.enter:M", "M.enter:R", "R.enter:M"};
+        if (two) enters = {"M.enter:S", "M2.enter:S", "S.enter:M", "M.enter:R", "M2.enter:R", "R.enter:M"};
+        EXPECT_EQ(st.step(), enters);
+        EXPECT_EQ(st.step(), c.stays);
+        st.move(r, {2000, 0});
+        const Log apart = two ? Log{"M.exit:R", "M2.exit:R", "R.exit:M", "M.stay:S", "M2.stay:S", "S.stay:M"}
+                              : Log{"M.exit:R", "R.exit:M", "M.stay:S", "S.stay:M"};
+        EXPECT_EQ(st.step(), apart);
+    }
+}
+
 TEST_F(TriggerTest, AStayWhoseSideLeftEarlierInTheDeliveryIsDropped) {
     // M1 and M2 both sit on the shot S (pairs M1-S, then M2-S). M1's stay takes S out of the
     // world, or out and back in (a new registration): M2's stay of that step is dropped either
