@@ -99,10 +99,11 @@ public:
     /// The trigger callbacks (trigger_call bits) this component's class overrides.
     std::uint8_t trigger_calls() const { return trigger_calls_; }
     /// The layers whose triggers' stays this part hears (default: every layer). A part whose stay
-    /// callback does nothing for the others says so, and the physics world skips those calls; it
-    /// reads this at each delivery, so a change holds from the next stay on. Enters and exits
-    /// still come from every layer.
-    void hear_stays_from(LayerBits layers) { stays_from_ = layers; }
+    /// callback does nothing for the others says so, and the physics world skips those calls; a
+    /// change holds from the next stay on. Enters and exits still come from every layer.
+    void hear_stays_from(LayerBits layers);
+    /// The layers set by hear_stays_from().
+    LayerBits stay_layers() const { return stays_from_; }
     /// Whether a stay from a trigger on `layer` reaches this part: always when it hears every
     /// layer, else only from one of its layers (a trigger on no layer is not one of them).
     bool hears_stays_from(LayerBits layer) const {

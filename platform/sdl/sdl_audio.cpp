@@ -18,16 +18,30 @@ int mixer_volume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Set by a failed open(): see subsystem_left_up().
+bool audio_left_up = false;
+
 }  // namespace
 
+bool SdlAudio::subsystem_left_up() { return audio_left_up; }
+
 std::unique_ptr<SdlAudio> SdlAudio::open(std::filesystem::path assets) {
+    // Started again, so that the driver is chosen anew (a test may have asked for another).
+    if (audio_left_up) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_left_up = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         debug_log(std::string("no audio device: ") + SDL_GetError() + "; the game goes on silent");
         return nullptr;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         debug_log(std::string("no audio device: ") + Mix_GetError() + "; the game goes on silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Not taken down here: SDL's ALSA driver has started a thread that looks for new devices
+        // between sleeps of 100 ms, and taking the subsystem down waits for the sleep under way
+        // (about every other start without a sound card took a tenth of a second longer). Left
+        // up, it costs nothing until the next open() or the end of the process.
+        audio_left_up = true;
         return nullptr;
     }
     return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(assets)));

@@ -18,6 +18,11 @@ public:
     /// Opens the audio device (44.1 kHz stereo); null, with a debug_log line, when there is none.
     /// Clips are read from `assets`.
     static std::unique_ptr<SdlAudio> open(std::filesystem::path assets);
+    /// True when the last open() found an audio driver but no device it could open: SDL's audio
+    /// is then left up (taking it down can wait a tenth of a second on the driver's device
+    /// watcher) until the next open() or the end of the process; quit everything else instead of
+    /// calling SDL_Quit().
+    static bool subsystem_left_up();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -108,7 +108,11 @@ void WindowBackend::release() {
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_Quit();
+    // After a failed audio open SDL's audio stays up (SdlAudio::subsystem_left_up()).
+    if (SdlAudio::subsystem_left_up())
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+    else
+        SDL_Quit();
 }
 
 Vec2 WindowBackend::window_to_canvas(float x, float y) const {

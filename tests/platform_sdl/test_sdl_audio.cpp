@@ -60,6 +60,28 @@ TEST_F(SdlAudioTest, NoDeviceMeansNullAndALogLine) {
     EXPECT_EQ(log_lines_with("the game goes on silent"), 1);
 }
 
+// A driver that starts but has no device to open (here the disk driver, whose file cannot be
+// made): the game goes on silent, SDL's audio is left up, and the next open chooses the driver again.
+TEST_F(SdlAudioTest, AFailedOpenLeavesAudioUpAndTheNextOpenChoosesTheDriverAgain) {
+    const std::string unwritable = (assets / "no_such_folder" / "out.raw").string();
+    setenv("SDL_DISKAUDIOFILE", unwritable.c_str(), 1);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+    clear_debug_log();
+    EXPECT_EQ(SdlAudio::open(assets), nullptr);
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_EQ(log_lines_with("no audio device: "), 1);
+    EXPECT_TRUE(SdlAudio::subsystem_left_up());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    auto audio = SdlAudio::open(assets);
+    ASSERT_TRUE(audio) << "the driver asked for now is used, not the one left up";
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    EXPECT_FALSE(SdlAudio::subsystem_left_up());
+    audio.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "an open device's audio is taken down with it";
+}
+
 TEST_F(SdlAudioTest, PlaysLoopsChangesVolumeAndStops) {
     std::filesystem::create_directories(assets / "Sound");
     write_tone(assets / "Sound" / "tone.wav");
