@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/bit_copy.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
@@ -379,7 +380,7 @@ struct PhysicsWorld::Impl {
         Body& b = bodies[i];
         const bool direct = o.shape_slot_ == static_cast<std::int32_t>(i) && (b.flags & (kPlain | kBad | kStale)) == kPlain;
         o.shape_center_ = direct ? &b.center : nullptr;
-        if (direct) o.shape_limit_ = std::bit_cast<std::uint32_t>(farthest_finite(b.reach));
+        if (direct) o.shape_limit_ = bit_copy<std::uint32_t>(farthest_finite(b.reach));
     }
 
     // The largest distance d from the origin for which a circle of radius r (finite, not

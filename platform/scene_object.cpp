@@ -1,11 +1,11 @@
 #include "platform/scene_object.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <numbers>
 
+#include "platform/bit_copy.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 
@@ -135,8 +135,8 @@ inline void SceneObject::take_scene_values(const SceneObject* p) const {
 inline void SceneObject::tell_shapes() {
     // A coordinate's magnitude as bits orders like the number, past every finite one when it is
     // not a number: the same answer as the world's own check of a circle's bounds.
-    const std::uint32_t x = std::bit_cast<std::uint32_t>(scene_position_.x) & 0x7FFFFFFFu;
-    const std::uint32_t y = std::bit_cast<std::uint32_t>(scene_position_.y) & 0x7FFFFFFFu;
+    const std::uint32_t x = bit_copy<std::uint32_t>(scene_position_.x) & 0x7FFFFFFFu;
+    const std::uint32_t y = bit_copy<std::uint32_t>(scene_position_.y) & 0x7FFFFFFFu;
     if (shape_center_ && std::max(x, y) <= shape_limit_)
         *shape_center_ = scene_position_.xy();
     else if (shapes_)
