@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/bit_copy.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
@@ -192,6 +193,7 @@ struct PhysicsWorld::Impl {
         SceneObject& o = t.object();
         o.shape_ = o.shapes_++ == 0 ? &t : nullptr;
         o.shape_slot_ = -1;  // given at the next step
+        o.shape_center_ = nullptr;
     }
 
     // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
@@ -213,6 +215,7 @@ struct PhysicsWorld::Impl {
         --o.shapes_;
         o.shape_ = nullptr;
         o.shape_slot_ = -1;
+        o.shape_center_ = nullptr;
         ++removals;
         ++disturbances;
         if (delivering && static_cast<std::size_t>(t.physics_slot) < gone.size()) {
@@ -366,6 +369,31 @@ struct PhysicsWorld::Impl {
             if (!b.circle) boxes[i] = shape;
             if (!finite(shape_bounds(shape)) || !std::isfinite(b.reach)) b.flags = kBad;
         }
+        point_mover(i);
+    }
+
+    // While slot i holds a plain circle, up to date, that is its object's only shape, the object
+    // writes its moves straight into the centre, without a call (a move is the most common
+    // change by far). Told again whenever the slot is read, marked or numbered anew.
+    void point_mover(std::size_t i) {
+        SceneObject& o = order[i]->object();
+        Body& b = bodies[i];
+        const bool direct = o.shape_slot_ == static_cast<std::int32_t>(i) && (b.flags & (kPlain | kBad | kStale)) == kPlain;
+        o.shape_center_ = direct ? &b.center : nullptr;
+        if (direct) o.shape_limit_ = bit_copy<std::uint32_t>(farthest_finite(b.reach));
+    }
+
+    // The largest distance d from the origin for which a circle of radius r (finite, not
+    // negative) passes circle_finite: |c| + r grows with |c|, so a centre passes exactly when
+    // both its coordinates lie within d. As bits, it orders like the magnitudes of other floats,
+    // and every number that is not (NaN) lies above it.
+    static float farthest_finite(float r) {
+        // Below half a step between floats at the largest one, adding r cannot pass it.
+        if (r < 0x1p103f) return kFloatMax;
+        float d = std::max(kFloatMax - r, 0.0f);
+        while (d < kFloatMax && std::nextafter(d, HUGE_VALF) + r <= kFloatMax) d = std::nextafter(d, HUGE_VALF);
+        while (d > 0.0f && !(d + r <= kFloatMax)) d = std::nextafter(d, 0.0f);
+        return d;
     }
 
     // For a circle the same as every side of its bounds and the radius being finite (r is not
@@ -379,6 +407,7 @@ struct PhysicsWorld::Impl {
 
     [[gnu::noinline]] void mark_stale_slot(std::size_t slot) {
         Body& b = bodies[slot];
+        order[slot]->object().shape_center_ = nullptr;
         if (b.flags & kStale) return;
         b.flags |= kStale;
         if (!scan_for_stale) stale_slots.push_back(static_cast<std::uint32_t>(slot));
@@ -475,6 +504,7 @@ struct PhysicsWorld::Impl {
                 ids[i] = t->contact_id_;
                 SceneObject& o = t->object();
                 o.shape_slot_ = o.shapes_ == 1 ? static_cast<std::int32_t>(i) : -1;
+                point_mover(i);
             }
         }
         if (scan_for_stale) {
@@ -1206,6 +1236,7 @@ PhysicsWorld::~PhysicsWorld() {
                 t->object().shapes_ = 0;
                 t->object().shape_ = nullptr;
                 t->object().shape_slot_ = -1;
+                t->object().shape_center_ = nullptr;
             }
     delete impl_;
 }
@@ -1338,7 +1369,12 @@ std::size_t PhysicsWorld::pair_count() const {
 void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
     for (auto* v : {&w.order, &w.joining}) v->reserve(triggers);
+    const Body* was = w.bodies.data();
     w.bodies.reserve(triggers);
+    // Objects that write their moves into the bodies follow them to their new place.
+    if (w.bodies.data() != was)
+        for (std::size_t i = 0; i < w.bodies.size() && i < w.order.size(); ++i)
+            if (w.order[i]) w.point_mover(i);
     w.stale_slots.reserve(triggers);
     w.boxes.reserve(triggers);
     w.ids.reserve(triggers);
@@ -1385,6 +1421,7 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     for (std::size_t i = 0; i < w.order.size(); ++i) {
         w.order[i]->physics_slot = static_cast<int>(i);
         w.order[i]->object().shape_slot_ = -1;  // given again at the next step
+        w.order[i]->object().shape_center_ = nullptr;
     }
     // The kept shapes and who hears are read again at their new slots.
     ++w.ears_version;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/bit_copy.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 
@@ -131,6 +132,17 @@ inline void SceneObject::take_scene_values(const SceneObject* p) const {
     transform_dirty_ = false;
 }
 
+inline void SceneObject::tell_shapes() {
+    // A coordinate's magnitude as bits orders like the number, past every finite one when it is
+    // not a number: the same answer as the world's own check of a circle's bounds.
+    const std::uint32_t x = bit_copy<std::uint32_t>(scene_position_.x) & 0x7FFFFFFFu;
+    const std::uint32_t y = bit_copy<std::uint32_t>(scene_position_.y) & 0x7FFFFFFFu;
+    if (shape_center_ && std::max(x, y) <= shape_limit_)
+        *shape_center_ = scene_position_.xy();
+    else if (shapes_)
+        scene_->physics().object_placed(*this);
+}
+
 // A leaf (a monster, a shot) under an up-to-date parent that is not turned, or a root leaf, gets
 // its scene values at once, with the sums the next read would do (a turn by 0 leaves the point
 // as it is): moved every frame and read by every physics step, it is then
@@ -139,7 +151,7 @@ void SceneObject::position_moved() {
     const SceneObject* p = parent_;
     if (children_.empty() && (!p || (!p->transform_dirty_ && p->scene_rotation_ == 0.0f))) {
         take_scene_values(p);
-        if (shapes_) scene_->physics().object_placed(*this);
+        tell_shapes();
         return;
     }
     mark_moved();
@@ -169,7 +181,7 @@ void SceneObject::set_scene_position(Vec3 p) {
     // A leaf (a shot, mostly) is brought up to date at once rather than on the next read: the
     // parent is up to date here, and nothing below needs marking.
     take_scene_values(up);
-    if (shapes_) scene_->physics().object_placed(*this);
+    tell_shapes();
 }
 
 void SceneObject::destroy() {

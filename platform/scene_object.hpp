@@ -161,6 +161,9 @@ private:
     // The scene values from an up-to-date parent (or none) and the local ones: the one place
     // their sums are written, inlined where a move brings a leaf up to date at once.
     void take_scene_values(const SceneObject* parent) const;
+    // The scene position was just set without marking: the world that keeps this object's shapes
+    // takes it, straight into its copy where it can.
+    void tell_shapes();
 
     // What the physics step reads of every object each step comes first, close together (most
     // of it in one cache line), then what a move reads and writes.
@@ -175,6 +178,10 @@ private:
     std::uint16_t shapes_ = 0;
     std::int32_t shape_slot_ = -1;  // the only one's slot in the world, once it has one there
     Trigger* shape_ = nullptr;      // the only one, when there is one; else found among the components
+    // Where the world keeps that one's centre, while a move may write it there, and as bits the
+    // farthest a coordinate may lie from 0 for its bounds to stay finite floats.
+    Vec2* shape_center_ = nullptr;
+    std::uint32_t shape_limit_ = 0;
     Vec3 local_position_;
     float local_rotation_ = 0.0f;
     SceneObject* parent_ = nullptr;

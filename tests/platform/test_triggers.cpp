@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -1227,6 +1228,66 @@ void copy_follows_every_change(unsigned seed) {
 
 TEST(TriggerGrid, TheWorldsCopyOfAShapeFollowsEveryChange) {
     for (unsigned seed : {11u, 23u, 37u, 51u}) copy_follows_every_change(seed);
+}
+
+// A plain move writes the centre into the world's copy unchecked; the step still skips a shape
+// whose place is not finite, as when it was read, and takes it back once it is.
+TEST(TriggerGrid, AMoveToAPlaceThatIsNotFiniteMeetsNothingUntilMovedBack) {
+    const float inf = HUGE_VALF;
+    struct Case {
+        const char* name;
+        Vec2 bad;
+        float radius;  // of the moving shape: with 1e38 the bounds pass the largest float
+        bool finite = false;  // the place is fine after all: the shape meets the one waiting there
+    };
+    const std::vector<Case> places = {
+        {"not a number", {std::nanf(""), 0}, 10},
+        {"infinite", {0, inf}, 10},
+        {"minus infinite", {-inf, 0}, 10},
+        {"bounds past the largest float", {3e38f, 0}, 1e38f},
+        {"bounds close to the largest float", {3e38f, 0}, 1e37f, true},
+        {"a centre at the largest float", {0, std::numeric_limits<float>::max()}, 10, true},
+    };
+    for (const auto& c : places)
+        for (bool move_shot : {false, true})
+            for (int crowd : {0, 40})
+                for (bool by_scene : {false, true}) {
+                    if (crowd && !move_shot && c.radius > 1000) continue;  // so wide a monster meets the crowd
+                    SCOPED_TRACE(std::string(c.name) + (move_shot ? ", the shot moves" : ", the monster moves") + ", " +
+                                 std::to_string(crowd) + " more shots" + (by_scene ? ", by scene position" : ""));
+                    Stage st;
+                    SceneObject& holder = st.object("Holder", {5, 5});
+                    SceneObject& m = st.circle("M", {0, 0}, move_shot ? 30 : c.radius, Layer::Monster, &holder);
+                    SceneObject& s = st.circle("S", {10, 0}, move_shot ? c.radius : 10, Layer::Shot, &holder);
+                    // Waiting at the bad place: it would pair with a shape there that took part.
+                    st.circle("W", c.bad, 10, move_shot ? Layer::Monster : Layer::Shot);
+                    // A crowd of shots far off, so that the shots' layer has a grid of many cells.
+                    for (int i = 0; i < crowd; ++i) st.circle("C" + std::to_string(i), {3000.0f + 40.0f * float(i), 3000}, 10, Layer::Shot);
+                    SceneObject& mover = move_shot ? s : m;
+                    const Vec2 home = mover.scene_position().xy();
+                    auto go = [&](Vec2 to) {
+                        if (by_scene)
+                            mover.set_scene_position({to.x, to.y, 0});
+                        else
+                            Stage::move(mover, to - Vec2{5, 5});
+                    };
+                    const Log entered{"M.enter:S", "S.enter:M"}, stayed{"M.stay:S", "S.stay:M"}, left{"M.exit:S", "S.exit:M"};
+                    const std::string me = move_shot ? "S" : "M";
+                    auto with_waiting = [&](const std::string& kind) { return Log{me + "." + kind + ":W", "W." + kind + ":" + me}; };
+                    auto joined = [](Log a, const Log& b) { return a.insert(a.end(), b.begin(), b.end()), a; };
+                    EXPECT_EQ(st.step(), entered);
+                    go(c.bad);
+                    EXPECT_EQ(st.step(), c.finite ? joined(left, with_waiting("enter")) : left);
+                    EXPECT_EQ(st.step(), c.finite ? with_waiting("stay") : Log{});
+                    EXPECT_EQ(st.scene.physics().pair_count(), c.finite ? 1u : 0u);
+                    go(home);
+                    EXPECT_EQ(st.step(), c.finite ? joined(with_waiting("exit"), entered) : entered);
+                    // There and back between two steps: the pair goes on.
+                    go(c.bad);
+                    go(home);
+                    EXPECT_EQ(st.step(), stayed);
+                    EXPECT_EQ(st.scene.physics().pair_count(), 1u);
+                }
 }
 
 
