@@ -106,7 +106,24 @@ public:
         stays_from_ = layers;
         set_stay_gate();
     }
-    /// Awoken and hearing the stays of every layer: the one test a stay needs for most parts.
+    /// Skips this part's stays while no trigger on `layer` has left the physics world since the
+    /// world counted `departures` of them (PhysicsWorld::departures), until wake_stays(): for a
+    /// part whose stays do nothing until one of those leaves or its own code wakes it.
+    void sleep_stays_until_departure(LayerBits layer, std::uint64_t departures) {
+        sleep_layer_ = layer;
+        sleep_departures_ = departures;
+        set_stay_gate();
+    }
+    /// Hears its stays again.
+    void wake_stays() {
+        if (sleep_layer_ == 0) return;
+        sleep_layer_ = 0;
+        set_stay_gate();
+    }
+    /// While its stays sleep: the layers watched (0 while awake) and their departures then.
+    LayerBits stays_asleep_on() const { return sleep_layer_; }
+    std::uint64_t stays_asleep_at() const { return sleep_departures_; }
+    /// Awoken, awake and hearing the stays of every layer: the one test a stay needs for most parts.
     bool hears_every_stay() const { return stay_gate_ == kEveryStay; }
     /// Whether a stay from a trigger on `layer` reaches this part: always when it hears every
     /// layer, else only from one of its layers (a trigger on no layer is not one of them).
@@ -131,10 +148,13 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     LayerBits stays_from_ = every_layer;
+    LayerBits sleep_layer_ = 0;
     // Beside awoken_, which it follows: 0 before awake(), then kEveryStay or kSomeStays.
     std::uint8_t stay_gate_ = 0;
     static constexpr std::uint8_t kEveryStay = 1, kSomeStays = 2;
-    void set_stay_gate() { stay_gate_ = !awoken_ ? 0 : stays_from_ == every_layer ? kEveryStay : kSomeStays; }
+    void set_stay_gate() {
+        stay_gate_ = !awoken_ ? 0 : stays_from_ == every_layer && sleep_layer_ == 0 ? kEveryStay : kSomeStays;
+    }
     void mark_awoken() {
         awoken_ = true;
         set_stay_gate();
@@ -143,6 +163,7 @@ private:
     bool listed_ = false;  // in the scene's list of components that get frames
     bool frames_ = true;
     std::uint8_t trigger_calls_ = trigger_call::all;  // set from the class by add_component()
+    std::uint64_t sleep_departures_ = 0;
     /// Alive while the component exists; delayed calls hold a weak_ptr to it. Made by the first
     /// invoke(): most components (every pooled copy's parts) never delay a call.
     std::shared_ptr<int> life_;

@@ -199,6 +199,22 @@ struct PhysicsWorld::Impl {
     // Triggers of each layer that left the world so far (see PhysicsWorld::departures).
     std::array<std::uint64_t, kLayers> departed{};
 
+    std::uint64_t departures_of(LayerBits layers) const {
+        if (const int l = layer_index(layers); l >= 0) return departed[static_cast<std::size_t>(l)];
+        std::uint64_t n = 0;
+        for (int l = 0; l < kLayers; ++l)
+            if ((layers >> l) & 1u) n += departed[static_cast<std::size_t>(l)];
+        return n;
+    }
+
+    // Whether part c hears a stay from `other` now: one of its stay layers, and not asleep
+    // (Component::sleep_stays_until_departure).
+    bool hears_stay(const Component& c, const Trigger& other) const {
+        if (!c.hears_stays_from(other.layer())) return false;
+        const LayerBits asleep = c.stays_asleep_on();
+        return asleep == 0 || departures_of(asleep) != c.stays_asleep_at();
+    }
+
     // Triggers taken out of the world so far, and their number after the step's purge: while the
     // two agree, every contact that is not dead still holds both registrations.
     std::uint64_t removals = 0, removals_purged = 0;
@@ -962,8 +978,7 @@ struct PhysicsWorld::Impl {
             for (;; ++k) {
                 if (k >= parts.size()) return;
                 const Component* c = parts[k].get();
-                if (c->awoken() && (c->trigger_calls() & bit) && (kind != Kind::Stay || c->hears_stays_from(other->layer())))
-                    break;
+                if (c->awoken() && (c->trigger_calls() & bit) && (kind != Kind::Stay || hears_stay(*c, *other))) break;
             }
             Component* c = parts[k].get();
             switch (kind) {
@@ -1064,7 +1079,7 @@ struct PhysicsWorld::Impl {
         }
         if (!Sure && (!alive() || (removals != removals_purged && gone[s]))) return;
         if (!e.object->active_in_hierarchy() || !c->awoken()) return;
-        if (kind == Kind::Stay && !c->hears_stays_from(other->layer())) return;  // as the walk would pass it over
+        if (kind == Kind::Stay && !hears_stay(*c, *other)) return;  // as the walk would pass it over
         if (!Sure) listeners_then = listeners;
         if (kind == Kind::Enter)
             c->on_trigger_enter(*other);
@@ -1146,7 +1161,7 @@ struct PhysicsWorld::Impl {
             }
             if (!e.object->active_in_hierarchy()) return;
             if (!e.part->hears_every_stay()) [[unlikely]] {
-                if (!e.part->awoken() || !e.part->hears_stays_from(other->layer())) return;
+                if (!e.part->awoken() || !hears_stay(*e.part, *other)) return;
             }
             e.part->on_trigger_stay(*other);
             if (disturbances != seen && listeners != listeners_then) {
@@ -1442,12 +1457,7 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     w.changed = true;
 }
 
-std::uint64_t PhysicsWorld::departures(LayerBits layers) const {
-    std::uint64_t n = 0;
-    for (int l = 0; l < kLayers; ++l)
-        if ((layers >> l) & 1u) n += impl_->departed[static_cast<std::size_t>(l)];
-    return n;
-}
+std::uint64_t PhysicsWorld::departures(LayerBits layers) const { return impl_->departures_of(layers); }
 
 void PhysicsWorld::set_cell_size(float size) {
     if (size > 0.0f && std::isfinite(size)) impl_->cell = size;

@@ -6,7 +6,9 @@
 #include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
 #include "game/towers/shot_pools.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/scene_object.hpp"
+#include "platform/scene_services.hpp"
 #include "platform/trigger.hpp"
 
 namespace nr {
@@ -17,6 +19,7 @@ void SingleTargetTower::awake() {
 
 void SingleTargetTower::update(float dt) {
     count -= dt * static_cast<float>(attack_speed);
+    if (!(count > 0.0f)) wake_stays();  // ready to fire: the next stay may
     Turn_To_Target();
 }
 
@@ -38,10 +41,11 @@ SceneObject* SingleTargetTower::live_target() const {
 }
 
 void SingleTargetTower::on_trigger_enter(Trigger& other) {
-    if (!live_target()) enemy = other.object().ref();
+    if (!live_target()) Take_Target(other);
 }
 
 void SingleTargetTower::on_trigger_exit(Trigger& other) {
+    wake_stays();
     if (enemy == other.object().ref()) enemy = ObjectRef();
 }
 
@@ -49,11 +53,27 @@ void SingleTargetTower::on_trigger_stay(Trigger& other) {
     // Called for every monster in range every step: one look-up of the target, not three.
     SceneObject* e = live_target();
     if (!e) {
-        enemy = other.object().ref();
+        Take_Target(other);
         e = enemy.get();
     }
-    if (!e || count > 0.0f || !wave_running()) return;
+    if (!e || count > 0.0f || !wave_running()) {
+        Sleep_While_Cooling();
+        return;
+    }
     Fire();
+    Sleep_While_Cooling();
+}
+
+void SingleTargetTower::Take_Target(Trigger& other) {
+    enemy = other.object().ref();
+    enemy_layer_ = other.layer();
+}
+
+void SingleTargetTower::Sleep_While_Cooling() {
+    // With a live target and the cooldown running, a stay does nothing: the target stays live
+    // until its trigger leaves the world (counted under enemy_layer_: a monster keeps its layer),
+    // and only update(), an exit and take_over() change the rest, and they wake the stays.
+    if (count > 0.0f && live_target()) sleep_stays_until_departure(enemy_layer_, services().physics().departures(enemy_layer_));
 }
 
 float SingleTargetTower::Cooldown() const {
@@ -76,6 +96,8 @@ void SingleTargetTower::Fire() {
 TowerBehaviour::Carry SingleTargetTower::carry() const { return {count, 0.0f, {enemy}}; }
 
 void SingleTargetTower::take_over(const Carry& carry) {
+    wake_stays();
+    enemy_layer_ = every_layer;  // not known: any departure wakes
     count = carry.count;
     enemy = carry.targets.empty() ? ObjectRef() : carry.targets.front();
 }

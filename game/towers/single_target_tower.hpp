@@ -44,12 +44,17 @@ private:
     // whose upgrade makes them faster, so upgrades apply at once.
     float Cooldown() const;
     void Fire();
+    // The target is other's object; its departures are counted under other's layer.
+    void Take_Target(Trigger& other);
+    // Skips the stays while they can do nothing (see the .cpp).
+    void Sleep_While_Cooling();
 
     TowerKind kind_;
     ObjectRef shot;  // unused by these kinds
     int attack_speed = 1;
     float count = 0.0f;
     ObjectRef enemy;
+    LayerBits enemy_layer_ = every_layer;  // of the trigger that made `enemy` the target
     ObjectRef aim_;
 };
 

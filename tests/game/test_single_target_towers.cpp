@@ -40,6 +40,14 @@ struct Range {
 
 nr::SingleTargetTower& behaviour(SceneObject& tower) { return *tower.get_component<nr::SingleTargetTower>(); }
 
+// Sends the monster it touches back to its pool from inside the contact's enter.
+class Reaper : public nr::ComponentOf<Reaper> {
+public:
+    void on_trigger_enter(nr::Trigger& other) override {
+        if (auto* m = other.object().get_component<nr::Monster>()) m->Death();
+    }
+};
+
 }  // namespace
 
 TEST(SingleTargetTower, KeepsTheFirstReportedTargetWhileAnotherIsInRange) {
@@ -72,6 +80,28 @@ TEST(SingleTargetTower, ATargetThatDiesIsReplacedAtTheNextStepAndItsShotsGoBack)
     r.m.frames(50, step);
     ASSERT_GE(TowerScene::shot_count(*r.tower), 1);
     for (ObjectRef t : r.targets()) EXPECT_EQ(t, ObjectRef(&second));
+}
+
+TEST(SingleTargetTower, ATargetThatDiesInADeliveryIsReplacedByALaterStayOfTheSameStep) {
+    // The cooldown runs after a shot, so the tower's stays do nothing until the target goes;
+    // here it goes in the middle of a step's delivery (an enter before the stays), and the
+    // tower's stay with `second` in that same step must take `second`.
+    Range r(0);
+    SceneObject& first = r.m.still_monster(49, r.at(50));
+    SceneObject& second = r.m.still_monster(49, r.at(-50));
+    r.m.frames(3, step);
+    ASSERT_EQ(TowerScene::shot_count(*r.tower), 1);
+    ASSERT_EQ(behaviour(*r.tower).Enemy(), ObjectRef(&first));
+    r.m.step_physics(3);  // stays only: the cooldown does not run
+    SceneObject& reaper = r.m.create("Reaper");
+    auto& ring = reaper.add_component<nr::CircleTrigger>();
+    ring.set_layer(nr::trigger_layer::road_end);
+    ring.set_radius(10.0f);
+    reaper.add_component<Reaper>();
+    reaper.set_scene_position(first.scene_position());
+    r.m.step_physics(1);
+    EXPECT_FALSE(first.active_self());
+    EXPECT_EQ(behaviour(*r.tower).Enemy(), ObjectRef(&second));
 }
 
 TEST(SingleTargetTower, ATargetThatLeavesIsDroppedButShotsAlreadyFiredKeepChasingIt) {

@@ -860,6 +860,37 @@ TEST(TriggerStays, APartHearsStaysOnlyFromTheLayersItAsksFor) {
     }
 }
 
+TEST(TriggerStays, APartAsleepHearsNoStaysUntilATriggerOfItsLayerLeaves) {
+    // M sits on the shots S1, S2 and S3; X (a shot) and R (a range) are elsewhere. M's probe
+    // sleeps through its stays until a shot leaves the world: R leaving does not wake it, X
+    // leaving from S1's stay does, for M's next stays in that same step.
+    Stage st;
+    SceneObject& m = st.circle("M", {0, 0}, 30, Layer::Monster);
+    SceneObject& s1 = st.circle("S1", {0, 0}, 10, Layer::Shot);
+    st.circle("S2", {5, 0}, 10, Layer::Shot);
+    st.circle("S3", {-5, 0}, 10, Layer::Shot);
+    SceneObject& x = st.circle("X", {3000, 0}, 10, Layer::Shot);
+    SceneObject& r = st.circle("R", {-3000, 0}, 10, Layer::TowerRange);
+    Probe& heard = *m.get_component<Probe>();
+    bool armed = false;
+    s1.add_component<OnContact>().fn = [&](const std::string& kind, Trigger&) {
+        if (kind == "stay" && armed) x.set_active(false);
+    };
+    st.step();
+    heard.sleep_stays_until_departure(Layer::Shot, st.scene.physics().departures(Layer::Shot));
+    const Log quiet{"S1.stay:M", "S2.stay:M", "S3.stay:M"};
+    EXPECT_EQ(st.step(), quiet);
+    r.set_active(false);
+    EXPECT_EQ(st.step(), quiet);
+    armed = true;
+    EXPECT_EQ(st.step(), (Log{"S1.stay:M", "M.stay:S2", "S2.stay:M", "M.stay:S3", "S3.stay:M"}));
+    armed = false;
+    heard.sleep_stays_until_departure(Layer::Shot, st.scene.physics().departures(Layer::Shot));
+    EXPECT_EQ(st.step(), quiet);
+    heard.wake_stays();
+    EXPECT_EQ(st.step(), (Log{"M.stay:S1", "S1.stay:M", "M.stay:S2", "S2.stay:M", "M.stay:S3", "S3.stay:M"}));
+}
+
 TEST_F(TriggerTest, AStayWhoseSideLeftEarlierInTheDeliveryIsDropped) {
     // M1 and M2 both sit on the shot S (pairs M1-S, then M2-S). M1's stay takes S out of the
     // world, or out and back in (a new registration): M2's stay of that step is dropped either
