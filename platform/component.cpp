@@ -1,6 +1,5 @@
 #include "platform/component.hpp"
 
-#include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
@@ -10,13 +9,6 @@ Component::Component(const Component& other)
     : stays_from_(other.stays_from_), frames_(other.frames_), trigger_calls_(other.trigger_calls_) {}
 
 Scene& Component::scene() const { return owner_->scene(); }
-
-void Component::hear_stays_from(LayerBits layers) {
-    if (stays_from_ == layers) return;
-    stays_from_ = layers;
-    // What the physics world read of who hears which stays is out of date.
-    if (owner_) scene().physics().note_hearing_changed();
-}
 
 SceneServices& Component::services() const { return scene(); }
 

@@ -99,11 +99,15 @@ public:
     /// The trigger callbacks (trigger_call bits) this component's class overrides.
     std::uint8_t trigger_calls() const { return trigger_calls_; }
     /// The layers whose triggers' stays this part hears (default: every layer). A part whose stay
-    /// callback does nothing for the others says so, and the physics world skips those calls; a
-    /// change holds from the next stay on. Enters and exits still come from every layer.
-    void hear_stays_from(LayerBits layers);
-    /// The layers set by hear_stays_from().
-    LayerBits stay_layers() const { return stays_from_; }
+    /// callback does nothing for the others says so, and the physics world skips those calls; it
+    /// asks at each stay, so a change holds from the next one on. Enters and exits still come
+    /// from every layer.
+    void hear_stays_from(LayerBits layers) {
+        stays_from_ = layers;
+        set_stay_gate();
+    }
+    /// Awoken and hearing the stays of every layer: the one test a stay needs for most parts.
+    bool hears_every_stay() const { return stay_gate_ == kEveryStay; }
     /// Whether a stay from a trigger on `layer` reaches this part: always when it hears every
     /// layer, else only from one of its layers (a trigger on no layer is not one of them).
     bool hears_stays_from(LayerBits layer) const {
@@ -126,7 +130,15 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    LayerBits stays_from_ = every_layer;  // beside awoken_: a stay delivery reads both
+    LayerBits stays_from_ = every_layer;
+    // Beside awoken_, which it follows: 0 before awake(), then kEveryStay or kSomeStays.
+    std::uint8_t stay_gate_ = 0;
+    static constexpr std::uint8_t kEveryStay = 1, kSomeStays = 2;
+    void set_stay_gate() { stay_gate_ = !awoken_ ? 0 : stays_from_ == every_layer ? kEveryStay : kSomeStays; }
+    void mark_awoken() {
+        awoken_ = true;
+        set_stay_gate();
+    }
     std::size_t registry_index_ = 0;
     bool listed_ = false;  // in the scene's list of components that get frames
     bool frames_ = true;

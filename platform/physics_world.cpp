@@ -995,8 +995,8 @@ struct PhysicsWorld::Impl {
     std::vector<Ears> ears;
     std::uint64_t ears_version = 1;
     std::uint64_t listeners = 0;  // parts with trigger calls attached so far
-    // Triggers taken out of the world, contacts dropped, parts with trigger calls attached and
-    // stay layers changed so far: while it stays the same, what the delivery read stays true.
+    // Triggers taken out of the world, contacts dropped and parts with trigger calls attached so
+    // far: while it stays the same, what the delivery read stays true.
     std::uint64_t disturbances = 0;
     // While a step is delivered: per slot, whether its trigger left the world since the step's
     // purge (its epoch moved: its pairs are over), and the slots so marked.
@@ -1010,12 +1010,12 @@ struct PhysicsWorld::Impl {
 
     static int heard(Kind kind) { return kind == Kind::Enter ? 0 : 1; }
 
-    // Per slot, for the stays' short path: the one part that hears its stays and the layers it
-    // hears them from, copied from its ears once read (null: look at the ears), all cleared when
-    // the ears' version moves (so also when a part's stay layers change).
+    // Per slot, for the stays' short path: the one part that hears its stays and its object,
+    // copied from its ears once read (null: look at the ears), all cleared when the ears'
+    // version moves.
     struct StayEar {
         Component* part = nullptr;
-        LayerBits layers = every_layer;
+        SceneObject* object = nullptr;
     };
     std::vector<StayEar> stay_ears;
     std::uint64_t stay_ears_version = 0;
@@ -1048,7 +1048,7 @@ struct PhysicsWorld::Impl {
             }
         }
         check_stay_ears();
-        stay_ears[s] = {e.sole[1], e.sole[1] ? e.sole[1]->stay_layers() : every_layer};
+        stay_ears[s] = {e.sole[1], e.object};
         return e;
     }
 
@@ -1150,9 +1150,9 @@ struct PhysicsWorld::Impl {
                 tell_slot<true>(s, r, high ? c.eb : c.ea, Kind::Stay, other, alive, listeners_then);
                 return;
             }
-            if (!e.part->object().active_in_hierarchy() || !e.part->awoken()) return;
-            if (e.layers != every_layer) [[unlikely]] {
-                if (!e.part->hears_stays_from(other->layer())) return;
+            if (!e.object->active_in_hierarchy()) return;
+            if (!e.part->hears_every_stay()) [[unlikely]] {
+                if (!e.part->awoken() || !e.part->hears_stays_from(other->layer())) return;
             }
             e.part->on_trigger_stay(*other);
             if (disturbances != seen && listeners != listeners_then) {
@@ -1352,11 +1352,6 @@ void PhysicsWorld::note_new_listener(bool new_calls) {
     ++impl_->ears_version;
     ++impl_->disturbances;
     if (new_calls) ++impl_->new_calls;
-}
-
-void PhysicsWorld::note_hearing_changed() {
-    ++impl_->ears_version;
-    ++impl_->disturbances;
 }
 
 void PhysicsWorld::forget(Trigger& t) {

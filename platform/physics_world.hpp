@@ -94,12 +94,9 @@ public:
 private:
     friend class Trigger;
     friend class SceneObject;
-    friend class Component;
     /// A component with trigger calls was added to an object: what the world read of who hears
     /// is out of date, and so are the objects' calls when `new_calls` (its others lacked one).
     void note_new_listener(bool new_calls);
-    /// A component's stay layers changed: what the world read of who hears is out of date.
-    void note_hearing_changed();
     /// A registered trigger's shape (layer, offset, size) changed: it is read again at the next step.
     void shape_changed(Trigger& t);
     /// The object's scene values were set, without marking it stale: its plain circles take the

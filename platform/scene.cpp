@@ -104,7 +104,7 @@ void Scene::awaken_tree(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (c->awoken_) continue;
-        c->awoken_ = true;
+        c->mark_awoken();
         c->awake();
         c->on_enable();
         track(c);
@@ -118,7 +118,7 @@ void Scene::on_activation_changed(SceneObject& o, bool active) {
         if (active) {
             if (!playing_ || building_) continue;
             if (!c->awoken_) {
-                c->awoken_ = true;
+                c->mark_awoken();
                 c->awake();
             }
             c->on_enable();
@@ -200,7 +200,7 @@ void Scene::begin_play() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->awoken_ || !c->owner_->active_in_hierarchy_) continue;
-        c->awoken_ = true;
+        c->mark_awoken();
         c->awake();
         c->on_enable();
         track(c);

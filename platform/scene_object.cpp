@@ -201,7 +201,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     if (new_calls && shapes_) PhysicsWorld::shapes_stale(*this);
     scene_->register_component(raw);
     if (scene_->playing_ && !scene_->building_ && active_in_hierarchy_) {
-        raw->awoken_ = true;
+        raw->mark_awoken();
         raw->awake();
         raw->on_enable();
         scene_->track(raw);
