@@ -595,13 +595,19 @@ struct PhysicsWorld::Impl {
     void plan_queries() {
         plan.clear();
         gridded = 0;
-        for (int la = 0; la < kLayers; ++la)
-            for (int lb = la; lb < kLayers; ++lb) {
-                if (!layers_meet(la, lb) || by_layer[la].empty() || by_layer[lb].empty()) continue;
+        // Layer pairs (la <= lb) in order, over the bits of the layers that have shapes.
+        std::uint32_t filled = 0;
+        for (int l = 0; l < kLayers; ++l)
+            if (!by_layer[l].empty()) filled |= 1u << l;
+        for (std::uint32_t as = filled; as; as &= as - 1) {
+            const int la = std::countr_zero(as);
+            for (std::uint32_t bs = meet[la] & filled & ~((1u << la) - 1u); bs; bs &= bs - 1) {
+                const int lb = std::countr_zero(bs);
                 auto q = by_layer[la].size() <= by_layer[lb].size() ? std::pair{la, lb} : std::pair{lb, la};
                 plan.push_back(q);
                 gridded |= 1u << q.second;
             }
+        }
     }
 
     // Each grid shape goes into the cell of its centre: a counting sort into buckets.

@@ -154,7 +154,7 @@ private:
     void detach_from_parent();
     // The scene values are kept and marked stale, with the whole subtree, when a local value
     // or the parent changes; read, they are brought up to date from the top down.
-    void mark_moved();
+    [[gnu::noinline]] void mark_moved();
     // After a change of the local position: brings a leaf up to date at once where that is cheap.
     void position_moved();
     void update_transform() const;
