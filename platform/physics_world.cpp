@@ -71,6 +71,7 @@ enum class Place : std::uint8_t { Skip, Grid, Big };
 constexpr std::uint8_t kStale = 1;  // read the shape again from its trigger and object before use
 constexpr std::uint8_t kPlain = 2;  // a circle around its object's scene position: a move sets it
 constexpr std::uint8_t kBad = 4;    // not a finite shape (not a circle: its reading decides)
+constexpr std::uint8_t kMoved = 8;  // a plain circle whose object was marked moved: read the centre again
 constexpr std::uint8_t kNoLayer = 0xFF;
 
 // A registered trigger's shape, kept from step to step: two to a cache line, as the step reads them
@@ -394,7 +395,7 @@ struct PhysicsWorld::Impl {
     void point_mover(std::size_t i) {
         SceneObject& o = order[i]->object();
         Body& b = bodies[i];
-        const bool direct = o.shape_slot_ == static_cast<std::int32_t>(i) && (b.flags & (kPlain | kBad | kStale)) == kPlain;
+        const bool direct = o.shape_slot_ == static_cast<std::int32_t>(i) && (b.flags & (kPlain | kBad | kStale | kMoved)) == kPlain;
         o.shape_center_ = direct ? &b.center : nullptr;
         if (direct) o.shape_limit_ = bit_copy<std::uint32_t>(farthest_finite(b.reach));
     }
@@ -425,8 +426,41 @@ struct PhysicsWorld::Impl {
         Body& b = bodies[slot];
         order[slot]->object().shape_center_ = nullptr;
         if (b.flags & kStale) return;
+        const bool listed = b.flags & kMoved;
         b.flags |= kStale;
+        if (!scan_for_stale && !listed) stale_slots.push_back(static_cast<std::uint32_t>(slot));
+    }
+
+    // The object of the slot was marked moved: a plain circle needs only its centre read again
+    // (its layer, size and calls are as they were), anything else the whole shape.
+    [[gnu::noinline]] void mark_moved_slot(std::size_t slot) {
+        Body& b = bodies[slot];
+        if ((b.flags & (kPlain | kBad)) != kPlain) return mark_stale_slot(slot);
+        if (b.flags & (kStale | kMoved)) return;
+        b.flags |= kMoved;
+        order[slot]->object().shape_center_ = nullptr;
         if (!scan_for_stale) stale_slots.push_back(static_cast<std::uint32_t>(slot));
+    }
+
+    // Brings slot i up to date (see kStale, kMoved); true when its place among the grids may
+    // have changed.
+    bool renew(std::size_t i) {
+        Body& b = bodies[i];
+        if (b.flags & kStale) {
+            read_shape(i);
+            return true;
+        }
+        b.flags &= static_cast<std::uint8_t>(~kMoved);
+        // As read_shape() does for a plain circle; one whose place is not finite is read whole,
+        // which marks it bad.
+        const Vec2 at = order[i]->object().scene_position().xy();
+        if (!circle_finite(at, b.reach)) {
+            read_shape(i);
+            return true;
+        }
+        b.center = at;
+        point_mover(i);
+        return false;
     }
 
     // The trigger's shape changed, or its object moved: read it again before the next step.
@@ -526,12 +560,11 @@ struct PhysicsWorld::Impl {
         if (scan_for_stale) {
             scan_for_stale = false;
             for (std::size_t i = 0; i < n; ++i)
-                if (bodies[i].flags & kStale) read_shape(i);
+                if (bodies[i].flags & (kStale | kMoved)) renew(i);
             places_stale = true;
         } else if (!stale_slots.empty()) {
-            for (std::uint32_t i : stale_slots) read_shape(i);
+            for (std::uint32_t i : stale_slots) places_stale |= renew(i);
             stale_slots.clear();
-            places_stale = true;
         }
         if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
         plan_queries();
@@ -1272,6 +1305,14 @@ void PhysicsWorld::shapes_stale(SceneObject& o) {
     for (const auto& c : o.components())
         if (const auto* t = dynamic_cast<const Trigger*>(c.get()); t && t->physics_slot >= 0 && t->world_)
             t->world_->impl_->mark_stale(*t);
+}
+
+void PhysicsWorld::shapes_moved(SceneObject& o) {
+    if (!o.shape_) return shapes_stale(o);
+    if (!o.shape_->world_) return;
+    Impl& w = *o.shape_->world_->impl_;
+    const auto slot = static_cast<std::size_t>(o.shape_->physics_slot);
+    if (slot < w.bodies.size()) w.mark_moved_slot(slot);  // joining ones are read anyway
 }
 
 void PhysicsWorld::object_placed(SceneObject& o) {

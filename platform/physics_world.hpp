@@ -104,6 +104,8 @@ private:
     void object_placed(SceneObject& o);
     /// The object's shapes are read again at the next step (it was marked moved, or gained calls).
     static void shapes_stale(SceneObject& o);
+    /// The object was marked moved: its shapes' places are read again at the next step.
+    static void shapes_moved(SceneObject& o);
     /// The trigger is about to be freed (its on_destroy): leave the world and deliver its pending
     /// exits now; inside a delivery its events are dropped instead.
     void release(Trigger& t);

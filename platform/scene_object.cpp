@@ -117,7 +117,7 @@ void SceneObject::mark_moved() {
     // the top down), so the walk stops there.
     if (transform_dirty_) return;
     transform_dirty_ = true;
-    if (shapes_) PhysicsWorld::shapes_stale(*this);
+    if (shapes_) PhysicsWorld::shapes_moved(*this);
     for (SceneObject* c : children_) c->mark_moved();
 }
 

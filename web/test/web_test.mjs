@@ -159,9 +159,11 @@ try {
   await waitFor("the music to go on when the tab is shown", async () => (await audioState()) === "running");
   await waitFor("frames again when the tab is shown", async () => (await frameCount()) > frames);
 
-  // Reload: the stored match comes back through Load Game.
-  const money = await stored("money");
+  // Reload: the stored match comes back through Load Game. The money is read after the reload:
+  // the wave goes on until the page goes, so a kill may still pay between a read before it and
+  // the reload.
   figures.reloadMenuMs = await open();
+  const money = await stored("money");
   await tap("Canvas/Menu/Load_Btn");
   // The resumed tower is where it was: pressing it opens its panel, and selling it pays 50 on
   // top of the resumed money.
