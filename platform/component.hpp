@@ -120,6 +120,8 @@ public:
         sleep_layer_ = 0;
         set_stay_gate();
     }
+    /// The layers set by hear_stays_from().
+    LayerBits stay_layers() const { return stays_from_; }
     /// While its stays sleep: the layers watched (0 while awake) and their departures then.
     LayerBits stays_asleep_on() const { return sleep_layer_; }
     std::uint64_t stays_asleep_at() const { return sleep_departures_; }

@@ -210,10 +210,11 @@ struct PhysicsWorld::Impl {
 
     // Whether part c hears a stay from `other` now: one of its stay layers, and not asleep
     // (Component::sleep_stays_until_departure).
+    // The sleep first: it is what most such parts have, and it does not read the other side.
     bool hears_stay(const Component& c, const Trigger& other) const {
-        if (!c.hears_stays_from(other.layer())) return false;
         const LayerBits asleep = c.stays_asleep_on();
-        return asleep == 0 || departures_of(asleep) != c.stays_asleep_at();
+        if (asleep != 0 && departures_of(asleep) == c.stays_asleep_at()) return false;
+        return c.stay_layers() == every_layer || c.hears_stays_from(other.layer());
     }
 
     // Triggers taken out of the world so far, and their number after the step's purge: while the
