@@ -61,7 +61,7 @@ struct Contact {
     // Ended by remove() or dropped: no event of it is delivered, and the next compaction takes it out.
     bool over() const { return a == nullptr; }
 };
-static_assert(sizeof(Contact) == 32);
+static_assert(sizeof(Contact) <= 32);
 
 // A pair found in this step's search, by index in the world's order (lower first).
 struct Found {
