@@ -1365,11 +1365,12 @@ struct PhysicsWorld::Impl {
     [[gnu::always_inline]] void hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
         const StayEar e = stay_ears[s];
         if (!e.part) [[unlikely]] return hear_stay_on_ears(s, high, k, sure_listeners);
-        if (!e.object->active_in_hierarchy()) return;
         Trigger& other = *order[from];
+        // The part first: a sleeping one is passed over without reading its object.
         if (!e.part->hears_every_stay()) [[unlikely]] {
             if (!e.part->awoken() || !hears_stay(*e.part, other)) return;
         }
+        if (!e.object->active_in_hierarchy()) return;
         e.part->on_trigger_stay(other);
         if (disturbances != sure_seen && listeners != sure_listeners) [[unlikely]] tell_rest_of_stay(s, high, k);
     }
