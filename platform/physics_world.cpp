@@ -1335,28 +1335,31 @@ struct PhysicsWorld::Impl {
         sure_seen = disturbances;
         sure_listeners = listeners;
         check_stay_ears();
+        // A run of pairs up to the next one that began this step at a time, which gets no stay.
         // The vectors are read through `this` again after each callback: it may have written anything.
-        for (; k < end; ++k) {
-            const Found p = sorted[k];
-            const std::uint8_t read_a = calls[p.lo], read_b = calls[p.hi];
-            if (!((read_a | read_b) & bit)) continue;
-            if (SomeGone && (gone[p.lo] | gone[p.hi])) continue;
-            if (read_a & bit) {
-                hear_stay(p.lo, p.hi, false, k);
-                if (disturbances != sure_seen) [[unlikely]] {
-                    stay_of_b_after_disturbance(k);
-                    return k + 1;
+        for (;; ++k, ++fresh_next) {
+            for (const std::size_t stop = std::min(next_fresh(), end); k < stop; ++k) {
+                const Found p = sorted[k];
+                const std::uint8_t read_a = calls[p.lo], read_b = calls[p.hi];
+                if (!((read_a | read_b) & bit)) continue;
+                if (SomeGone && (gone[p.lo] | gone[p.hi])) continue;
+                if (read_a & bit) {
+                    hear_stay(p.lo, p.hi, false, k);
+                    if (disturbances != sure_seen) [[unlikely]] {
+                        stay_of_b_after_disturbance(k);
+                        return k + 1;
+                    }
+                    if (!(read_b & bit)) continue;
+                    const Found q = sorted[k];  // read again rather than kept across the callback
+                    hear_stay(q.hi, q.lo, true, k);
+                    if (disturbances != sure_seen) [[unlikely]] return k + 1;
+                } else {
+                    hear_stay(p.hi, p.lo, true, k);
+                    if (disturbances != sure_seen) [[unlikely]] return k + 1;
                 }
-                if (!(read_b & bit)) continue;
-                const Found q = sorted[k];  // read again rather than kept across the callback
-                hear_stay(q.hi, q.lo, true, k);
-                if (disturbances != sure_seen) [[unlikely]] return k + 1;
-            } else {
-                hear_stay(p.hi, p.lo, true, k);
-                if (disturbances != sure_seen) [[unlikely]] return k + 1;
             }
+            if (k == end) return k;
         }
-        return k;
     }
 
     // One side's stay on the short path: slot s hears slot `from` (the higher side's when `high`),
@@ -1415,21 +1418,29 @@ struct PhysicsWorld::Impl {
                 k = removals == removals_purged ? deliver_stays_sure<false>(k, end) : deliver_stays_sure<true>(k, end);
             } else {
                 const std::uint64_t seen = disturbances;
-                for (; k < end && disturbances == seen; ++k) deliver_pair(k, Kind::Stay);
+                for (std::size_t skip = next_fresh(); k < end && disturbances == seen; ++k) {
+                    if (k == skip)
+                        skip = pass_fresh();
+                    else
+                        deliver_pair(k, Kind::Stay);
+                }
             }
         }
     }
 
-    // The stays: every pair but the ones that began this step, one run between two such pairs
-    // at a time.
+    // The pairs that began this step get no stay: the loops pass fresh[fresh_next] when they
+    // come to it, without leaving the short path (shots begin pairs in most steps).
+    std::size_t fresh_next = 0;
+    std::size_t next_fresh() const { return fresh_next < fresh.size() ? fresh[fresh_next] : SIZE_MAX; }
+    std::size_t pass_fresh() {
+        ++fresh_next;
+        return next_fresh();
+    }
+
+    // The stays: every pair but the ones that began this step.
     void deliver_stays() {
-        const std::size_t n = contacts.size();
-        std::size_t k = 0;
-        for (std::uint32_t f : fresh) {
-            deliver_stays_in(k, f);
-            k = f + 1u;
-        }
-        deliver_stays_in(k, n);
+        fresh_next = 0;
+        deliver_stays_in(0, contacts.size());
     }
 
     void deliver_step() {
