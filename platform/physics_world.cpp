@@ -74,33 +74,23 @@ constexpr std::uint8_t kBad = 4;    // not a finite shape (not a circle: its rea
 constexpr std::uint8_t kMoved = 8;  // a plain circle whose object was marked moved: read the centre again
 constexpr std::uint8_t kNoLayer = 0xFF;
 
-// A registered trigger's shape, kept from step to step: two to a cache line, as the step reads them
-// several times over. It is read from its trigger and object only when marked stale (the trigger
+// A registered trigger's shape, kept from step to step: small, as the step reads them several
+// times over. It is read from its trigger and object only when marked stale (the trigger
 // joined or changed, or its object moved other than by a plain move, which writes the centre), so a
 // step reads these instead of every trigger and object. Other shapes than circles keep their whole
 // placed shape beside (Impl::boxes).
 struct Body {
     Vec2 center;
     float reach;           // bounding radius around the centre: a circle's own radius
-    int cx, cy;            // the cell of its centre (per step)
-    std::uint32_t bucket;  // bucket of (cell, layer) (per step)
     std::uint32_t obj;     // the object's slot: shapes of one object never pair
     std::uint8_t layer;    // index, or kNoLayer
     Place place;           // per step
     bool circle;
     std::uint8_t flags = kStale;
 };
-static_assert(sizeof(Body) == 32);
+static_assert(sizeof(Body) == 20);
 
-constexpr std::uint32_t kPlainCircle = 0x100;  // CellEntry::tag: the bounding circle is the shape
-
-// A grid entry: with the bounding circle beside it (Impl::cell_x...), pairs of circles are
-// decided without touching the body.
-struct CellEntry {
-    std::uint32_t body;
-    std::uint32_t tag;  // layer, plus kPlainCircle
-    std::uint32_t obj;
-};
+constexpr std::uint32_t kPlainCircle = 0x100;  // Impl::cell_tag: the bounding circle is the shape
 
 std::uint64_t pair_key(std::uint32_t lo, std::uint32_t hi) { return (std::uint64_t(lo) << 32) | hi; }
 
@@ -148,11 +138,19 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> big;
     std::vector<std::uint32_t> bucket_start;
     std::vector<std::uint32_t> candidates;
-    std::vector<CellEntry> cells;
-    // The bounding circles of `cells` again, one array each, for the four-wide filter; three
-    // more at the end, read past a row's last entry and masked off.
+    // The grid's entries, one array per field: with the bounding circle beside the slot, pairs
+    // of circles are decided without touching the body. The ones the four-wide filter reads
+    // have three more at the end, read past a row's last entry and masked off.
+    std::vector<std::uint32_t> cell_body;
+    std::vector<std::uint32_t> cell_tag;  // layer, plus kPlainCircle
+    std::vector<std::uint32_t> cell_obj;
     std::vector<float> cell_x, cell_y, cell_r;
     std::vector<int> cell_cx, cell_cy;  // the entry's cell, written for hashed layers only
+    // Per step, the shapes of the grids that are read cell by cell, in the order of by_layer from
+    // each grid's `first` on: their centres, then their buckets (and cells, for hashed layers).
+    std::vector<float> grid_x, grid_y;
+    std::vector<std::uint32_t> grid_bucket;
+    std::vector<int> grid_cx, grid_cy;
     std::uint32_t mask = 0;
 
     // `per_side` is one over the cell side: a product rounds the same way for every shape and
@@ -521,6 +519,7 @@ struct PhysicsWorld::Impl {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // cells in use
         int w = 0, h = 0;
         std::uint32_t base = 0;  // first bucket of the rectangle
+        std::uint32_t first = 0;  // where its shapes begin in grid_x... (not single)
     };
     std::array<LayerGrid, kLayers> grids;
     std::uint32_t hashed_base = 0;
@@ -534,6 +533,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t places_live = 0;
     float places_max_reach = 0.0f;
     std::array<float, kLayers> widest{};
+    std::uint32_t circle_layers = 0;  // bit per layer: every shape on its grid is a circle
 
     void place_shapes(std::uint32_t live, float max_reach) {
         places_stale = false;
@@ -542,6 +542,7 @@ struct PhysicsWorld::Impl {
         for (auto& l : by_layer) l.clear();
         big.clear();
         widest.fill(0.0f);
+        std::uint32_t not_circles = 0;
         const std::size_t n = bodies.size();
         for (std::size_t i = 0; i < n; ++i) {
             Body& b = bodies[i];
@@ -555,8 +556,10 @@ struct PhysicsWorld::Impl {
                 b.place = Place::Grid;
                 widest[l] = std::max(widest[l], b.reach);
                 by_layer[l].push_back(static_cast<std::uint32_t>(i));
+                if (!b.circle) not_circles |= 1u << l;
             }
         }
+        circle_layers = ~not_circles;
     }
 
     void refresh() {
@@ -598,8 +601,9 @@ struct PhysicsWorld::Impl {
         }
         if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
         plan_queries();
-        // The cells of the shapes that go into a grid, and each grid's extent: cells grow with
+        // The centres of the shapes that go into a grid, and each grid's extent: cells grow with
         // their coordinate, so the extremes of the centres give the extreme cells.
+        std::uint32_t spread = 0;
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
@@ -610,25 +614,30 @@ struct PhysicsWorld::Impl {
                 g.x0 = g.x1 = g.y0 = g.y1 = 0;
                 continue;
             }
+            g.first = spread;
+            spread += static_cast<std::uint32_t>(by_layer[l].size());
+        }
+        grid_x.resize(spread), grid_y.resize(spread);
+        for (int l = 0; l < kLayers; ++l) {
+            if (!((gridded >> l) & 1u) || grids[l].single) continue;
+            LayerGrid& g = grids[l];
             const float per_side = g.per_side;
             float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
             const std::vector<std::uint32_t>& slots = by_layer[l];
+            float* xs = grid_x.data() + g.first;
+            float* ys = grid_y.data() + g.first;
             std::size_t k = 0;
 #if defined(__SSE2__)
-            // Four at a time, with the same sums (a centre is never NaN here; the extremes only
-            // pick cells, where -0 and +0 agree).
-            const __m128 scale = _mm_set1_ps(per_side);
+            // Four at a time (a centre is never NaN here; the extremes only pick cells, where -0
+            // and +0 agree).
             __m128 vlox = _mm_set1_ps(HUGE_VALF), vloy = vlox, vhix = _mm_set1_ps(-HUGE_VALF), vhiy = vhix;
-            alignas(16) std::int32_t cx[4], cy[4];
             for (; k + 4 <= slots.size(); k += 4) {
-                Body* b[4] = {&bodies[slots[k]], &bodies[slots[k + 1]], &bodies[slots[k + 2]], &bodies[slots[k + 3]]};
+                const Body* b[4] = {&bodies[slots[k]], &bodies[slots[k + 1]], &bodies[slots[k + 2]], &bodies[slots[k + 3]]};
                 const __m128 x = _mm_setr_ps(b[0]->center.x, b[1]->center.x, b[2]->center.x, b[3]->center.x);
                 const __m128 y = _mm_setr_ps(b[0]->center.y, b[1]->center.y, b[2]->center.y, b[3]->center.y);
                 vlox = _mm_min_ps(vlox, x), vhix = _mm_max_ps(vhix, x);
                 vloy = _mm_min_ps(vloy, y), vhiy = _mm_max_ps(vhiy, y);
-                _mm_store_si128(reinterpret_cast<__m128i*>(cx), cells_of(x, scale));
-                _mm_store_si128(reinterpret_cast<__m128i*>(cy), cells_of(y, scale));
-                for (int j = 0; j < 4; ++j) b[j]->cx = cx[j], b[j]->cy = cy[j];
+                _mm_storeu_ps(xs + k, x), _mm_storeu_ps(ys + k, y);
             }
             alignas(16) float e[4][4];
             _mm_store_ps(e[0], vlox), _mm_store_ps(e[1], vhix), _mm_store_ps(e[2], vloy), _mm_store_ps(e[3], vhiy);
@@ -638,9 +647,9 @@ struct PhysicsWorld::Impl {
             }
 #endif
             for (; k < slots.size(); ++k) {
-                Body& b = bodies[slots[k]];
+                const Body& b = bodies[slots[k]];
                 const float x = b.center.x, y = b.center.y;
-                b.cx = cell_of(x, per_side), b.cy = cell_of(y, per_side);
+                xs[k] = x, ys[k] = y;
                 lox = std::min(lox, x), hix = std::max(hix, x);
                 loy = std::min(loy, y), hiy = std::max(hiy, y);
             }
@@ -700,34 +709,61 @@ struct PhysicsWorld::Impl {
         hashed_base = dense_cells;
         std::uint32_t nbuckets = dense_cells + nb;
         bucket_start.assign(nbuckets + 1, 0);
-        cells.resize(total);
+        cell_body.resize(total), cell_tag.resize(total);
         // Not cleared: every entry is written below, and what the padding holds is masked off.
         for (auto* v : {&cell_x, &cell_y, &cell_r}) v->resize(total + 3);
+        cell_obj.resize(total + 3);
         cell_cx.resize(total), cell_cy.resize(total);
+        grid_bucket.resize(grid_x.size());
+        if (hashed) grid_cx.resize(grid_x.size()), grid_cy.resize(grid_x.size());
+        std::uint32_t* count = bucket_start.data();
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
-            // The grid's numbers in locals: the stores below could otherwise alias them.
             const LayerGrid& g = grids[l];
+            if (g.single) {
+                count[g.base] = static_cast<std::uint32_t>(by_layer[l].size());
+                continue;
+            }
+            // The grid's numbers in locals: the stores below could otherwise alias them.
             const int x0 = g.x0, y0 = g.y0, w = g.w;
-            const std::uint32_t base = g.base, hbase = hashed_base, hmask = mask;
-            std::uint32_t* count = bucket_start.data();
-            if (g.single)
-                for (std::uint32_t i : by_layer[l]) {
-                    bodies[i].bucket = base;
-                    ++count[base];
+            const float per_side = g.per_side;
+            const std::uint32_t n = static_cast<std::uint32_t>(by_layer[l].size());
+            const float* xs = grid_x.data() + g.first;
+            const float* ys = grid_y.data() + g.first;
+            std::uint32_t* bucket = grid_bucket.data() + g.first;
+            if (g.dense) {
+                std::uint32_t k = 0;
+#if defined(__SSE2__)
+                // The same cells as cell_of(), four at a time; the row times the width in two
+                // halves (SSE2 multiplies two 32-bit lanes at once).
+                const __m128 scale = _mm_set1_ps(per_side);
+                const __m128i vx0 = _mm_set1_epi32(x0), vy0 = _mm_set1_epi32(y0), vw = _mm_set1_epi32(w);
+                const __m128i vbase = _mm_set1_epi32(static_cast<int>(g.base));
+                for (; k + 4 <= n; k += 4) {
+                    const __m128i cx = _mm_sub_epi32(cells_of(_mm_loadu_ps(xs + k), scale), vx0);
+                    const __m128i cy = _mm_sub_epi32(cells_of(_mm_loadu_ps(ys + k), scale), vy0);
+                    const __m128i even = _mm_mul_epu32(cy, vw);
+                    const __m128i odd = _mm_mul_epu32(_mm_srli_si128(cy, 4), vw);
+                    const __m128i rows = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(bucket + k), _mm_add_epi32(vbase, _mm_add_epi32(rows, cx)));
+                    ++count[bucket[k]], ++count[bucket[k + 1]], ++count[bucket[k + 2]], ++count[bucket[k + 3]];
                 }
-            else if (g.dense)
-                for (std::uint32_t i : by_layer[l]) {
-                    Body& b = bodies[i];
-                    b.bucket = base + std::uint32_t((b.cy - y0) * w + (b.cx - x0));
-                    ++count[b.bucket];
+#endif
+                for (; k < n; ++k) {
+                    bucket[k] = g.base + std::uint32_t((cell_of(ys[k], per_side) - y0) * w + (cell_of(xs[k], per_side) - x0));
+                    ++count[bucket[k]];
                 }
-            else
-                for (std::uint32_t i : by_layer[l]) {
-                    Body& b = bodies[i];
-                    b.bucket = hbase + (cell_hash(b.cx, b.cy, l) & hmask);
-                    ++count[b.bucket];
+            } else {
+                int* cxs = grid_cx.data() + g.first;
+                int* cys = grid_cy.data() + g.first;
+                const std::uint32_t hbase = hashed_base, hmask = mask;
+                for (std::uint32_t k = 0; k < n; ++k) {
+                    cxs[k] = cell_of(xs[k], per_side), cys[k] = cell_of(ys[k], per_side);
+                    bucket[k] = hbase + (cell_hash(cxs[k], cys[k], l) & hmask);
+                    ++count[bucket[k]];
                 }
+            }
         }
         std::uint32_t acc = 0;
         for (std::uint32_t h = 0; h < nbuckets; ++h) {
@@ -735,7 +771,9 @@ struct PhysicsWorld::Impl {
             bucket_start[h] = acc;  // end of bucket h for now; the fill below walks it back to its start
         }
         bucket_start[nbuckets] = acc;
-        CellEntry* out = cells.data();
+        std::uint32_t* bodies_of = cell_body.data();
+        std::uint32_t* tags = cell_tag.data();
+        std::uint32_t* objs = cell_obj.data();
         float* xs = cell_x.data();
         float* ys = cell_y.data();
         float* rs = cell_r.data();
@@ -744,26 +782,35 @@ struct PhysicsWorld::Impl {
         std::uint32_t* fill = bucket_start.data();
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
-            const bool hashed_layer = !grids[l].dense;
+            const LayerGrid& g = grids[l];
             const auto layer = static_cast<std::uint32_t>(l);
+            const std::vector<std::uint32_t>& slots = by_layer[l];
+            auto put = [&](std::uint32_t k, std::uint32_t i) {
+                const Body& b = bodies[i];
+                bodies_of[k] = i, tags[k] = layer | (b.circle ? kPlainCircle : 0u), objs[k] = b.obj;
+                xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
+            };
+            if (g.single) {
+                // One bucket, in slot order.
+                const std::uint32_t first = fill[g.base] -= static_cast<std::uint32_t>(slots.size());
+                for (std::size_t s = 0; s < slots.size(); ++s) put(first + static_cast<std::uint32_t>(s), slots[s]);
+                continue;
+            }
             // Backwards, so that a bucket holds its shapes in slot order: the pairs a search
             // finds in a cell then need no sorting among themselves.
-            const std::vector<std::uint32_t>& slots = by_layer[l];
-            auto fill_layer = [&](auto hashed) {
+            const std::uint32_t* bucket = grid_bucket.data() + g.first;
+            if (g.dense) {
+                for (std::size_t s = slots.size(); s-- > 0;) put(--fill[bucket[s]], slots[s]);
+            } else {
+                // Only a hashed layer's search reads the cells again (its buckets mix cells).
+                const int* gcx = grid_cx.data() + g.first;
+                const int* gcy = grid_cy.data() + g.first;
                 for (std::size_t s = slots.size(); s-- > 0;) {
-                    const std::uint32_t i = slots[s];
-                    const Body& b = bodies[i];
-                    const std::uint32_t k = --fill[b.bucket];
-                    out[k] = {i, layer | (b.circle ? kPlainCircle : 0u), b.obj};
-                    xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
-                    // Only a hashed layer's search reads the cells again (its buckets mix cells).
-                    if constexpr (decltype(hashed)::value) cxs[k] = b.cx, cys[k] = b.cy;
+                    const std::uint32_t k = --fill[bucket[s]];
+                    put(k, slots[s]);
+                    cxs[k] = gcx[s], cys[k] = gcy[s];
                 }
-            };
-            if (hashed_layer)
-                fill_layer(std::true_type{});
-            else
-                fill_layer(std::false_type{});
+            }
         }
     }
 
@@ -822,6 +869,43 @@ struct PhysicsWorld::Impl {
         return nc;
     }
 
+    // The pairs of the plain circle (qx, qy, qr) of slot qi with the entries k in [k0, k1), all
+    // circles, that it overlaps and that are not on its own object qobj: written to `to` from n
+    // on, by the same test as circles_meeting.
+    std::size_t pairs_meeting(std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr, std::uint32_t qi,
+                              std::uint32_t qobj, Found* to, std::size_t n) const {
+        const float* xs = cell_x.data();
+        const float* ys = cell_y.data();
+        const float* rs = cell_r.data();
+        const std::uint32_t* objs = cell_obj.data();
+        const std::uint32_t* slot = cell_body.data();
+#if defined(__SSE2__)
+        const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
+        const __m128i vobj = _mm_set1_epi32(static_cast<int>(qobj));
+        for (std::uint32_t k = k0; k < k1; k += 4) {
+            const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
+            const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
+            const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            const __m128i own = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(objs + k)), vobj);
+            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)))));
+            if (k1 - k < 4) hits &= (1u << (k1 - k)) - 1u;
+            for (; hits; hits &= hits - 1) {
+                const std::uint32_t j = slot[k + static_cast<std::uint32_t>(std::countr_zero(hits))];
+                to[n++] = qi < j ? Found{qi, j} : Found{j, qi};
+            }
+        }
+#else
+        for (std::uint32_t k = k0; k < k1; ++k) {
+            float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
+            const std::uint32_t j = slot[k];
+            to[n] = qi < j ? Found{qi, j} : Found{j, qi};
+            n += (dx * dx + dy * dy < rr * rr) & (objs[k] != qobj);
+        }
+#endif
+        return n;
+    }
+
     // Shapes of layer ql against the grid shapes of layer gl whose bounding circles overlap: pairs
     // of circles are decided right there, the others get the exact test.
     void query(int ql, int gl) {
@@ -837,8 +921,11 @@ struct PhysicsWorld::Impl {
         bool same = ql == gl;
         auto layer = static_cast<std::uint32_t>(gl);
         // Room for every entry plus the one slot the branch-free filter writes past the end.
-        if (candidates.size() < cells.size() + 1) candidates.resize(cells.size() + 1);
+        const std::size_t entries = cell_body.size();
+        if (candidates.size() < entries + 1) candidates.resize(entries + 1);
         std::uint32_t* cand = candidates.data();
+        // Circles against a grid of circles of another layer: each search writes its pairs at once.
+        const bool circles = Dense && !same && ((circle_layers >> gl) & 1u);
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
             float qx = q.center.x, qy = q.center.y, qr = q.reach;
@@ -858,6 +945,17 @@ struct PhysicsWorld::Impl {
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
                 if (g.single) x0 = x1 = y0 = y1 = 0;
             }
+            if (circles && q_circle) {
+                // Room for a pair with every entry, and one more that the branch-free filter writes.
+                if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
+                Found* to = found.data();
+                for (int cy = y0; cy <= y1 && x0 <= x1; ++cy) {
+                    const std::uint32_t h = g.base + std::uint32_t((cy - g.y0) * g.w + (x0 - g.x0));
+                    nfound = pairs_meeting(bucket_start[h], bucket_start[h + std::uint32_t(x1 - x0) + 1], qx, qy, qr, i, q.obj,
+                                           to, nfound);
+                }
+                continue;
+            }
             // First the bounding circles alone, over every entry of the cells: most fail, and a
             // filter without branches beats guessing which. Then the few that pass.
             std::size_t nc = 0;
@@ -876,7 +974,7 @@ struct PhysicsWorld::Impl {
                             // A hashed bucket holds other cells and layers too (and may be met
                             // again as another cell of the same search).
                             bool hit = (dx * dx + dy * dy < rr * rr) & (cell_cx[k] == cx) & (cell_cy[k] == cy) &
-                                       ((cells[k].tag & 0xFF) == layer);
+                                       ((cell_tag[k] & 0xFF) == layer);
                             cand[nc] = k;
                             nc += hit;
                         }
@@ -889,24 +987,24 @@ struct PhysicsWorld::Impl {
                 Found* to = found.data();
                 const std::uint32_t qobj = q.obj;
                 for (std::size_t c = 0; c < nc; ++c) {
-                    const CellEntry& e = cells[cand[c]];
-                    if (!(e.tag & kPlainCircle)) {
-                        exact(i, e.body);
+                    const std::uint32_t k = cand[c], j = cell_body[k];
+                    if (!(cell_tag[k] & kPlainCircle)) {
+                        exact(i, j);
                         to = found.data();
                         continue;
                     }
-                    to[nfound] = i < e.body ? Found{i, e.body} : Found{e.body, i};
-                    nfound += e.obj != qobj;
+                    to[nfound] = i < j ? Found{i, j} : Found{j, i};
+                    nfound += cell_obj[k] != qobj;
                 }
                 continue;
             }
             for (std::size_t c = 0; c < nc; ++c) {
-                const CellEntry& e = cells[cand[c]];
-                if (same && e.body <= i) continue;
-                if (q_circle && (e.tag & kPlainCircle)) {
-                    if (e.obj != q.obj) found[nfound++] = {std::min(i, e.body), std::max(i, e.body)};
+                const std::uint32_t k = cand[c], j = cell_body[k];
+                if (same && j <= i) continue;
+                if (q_circle && (cell_tag[k] & kPlainCircle)) {
+                    if (cell_obj[k] != q.obj) found[nfound++] = {std::min(i, j), std::max(i, j)};
                 } else {
-                    exact(i, e.body);
+                    exact(i, j);
                 }
             }
         }
@@ -1477,9 +1575,13 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.gone_slots.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
-    w.cells.reserve(triggers);
+    for (auto* v : {&w.cell_body, &w.cell_tag}) v->reserve(triggers);
+    w.cell_obj.reserve(triggers + 3);
     for (auto* v : {&w.cell_x, &w.cell_y, &w.cell_r}) v->reserve(triggers + 3);
     w.cell_cx.reserve(triggers), w.cell_cy.reserve(triggers);
+    for (auto* v : {&w.grid_x, &w.grid_y}) v->reserve(triggers);
+    w.grid_bucket.reserve(triggers);
+    w.grid_cx.reserve(triggers), w.grid_cy.reserve(triggers);
     w.candidates.reserve(triggers + 1);
     if (w.group_start.size() < triggers + 1) w.group_start.resize(triggers + 1, 0);
     // Dense grids take up to four cells a shape (at least 1,024) per layer, plus the hash buckets.
