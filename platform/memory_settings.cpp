@@ -22,7 +22,10 @@ float MemorySettings::get_float(std::string_view key, float def) const {
 
 void MemorySettings::set_float(std::string_view key, float value) { write(key, value); }
 
-void MemorySettings::write(std::string_view key, Value value) {
+// Typed, so that the value reaches the map as it came: a variant built for the call and read
+// back at once stalled every write on its way through memory.
+template <class T>
+void MemorySettings::write(std::string_view key, T value) {
     if (Map::value_type* last = last_.find(key)) {
         last->second = value;
         return;

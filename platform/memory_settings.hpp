@@ -28,7 +28,8 @@ private:
         std::size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
     };
     using Value = std::variant<int, float>;
-    void write(std::string_view key, Value value);
+    template <class T>
+    void write(std::string_view key, T value);
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
     Map values_;
     LastWritten<Map::value_type> last_;

@@ -240,6 +240,8 @@ struct PhysicsWorld::Impl {
             gone[static_cast<std::size_t>(t.physics_slot)] = 1;
             gone_slots.push_back(static_cast<std::uint32_t>(t.physics_slot));
         }
+        if (static_cast<std::size_t>(t.physics_slot) < order.size())
+            first_vacant = std::min(first_vacant, static_cast<std::size_t>(t.physics_slot));
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
@@ -304,13 +306,31 @@ struct PhysicsWorld::Impl {
     // at the next refresh and delivery. Shots join and leave in most of the game's steps, so only
     // the slots that move are written: the ones after the first taken-out slot move down, then the
     // ones after the first joiner's place move up, by a merge from the back.
-    void move_slot(std::size_t from, std::size_t to) {
-        order[to] = order[from];
-        bodies[to] = bodies[from];
-        calls[to] = calls[from];
-        ears[to] = ears[from];
-        stay_ears[to] = stay_ears[from];
+    // Moves the `count` slots from `from` on to `to` on (the ranges may overlap). Between two
+    // slots that leave or join there are long runs of slots that stay together: moved one run at
+    // a time, array by array, rather than slot by slot.
+    void move_slots(std::size_t from, std::size_t to, std::size_t count) {
+        if (count == 0 || from == to) return;
+        auto move = [from, to, count](auto& v) {
+            const auto first = v.begin() + static_cast<std::ptrdiff_t>(from);
+            const auto last = first + static_cast<std::ptrdiff_t>(count);
+            if (to < from)
+                std::copy(first, last, v.begin() + static_cast<std::ptrdiff_t>(to));
+            else
+                std::copy_backward(first, last, v.begin() + static_cast<std::ptrdiff_t>(to + count));
+        };
+        move(order);
+        move(bodies);
+        move(calls);
+        move(ears);
+        move(stay_ears);
+        // A placed shape beside is not moved along: read it again.
+        for (std::size_t i = to; i < to + count; ++i)
+            if (!bodies[i].circle) bodies[i].flags |= kStale;
     }
+
+    // The lowest slot of `order` taken out since the last settle_order (SIZE_MAX: none).
+    std::size_t first_vacant = SIZE_MAX;
 
     void settle_order() {
         if (!changed) return;
@@ -319,14 +339,20 @@ struct PhysicsWorld::Impl {
         const std::size_t n = order.size();
         ears.resize(n);
         stay_ears.resize(n);
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!order[i]) continue;
-            if (kept != i) move_slot(i, kept);
-            // A placed shape beside is not moved along: read it again.
-            if (!bodies[kept].circle) bodies[kept].flags |= kStale;
-            ++kept;
+        // The slots before the first one vacated since the last settling stay where they are.
+        std::size_t kept = std::min(first_vacant, n);
+        for (std::size_t i = kept; i < n;) {
+            if (!order[i]) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < n && order[end]) ++end;
+            move_slots(i, kept, end - i);
+            kept += end - i;
+            i = end;
         }
+        first_vacant = SIZE_MAX;
         std::erase(joining, nullptr);
         const std::size_t total = kept + joining.size();
         order.resize(total);
@@ -337,18 +363,21 @@ struct PhysicsWorld::Impl {
         if (!joining.empty()) {
             std::sort(joining.begin(), joining.end(), by_contact_id);
             // Contact ids are distinct: the larger of the two goes last, the same order as std::merge.
-            std::size_t i = kept, j = joining.size(), w = total;
+            // From the back: the slots above the last joiner's place move up past all the joiners,
+            // those between it and the one before past one joiner less, and so on.
+            std::size_t i = kept, j = joining.size();
             while (j > 0) {
-                --w;
-                if (i > 0 && by_contact_id(joining[j - 1], order[i - 1])) {
-                    move_slot(--i, w);
-                } else {
-                    order[w] = joining[--j];
-                    bodies[w] = Body{};
-                    calls[w] = 0;
-                    ears[w] = Ears{};
-                    stay_ears[w] = StayEar{};
-                }
+                const Trigger* joiner = joining[j - 1];
+                std::size_t from = i;
+                while (from > 0 && by_contact_id(joiner, order[from - 1])) --from;
+                move_slots(from, from + j, i - from);
+                i = from;
+                const std::size_t w = i + --j;
+                order[w] = joining[j];
+                bodies[w] = Body{};
+                calls[w] = 0;
+                ears[w] = Ears{};
+                stay_ears[w] = StayEar{};
             }
             joining.clear();
         }
@@ -1476,6 +1505,7 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     for (const auto& [t, id] : ids) w.next_id = std::max(w.next_id, id + 1);
     std::erase(w.order, nullptr);
     std::erase(w.joining, nullptr);
+    w.first_vacant = SIZE_MAX;
     w.order.insert(w.order.end(), w.joining.begin(), w.joining.end());
     w.joining.clear();
     for (Trigger* t : w.order)

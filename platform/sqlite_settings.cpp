@@ -41,6 +41,9 @@ constexpr std::string_view kNanText = "NaN";
 constexpr int kBusyTimeoutMs = 2000;
 // While commits fail, a new try comes at most this often.
 constexpr double kRetrySeconds = 1.0;
+// A commit's own statements.
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
 
 // INSERT ... ON CONFLICT(key) DO UPDATE for `rows` rows of (key, type, value) parameters.
 std::string upsert_sql(int rows) {
@@ -129,11 +132,15 @@ int clamp_int(sqlite3_int64 v) {
     return static_cast<int>(v);
 }
 
-bool same(const std::variant<int, float>& a, const std::variant<int, float>& b) {
-    if (a.index() != b.index()) return false;
-    if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
+bool same(const std::variant<int, float>& stored, int value) {
+    const int* i = std::get_if<int>(&stored);
+    return i && *i == value;
+}
+
+bool same(const std::variant<int, float>& stored, float value) {
+    const float* f = std::get_if<float>(&stored);
     // Bitwise, so that writing NaN over NaN counts as unchanged and 0 over -0 does not.
-    return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return f && std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(value);
 }
 
 // Looks at the header without SQLite, which would otherwise start using -wal/-shm files lying
@@ -349,6 +356,10 @@ void SqliteSettings::open_store() {
     upsert_ = prepare(db.get(), upsert_sql(1).c_str(), path_).release();
     upsert_batch_ = prepare(db.get(), upsert_sql(kBatch).c_str(), path_).release();
     read_ = prepare(db.get(), "SELECT type, value FROM settings WHERE key = ?", path_).release();
+    // Prepared once: parsing them again at every commit cost a quarter of the commit's work.
+    begin_ = prepare(db.get(), kBegin, path_).release();
+    commit_ = prepare(db.get(), kCommit, path_).release();
+    rollback_ = prepare(db.get(), "ROLLBACK", path_).release();
     sqlite3_busy_timeout(db.get(), 0);
     db_ = db.release();
 }
@@ -357,7 +368,10 @@ void SqliteSettings::close_db() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(upsert_batch_);
     sqlite3_finalize(read_);
-    upsert_ = upsert_batch_ = read_ = nullptr;
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    sqlite3_finalize(rollback_);
+    upsert_ = upsert_batch_ = read_ = begin_ = commit_ = rollback_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -380,12 +394,15 @@ void SqliteSettings::set_int(std::string_view key, int value) { write(key, value
 
 void SqliteSettings::set_float(std::string_view key, float value) { write(key, value); }
 
-void SqliteSettings::write(std::string_view key, Value value) {
+// Typed, like the compare with the cached value: a variant made for the call and read back at
+// once stalled every write (the money, on every hit) on its way through memory.
+template <class T>
+void SqliteSettings::write(std::string_view key, T value) {
     Cache::value_type* entry = last_.find(key);
     if (!entry) {
         auto it = cache_.find(key);
         if (it == cache_.end()) {
-            entry = &*cache_.emplace(std::string(key), Entry{value}).first;
+            entry = &*cache_.emplace(std::string(key), Entry{Value(value)}).first;
             last_.remember(entry);
             mark_dirty(*entry);
             return;
@@ -447,13 +464,15 @@ ReadBack SqliteSettings::read_stored(std::string_view key) const {
 bool SqliteSettings::commit(int busy_ms) {
     if (!db_) return false;
     std::string error, reason;
-    auto exec = [&](const char* sql) {
-        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK && error.empty()) {
+    // Runs one of the prepared transaction statements; `sql` names it in the report.
+    auto exec = [&](sqlite3_stmt* stmt, const char* sql) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE && error.empty()) {
             reason = sqlite3_errmsg(db_);
             error = std::string(sql) + ": " + reason;
         }
-        return rc == SQLITE_OK;
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
     };
     // Binds dirty_[first .. first + rows) to `stmt` and runs it; false on a database error.
     auto put = [&](sqlite3_stmt* stmt, std::size_t first, int rows) {
@@ -485,13 +504,16 @@ bool SqliteSettings::commit(int busy_ms) {
     };
 
     sqlite3_busy_timeout(db_, busy_ms);
-    if (exec("BEGIN IMMEDIATE")) {
+    if (exec(begin_, kBegin)) {
         std::size_t i = 0;
         bool ok = true;
         for (; ok && i + kBatch <= dirty_.size(); i += kBatch) ok = put(upsert_batch_, i, kBatch);
         for (; ok && i < dirty_.size(); ++i) ok = put(upsert_, i, 1);
-        if (ok) exec("COMMIT");
-        if (!error.empty() && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (ok) exec(commit_, kCommit);
+        if (!error.empty() && !sqlite3_get_autocommit(db_)) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+        }
     }
     sqlite3_busy_timeout(db_, 0);
 

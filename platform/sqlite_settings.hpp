@@ -108,7 +108,8 @@ private:
     using Cache = std::unordered_map<std::string, Entry, KeyHash, KeyEq>;
 
     void open_store();
-    void write(std::string_view key, Value value);
+    template <class T>
+    void write(std::string_view key, T value);
     void mark_dirty(Cache::value_type& entry);
     bool commit(int busy_ms);
     void close_db();
@@ -122,6 +123,9 @@ private:
     LastWritten<Cache::value_type> last_;  // the key written last, found again without a hash
     std::vector<Cache::value_type*> dirty_;  // map nodes do not move, so pointers stay valid
     sqlite3_stmt* read_ = nullptr;          // one key, for read_stored
+    sqlite3_stmt* begin_ = nullptr;         // a commit's BEGIN IMMEDIATE, COMMIT and ROLLBACK
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     int commits_ = 0;
     bool failing_ = false;  // last flush failed; report once per failure run
     std::string problem_;   // why the last commit failed

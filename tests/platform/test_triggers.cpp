@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <set>
@@ -806,6 +807,106 @@ TEST_F(TriggerTest, WhoHearsMovesWithItsTriggerWhenOthersLeaveAndComeBack) {
         EXPECT_EQ(step(), c.first);
         EXPECT_EQ(step(), c.next);
     }
+}
+
+TEST_F(TriggerTest, PairsKeepTheirEventsWhenSeveralSlotsLeaveAndComeBackAtOnce) {
+    // Eight monsters, each on a shot of its own, far apart, registered M0, S0, M1, S1, ... S3 is a
+    // box. Several triggers leave or come back (with their old ids, so into the middle) at once:
+    // the slots in between move by runs, down past the holes and up past the joiners, and every
+    // pair must go on hearing its own events. The box is read again wherever it lands.
+    constexpr int kPairs = 8;
+    std::vector<SceneObject*> monsters, shots;
+    for (int i = 0; i < kPairs; ++i) {
+        const Vec2 at{-1400.0f + 400.0f * static_cast<float>(i), 0.0f};
+        const std::string n = std::to_string(i);
+        monsters.push_back(&circle("M" + n, at, 30, Layer::Monster));
+        if (i == 3) {
+            SceneObject& box = object("S3", at);
+            auto& b = box.add_component<BoxTrigger>();
+            b.set_half_size({20, 5});
+            b.set_layer(Layer::Shot);
+            probe(box, "S3");
+            shots.push_back(&box);
+        } else {
+            shots.push_back(&circle("S" + n, at, 10, Layer::Shot));
+        }
+    }
+    // A pair's lines, lower side (the monster) first.
+    auto both = [](const std::string& kind, int i) {
+        const std::string n = std::to_string(i);
+        return Log{"M" + n + "." + kind + ":S" + n, "S" + n + "." + kind + ":M" + n};
+    };
+    auto each = [&](const std::string& kind, const std::set<int>& pairs) {
+        Log all;
+        for (int i : pairs) {
+            const Log two = both(kind, i);
+            all.insert(all.end(), two.begin(), two.end());
+        }
+        return all;
+    };
+    std::set<int> every;
+    for (int i = 0; i < kPairs; ++i) every.insert(i);
+    auto but = [&](const std::set<int>& out) {
+        std::set<int> rest;
+        std::set_difference(every.begin(), every.end(), out.begin(), out.end(), std::inserter(rest, rest.end()));
+        return rest;
+    };
+    auto cat = [](std::initializer_list<Log> parts) {
+        Log all;
+        for (const Log& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    EXPECT_EQ(step(), each("enter", every));
+    EXPECT_EQ(step(), each("stay", every));
+    struct Side {
+        int pair;
+        bool shot;  // the shot leaves, else the monster
+    };
+    struct Case {
+        const char* name;
+        std::vector<Side> sides;
+        bool out, in;  // the sides go out, come back in, before the step
+    };
+    const Case cases[] = {
+        {"three out, far apart", {{1, false}, {4, true}, {6, false}}, true, false},
+        {"the same three back in", {{1, false}, {4, true}, {6, false}}, false, true},
+        {"the box and both ends out", {{0, false}, {3, true}, {7, true}}, true, false},
+        {"two back in, one still out", {{0, false}, {3, true}}, false, true},
+        {"two out and back in at once, the last out one back too", {{2, true}, {5, false}, {7, true}}, true, true},
+    };
+    std::set<int> away;  // pairs with a side out of the world
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<int> pairs;
+        Log exits;
+        for (const Side& side : c.sides) {
+            pairs.insert(side.pair);
+            SceneObject& o = side.shot ? *shots[static_cast<std::size_t>(side.pair)] : *monsters[static_cast<std::size_t>(side.pair)];
+            if (c.out && !away.count(side.pair)) {
+                o.set_active(false);
+                // The side that stays hears the exit.
+                exits.push_back(both("exit", side.pair)[side.shot ? 0 : 1]);
+            } else if (c.out) {
+                o.set_active(false);
+            }
+            if (c.in) o.set_active(true);
+        }
+        if (c.out && !c.in) away.insert(pairs.begin(), pairs.end());
+        std::set<int> entering;
+        if (c.in) {
+            for (int i : pairs) {
+                if (!c.out || away.count(i)) entering.insert(i);
+                away.erase(i);
+            }
+            if (c.out)
+                for (int i : pairs) entering.insert(i);
+        }
+        std::set<int> staying = but(away);
+        for (int i : entering) staying.erase(i);
+        EXPECT_EQ(step(), cat({exits, each("enter", entering), each("stay", staying)}));
+        EXPECT_EQ(step(), each("stay", but(away)));
+    }
+    EXPECT_TRUE(away.empty());
 }
 
 TEST(TriggerStays, APartHearsStaysOnlyFromTheLayersItAsksFor) {
