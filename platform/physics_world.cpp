@@ -92,15 +92,7 @@ struct Body {
 };
 static_assert(sizeof(Body) == 32);
 
-constexpr std::uint32_t kPlainCircle = 0x100;  // CellEntry::tag: the bounding circle is the shape
-
-// A grid entry: with the bounding circle beside it (Impl::cell_x...), pairs of circles are
-// decided without touching the body.
-struct CellEntry {
-    std::uint32_t body;
-    std::uint32_t tag;  // layer, plus kPlainCircle
-    std::uint32_t obj;
-};
+constexpr std::uint32_t kPlainCircle = 0x100;  // Impl::cell_tag: the bounding circle is the shape
 
 std::uint64_t pair_key(std::uint32_t lo, std::uint32_t hi) { return (std::uint64_t(lo) << 32) | hi; }
 
@@ -148,9 +140,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> big;
     std::vector<std::uint32_t> bucket_start;
     std::vector<std::uint32_t> candidates;
-    std::vector<CellEntry> cells;
-    // The bounding circles of `cells` again, one array each, for the four-wide filter; three
-    // more at the end, read past a row's last entry and masked off.
+    // The grid's entries, one array per field: with the bounding circle beside the slot, pairs
+    // of circles are decided without touching the body. The ones the four-wide filter reads
+    // have three more at the end, read past a row's last entry and masked off.
+    std::vector<std::uint32_t> cell_body;
+    std::vector<std::uint32_t> cell_tag;  // layer, plus kPlainCircle
+    std::vector<std::uint32_t> cell_obj;
     std::vector<float> cell_x, cell_y, cell_r;
     std::vector<int> cell_cx, cell_cy;  // the entry's cell, written for hashed layers only
     std::uint32_t mask = 0;
@@ -534,6 +529,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t places_live = 0;
     float places_max_reach = 0.0f;
     std::array<float, kLayers> widest{};
+    std::uint32_t circle_layers = 0;  // bit per layer: every shape on its grid is a circle
 
     void place_shapes(std::uint32_t live, float max_reach) {
         places_stale = false;
@@ -542,6 +538,7 @@ struct PhysicsWorld::Impl {
         for (auto& l : by_layer) l.clear();
         big.clear();
         widest.fill(0.0f);
+        std::uint32_t not_circles = 0;
         const std::size_t n = bodies.size();
         for (std::size_t i = 0; i < n; ++i) {
             Body& b = bodies[i];
@@ -555,8 +552,10 @@ struct PhysicsWorld::Impl {
                 b.place = Place::Grid;
                 widest[l] = std::max(widest[l], b.reach);
                 by_layer[l].push_back(static_cast<std::uint32_t>(i));
+                if (!b.circle) not_circles |= 1u << l;
             }
         }
+        circle_layers = ~not_circles;
     }
 
     void refresh() {
@@ -700,9 +699,10 @@ struct PhysicsWorld::Impl {
         hashed_base = dense_cells;
         std::uint32_t nbuckets = dense_cells + nb;
         bucket_start.assign(nbuckets + 1, 0);
-        cells.resize(total);
+        cell_body.resize(total), cell_tag.resize(total);
         // Not cleared: every entry is written below, and what the padding holds is masked off.
         for (auto* v : {&cell_x, &cell_y, &cell_r}) v->resize(total + 3);
+        cell_obj.resize(total + 3);
         cell_cx.resize(total), cell_cy.resize(total);
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
@@ -735,7 +735,9 @@ struct PhysicsWorld::Impl {
             bucket_start[h] = acc;  // end of bucket h for now; the fill below walks it back to its start
         }
         bucket_start[nbuckets] = acc;
-        CellEntry* out = cells.data();
+        std::uint32_t* bodies_of = cell_body.data();
+        std::uint32_t* tags = cell_tag.data();
+        std::uint32_t* objs = cell_obj.data();
         float* xs = cell_x.data();
         float* ys = cell_y.data();
         float* rs = cell_r.data();
@@ -754,7 +756,7 @@ struct PhysicsWorld::Impl {
                     const std::uint32_t i = slots[s];
                     const Body& b = bodies[i];
                     const std::uint32_t k = --fill[b.bucket];
-                    out[k] = {i, layer | (b.circle ? kPlainCircle : 0u), b.obj};
+                    bodies_of[k] = i, tags[k] = layer | (b.circle ? kPlainCircle : 0u), objs[k] = b.obj;
                     xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
                     // Only a hashed layer's search reads the cells again (its buckets mix cells).
                     if constexpr (decltype(hashed)::value) cxs[k] = b.cx, cys[k] = b.cy;
@@ -822,6 +824,43 @@ struct PhysicsWorld::Impl {
         return nc;
     }
 
+    // The pairs of the plain circle (qx, qy, qr) of slot qi with the entries k in [k0, k1), all
+    // circles, that it overlaps and that are not on its own object qobj: written to `to` from n
+    // on, by the same test as circles_meeting.
+    std::size_t pairs_meeting(std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr, std::uint32_t qi,
+                              std::uint32_t qobj, Found* to, std::size_t n) const {
+        const float* xs = cell_x.data();
+        const float* ys = cell_y.data();
+        const float* rs = cell_r.data();
+        const std::uint32_t* objs = cell_obj.data();
+        const std::uint32_t* slot = cell_body.data();
+#if defined(__SSE2__)
+        const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
+        const __m128i vobj = _mm_set1_epi32(static_cast<int>(qobj));
+        for (std::uint32_t k = k0; k < k1; k += 4) {
+            const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
+            const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
+            const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            const __m128i own = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(objs + k)), vobj);
+            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)))));
+            if (k1 - k < 4) hits &= (1u << (k1 - k)) - 1u;
+            for (; hits; hits &= hits - 1) {
+                const std::uint32_t j = slot[k + static_cast<std::uint32_t>(std::countr_zero(hits))];
+                to[n++] = qi < j ? Found{qi, j} : Found{j, qi};
+            }
+        }
+#else
+        for (std::uint32_t k = k0; k < k1; ++k) {
+            float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
+            const std::uint32_t j = slot[k];
+            to[n] = qi < j ? Found{qi, j} : Found{j, qi};
+            n += (dx * dx + dy * dy < rr * rr) & (objs[k] != qobj);
+        }
+#endif
+        return n;
+    }
+
     // Shapes of layer ql against the grid shapes of layer gl whose bounding circles overlap: pairs
     // of circles are decided right there, the others get the exact test.
     void query(int ql, int gl) {
@@ -837,8 +876,11 @@ struct PhysicsWorld::Impl {
         bool same = ql == gl;
         auto layer = static_cast<std::uint32_t>(gl);
         // Room for every entry plus the one slot the branch-free filter writes past the end.
-        if (candidates.size() < cells.size() + 1) candidates.resize(cells.size() + 1);
+        const std::size_t entries = cell_body.size();
+        if (candidates.size() < entries + 1) candidates.resize(entries + 1);
         std::uint32_t* cand = candidates.data();
+        // Circles against a grid of circles of another layer: each search writes its pairs at once.
+        const bool circles = Dense && !same && ((circle_layers >> gl) & 1u);
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
             float qx = q.center.x, qy = q.center.y, qr = q.reach;
@@ -858,6 +900,17 @@ struct PhysicsWorld::Impl {
                 y0 = std::max(y0, g.y0), y1 = std::min(y1, g.y0 + g.h - 1);
                 if (g.single) x0 = x1 = y0 = y1 = 0;
             }
+            if (circles && q_circle) {
+                // Room for a pair with every entry, and one more that the branch-free filter writes.
+                if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
+                Found* to = found.data();
+                for (int cy = y0; cy <= y1 && x0 <= x1; ++cy) {
+                    const std::uint32_t h = g.base + std::uint32_t((cy - g.y0) * g.w + (x0 - g.x0));
+                    nfound = pairs_meeting(bucket_start[h], bucket_start[h + std::uint32_t(x1 - x0) + 1], qx, qy, qr, i, q.obj,
+                                           to, nfound);
+                }
+                continue;
+            }
             // First the bounding circles alone, over every entry of the cells: most fail, and a
             // filter without branches beats guessing which. Then the few that pass.
             std::size_t nc = 0;
@@ -876,7 +929,7 @@ struct PhysicsWorld::Impl {
                             // A hashed bucket holds other cells and layers too (and may be met
                             // again as another cell of the same search).
                             bool hit = (dx * dx + dy * dy < rr * rr) & (cell_cx[k] == cx) & (cell_cy[k] == cy) &
-                                       ((cells[k].tag & 0xFF) == layer);
+                                       ((cell_tag[k] & 0xFF) == layer);
                             cand[nc] = k;
                             nc += hit;
                         }
@@ -889,24 +942,24 @@ struct PhysicsWorld::Impl {
                 Found* to = found.data();
                 const std::uint32_t qobj = q.obj;
                 for (std::size_t c = 0; c < nc; ++c) {
-                    const CellEntry& e = cells[cand[c]];
-                    if (!(e.tag & kPlainCircle)) {
-                        exact(i, e.body);
+                    const std::uint32_t k = cand[c], j = cell_body[k];
+                    if (!(cell_tag[k] & kPlainCircle)) {
+                        exact(i, j);
                         to = found.data();
                         continue;
                     }
-                    to[nfound] = i < e.body ? Found{i, e.body} : Found{e.body, i};
-                    nfound += e.obj != qobj;
+                    to[nfound] = i < j ? Found{i, j} : Found{j, i};
+                    nfound += cell_obj[k] != qobj;
                 }
                 continue;
             }
             for (std::size_t c = 0; c < nc; ++c) {
-                const CellEntry& e = cells[cand[c]];
-                if (same && e.body <= i) continue;
-                if (q_circle && (e.tag & kPlainCircle)) {
-                    if (e.obj != q.obj) found[nfound++] = {std::min(i, e.body), std::max(i, e.body)};
+                const std::uint32_t k = cand[c], j = cell_body[k];
+                if (same && j <= i) continue;
+                if (q_circle && (cell_tag[k] & kPlainCircle)) {
+                    if (cell_obj[k] != q.obj) found[nfound++] = {std::min(i, j), std::max(i, j)};
                 } else {
-                    exact(i, e.body);
+                    exact(i, j);
                 }
             }
         }
@@ -1477,7 +1530,8 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.gone_slots.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
-    w.cells.reserve(triggers);
+    for (auto* v : {&w.cell_body, &w.cell_tag}) v->reserve(triggers);
+    w.cell_obj.reserve(triggers + 3);
     for (auto* v : {&w.cell_x, &w.cell_y, &w.cell_r}) v->reserve(triggers + 3);
     w.cell_cx.reserve(triggers), w.cell_cy.reserve(triggers);
     w.candidates.reserve(triggers + 1);
