@@ -2,8 +2,7 @@
 #include "content/autoplay_bot.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <cmath>
 #include <ostream>
@@ -504,9 +503,9 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
     if (remember && no_gain_.held && no_gain_.kinds == kinds && no_gain_.open == open && no_gain_.stands == stands_) {
         bool same = true;
         for (int k = 0; k < kinds; ++k)
-            if (k != money_kind && std::bit_cast<std::uint32_t>(value[static_cast<std::size_t>(k)]) !=
-                                       std::bit_cast<std::uint32_t>(no_gain_.value[static_cast<std::size_t>(k)]))
-                same = false;
+            if (k != money_kind && std::memcmp(&value[static_cast<std::size_t>(k)],
+                                               &no_gain_.value[static_cast<std::size_t>(k)], sizeof(float)) != 0)
+                same = false;  // the same bits give the same sums, whatever the number
         if (same && !money_kind_gains(kinds, money_kind, open, value)) return false;
     }
     for (std::size_t i = 0; i < places_.size(); ++i) {
