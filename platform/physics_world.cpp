@@ -50,15 +50,18 @@ struct PendingExit {
 };
 
 // An overlapping pair, kept from one step to the next, sorted by key. Enters and stays are
-// delivered straight from this list.
+// delivered straight from this list, and the step's diff copies it whole: four to two cache lines.
+// Every contact that outlives its first step had its enter delivered, so its end owes an exit: one
+// whose side leaves before its enter is over at once.
 struct Contact {
     std::uint64_t key;  // (lower contact id, higher contact id)
-    Trigger* a;         // lower contact id
+    Trigger* a;         // lower contact id; null once the contact is over (see end())
     Trigger* b;
-    std::uint32_t ea, eb;
-    bool announced;  // its enter was delivered, so its end owes an exit
-    bool dead;       // ended by remove(); dropped at the next compaction
+    std::uint32_t ea, eb;  // registrations of a and b
+    // Ended by remove() or dropped: no event of it is delivered, and the next compaction takes it out.
+    bool over() const { return a == nullptr; }
 };
+static_assert(sizeof(Contact) <= 32);
 
 // A pair found in this step's search, by index in the world's order (lower first).
 struct Found {
@@ -218,7 +221,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Triggers taken out of the world so far, and their number after the step's purge: while the
-    // two agree, every contact that is not dead still holds both registrations.
+    // two agree, every contact that is not over still holds both registrations.
     std::uint64_t removals = 0, removals_purged = 0;
     // Components with trigger calls added to objects that lacked them, and their number when the
     // step read the objects' calls.
@@ -255,7 +258,7 @@ struct PhysicsWorld::Impl {
         ++drops;
         ++disturbances;
         for (Contact& c : contacts)
-            if (c.a == &t || c.b == &t) c.dead = any_dead = true;
+            if (c.a == &t || c.b == &t) end(c);
         for (PendingExit& e : exits)
             if (e.a == &t || e.b == &t) e.dropped = true;
     }
@@ -270,7 +273,7 @@ struct PhysicsWorld::Impl {
         std::sort(forgotten.begin(), forgotten.end());
         auto gone = [this](const Trigger* t) { return std::binary_search(forgotten.begin(), forgotten.end(), t); };
         for (Contact& c : contacts)
-            if (gone(c.a) || gone(c.b)) c.dead = any_dead = true;
+            if (!c.over() && (gone(c.a) || gone(c.b))) end(c);
         for (PendingExit& e : exits)
             if (gone(e.a) || gone(e.b)) e.dropped = true;
         forgotten.clear();
@@ -281,22 +284,26 @@ struct PhysicsWorld::Impl {
         if (!dirty) return;
         dirty = false;
         for (Contact& c : contacts) {
-            if (c.dead) continue;
+            if (c.over()) continue;
             bool gone_a = c.a->epoch != c.ea, gone_b = c.b->epoch != c.eb;
             if (!gone_a && !gone_b) continue;
-            c.dead = any_dead = true;
-            if (!c.announced) continue;
-            std::uint8_t sides = (gone_a ? 0 : 1) | (gone_b ? 0 : 2);
+            const std::uint8_t sides = (gone_a ? 0 : 1) | (gone_b ? 0 : 2);
             if (sides) exits.push_back({c.a, c.b, c.ea, c.eb, sides, false});
+            end(c);
         }
     }
 
-    bool any_dead = false;  // some contact was marked dead since the last compaction
+    bool any_dead = false;  // some contact is over since the last compaction
+
+    void end(Contact& c) {
+        c.a = nullptr;
+        any_dead = true;
+    }
 
     void compact() {
         if (!any_dead) return;
         any_dead = false;
-        std::erase_if(contacts, [](const Contact& c) { return c.dead; });
+        std::erase_if(contacts, [](const Contact& c) { return c.over(); });
     }
 
     static bool by_contact_id(const Trigger* x, const Trigger* y) { return x->contact_id_ < y->contact_id_; }
@@ -1105,39 +1112,48 @@ struct PhysicsWorld::Impl {
 
     void end_contact(const Contact& c) { exits.push_back({c.a, c.b, c.ea, c.eb, 3, false}); }
 
+    // A pair that began this step, as contact k.
+    [[gnu::noinline]] void begin_contact(std::size_t k, std::uint64_t key, Found f) {
+        Trigger* a = order[f.lo];
+        Trigger* b = order[f.hi];
+        fresh.push_back(static_cast<std::uint32_t>(k));
+        next_contacts[k] = {key, a, b, a->epoch, b->epoch};
+    }
+
+    // Ends the previous contacts from `in` on whose keys come before `key`; returns the first
+    // one left.
+    [[gnu::noinline]] const Contact* end_contacts_before(const Contact* in, const Contact* in_end, std::uint64_t key) {
+        for (; in != in_end && in->key < key; ++in) end_contact(*in);
+        return in;
+    }
+
     void diff() {
         fresh.clear();
-        const std::size_t m = sorted.size(), n = contacts.size();
+        const std::size_t m = sorted.size();
         next_contacts.resize(m);
-        Contact* out = next_contacts.data();
+        Contact* const out = next_contacts.data();
         const Contact* in = contacts.data();
-        const Found* pair = sorted.data();
-        const std::uint32_t* id = ids.data();
-        // The key of the next previous contact, or past every key once they are all read: no
-        // pair has that key, as its two contact ids differ.
-        constexpr std::uint64_t kPast = ~std::uint64_t(0);
-        std::size_t i = 0;
-        std::uint64_t at = n ? in[0].key : kPast;
+        const Contact* const in_end = in + contacts.size();
+        const Found* const pair = sorted.data();
+        const std::uint32_t* const id = ids.data();
+        // Most pairs go on: the previous contact is copied. The others are handled out of line.
         for (std::size_t k = 0; k < m; ++k) {
             const Found f = pair[k];
             const std::uint64_t key = pair_key(id[f.lo], id[f.hi]);
-            if (at < key) {
-                do {
-                    end_contact(in[i]);
-                    at = ++i < n ? in[i].key : kPast;
-                } while (at < key);
+            if (in != in_end && in->key == key) [[likely]] {
+                out[k] = *in++;
+                continue;
             }
-            if (at == key) {
-                out[k] = in[i];
-                at = ++i < n ? in[i].key : kPast;
-            } else {
-                Trigger* a = order[f.lo];
-                Trigger* b = order[f.hi];
-                fresh.push_back(static_cast<std::uint32_t>(k));
-                out[k] = {key, a, b, a->epoch, b->epoch, false, false};
+            if (in != in_end && in->key < key) {
+                in = end_contacts_before(in, in_end, key);
+                if (in != in_end && in->key == key) {
+                    out[k] = *in++;
+                    continue;
+                }
             }
+            begin_contact(k, key, f);
         }
-        for (; i < n; ++i) end_contact(in[i]);
+        for (; in != in_end; ++in) end_contact(*in);
         contacts.swap(next_contacts);
     }
 
@@ -1201,7 +1217,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint8_t> gone;
     std::vector<std::uint32_t> gone_slots;
     // Contacts dropped so far, and their number when the step's delivery began: while the two
-    // agree, no contact of the step is dead.
+    // agree, no contact of the step is over.
     std::uint64_t drops = 0, drops_before = 0;
     bool none_dead() const { return drops == drops_before; }
 
@@ -1294,18 +1310,21 @@ struct PhysicsWorld::Impl {
         Contact& c = contacts[k];
         // Dropped, or ended by a remove() earlier in this delivery (none can have been while no
         // trigger left the world since the purge).
-        if (c.dead) return;
+        if (c.over()) return;
         const Found pair = sorted[k];
-        // A side whose trigger left since the purge has a new epoch (see `gone`).
-        if (removals != removals_purged && (gone[pair.lo] | gone[pair.hi])) return;
-        if (kind == Kind::Enter) c.announced = true;
+        // A side whose trigger left since the purge has a new epoch (see `gone`). A pair that
+        // loses a side before its enter is over without an exit.
+        if (removals != removals_purged && (gone[pair.lo] | gone[pair.hi])) {
+            if (kind == Kind::Enter) end(c);
+            return;
+        }
         Trigger* a = c.a;
         Trigger* b = c.b;
         const std::uint8_t bit = call_bit(kind);
         const std::uint8_t read_a = calls[pair.lo], read_b = calls[pair.hi];
         if (!(calls_of(a, read_a) & bit) && !(calls_of(b, read_b) & bit)) return;
         std::uint32_t ea = c.ea, eb = c.eb;
-        auto alive = [this, k] { return !contacts[k].dead; };
+        auto alive = [this, k] { return !contacts[k].over(); };
         // A side whose object hears nothing of the kind would return at once from tell(); the
         // check is made again for b, after a's callbacks (`alive` first, as in tell()).
         if (calls_of(a, read_a) & bit) tell_slot(pair.lo, a, ea, kind, b, alive);
@@ -1324,66 +1343,89 @@ struct PhysicsWorld::Impl {
 
     // Most stays are heard by nobody. While no contact was dropped and no object gained calls,
     // which only a callback can change, such a pair is passed over on what the step read, and
-    // the pair is read from this step's sorted list alone: no contact is dead, the triggers of
+    // the pair is read from this step's sorted list alone: no contact is over, the triggers of
     // slots lo and hi are order[lo] and order[hi], registered at their epochs unless `gone`.
     // Delivers the stays of pairs k to `end` so, until a callback disturbs that: returns where
     // it stopped (after that pair). SomeGone: a trigger left the world since the purge.
+    // What the short path found when it began (kept here, not across each callback in registers).
+    std::uint64_t sure_seen = 0, sure_listeners = 0;
+
     template <bool SomeGone>
     std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
         constexpr std::uint8_t bit = trigger_call::stay;
-        const std::uint64_t seen = disturbances, listeners_then = listeners;
+        sure_seen = disturbances;
+        sure_listeners = listeners;
         check_stay_ears();
-        const Found* pair = sorted.data();
-        const std::uint8_t* read = calls.data();
-        const std::uint8_t* left = gone.data();
-        const StayEar* ear = stay_ears.data();
-        // One side's stay (the higher one's when `high`): on its copied part when there is one
-        // (what tell_slot() does then). The contact's records are read only off that path.
-        auto hear = [&](std::uint32_t s, Trigger* r, bool high, Trigger* other, std::size_t k) __attribute__((always_inline)) {
-            const StayEar e = ear[s];
-            auto alive = [this, k] { return !contacts[k].dead; };
-            if (!e.part) {
-                const Contact& c = contacts[k];
-                tell_slot<true>(s, r, high ? c.eb : c.ea, Kind::Stay, other, alive, listeners_then);
-                return;
-            }
-            if (!e.object->active_in_hierarchy()) return;
-            if (!e.part->hears_every_stay()) [[unlikely]] {
-                if (!e.part->awoken() || !hears_stay(*e.part, *other)) return;
-            }
-            e.part->on_trigger_stay(*other);
-            if (disturbances != seen && listeners != listeners_then) {
-                const Contact& c = contacts[k];
-                tell(r, high ? c.eb : c.ea, Kind::Stay, other, alive, ears[s].sole_index[1] + 1u);
-            }
-        };
+        // The vectors are read through `this` again after each callback: it may have written anything.
         for (; k < end; ++k) {
-            const Found p = pair[k];
-            const std::uint8_t read_a = read[p.lo], read_b = read[p.hi];
+            const Found p = sorted[k];
+            const std::uint8_t read_a = calls[p.lo], read_b = calls[p.hi];
             if (!((read_a | read_b) & bit)) continue;
-            if (SomeGone && (left[p.lo] | left[p.hi])) continue;
-            Trigger* a = order[p.lo];
-            Trigger* b = order[p.hi];
+            if (SomeGone && (gone[p.lo] | gone[p.hi])) continue;
             if (read_a & bit) {
-                hear(p.lo, a, false, b, k);
-                if (disturbances != seen) {
-                    // b's side as deliver_pair() tells it, with every check made again.
-                    auto alive = [this, k] { return !contacts[k].dead; };
-                    if (alive() && (calls_of(b, read_b) & bit)) tell_slot(p.hi, b, contacts[k].eb, Kind::Stay, a, alive);
+                hear_stay(p.lo, p.hi, false, k);
+                if (disturbances != sure_seen) [[unlikely]] {
+                    stay_of_b_after_disturbance(k);
                     return k + 1;
                 }
+                if (!(read_b & bit)) continue;
+                const Found q = sorted[k];  // read again rather than kept across the callback
+                hear_stay(q.hi, q.lo, true, k);
+                if (disturbances != sure_seen) [[unlikely]] return k + 1;
+            } else {
+                hear_stay(p.hi, p.lo, true, k);
+                if (disturbances != sure_seen) [[unlikely]] return k + 1;
             }
-            if (read_b & bit) {
-                hear(p.hi, b, true, a, k);
-                if (disturbances != seen) return k + 1;
-            }
-            // Reloaded: a callback may have moved nothing but could have written anything.
-            pair = sorted.data();
-            read = calls.data();
-            ear = stay_ears.data();
-            if (SomeGone) left = gone.data();
         }
         return k;
+    }
+
+    // One side's stay on the short path: slot s hears slot `from` (the higher side's when `high`),
+    // on its copied part when there is one (what tell_slot() does then). The trigger of s and the
+    // contact's records are read only off that path.
+    [[gnu::always_inline]] void hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
+        const StayEar e = stay_ears[s];
+        if (!e.part) [[unlikely]] return hear_stay_on_ears(s, high, k, sure_listeners);
+        if (!e.object->active_in_hierarchy()) return;
+        Trigger& other = *order[from];
+        if (!e.part->hears_every_stay()) [[unlikely]] {
+            if (!e.part->awoken() || !hears_stay(*e.part, other)) return;
+        }
+        e.part->on_trigger_stay(other);
+        if (disturbances != sure_seen && listeners != sure_listeners) [[unlikely]] tell_rest_of_stay(s, high, k);
+    }
+
+    // The paths below take the triggers from the contact: a callback may have taken either out of
+    // `order`, and no contact of the step is over until one is dropped (then `alive` fails first).
+
+    // hear_stay() for a slot without a copied part: on its ears.
+    [[gnu::noinline]] void hear_stay_on_ears(std::uint32_t s, bool high, std::size_t k, std::uint64_t listeners_then) {
+        auto alive = [this, k] { return !contacts[k].over(); };
+        const Contact& c = contacts[k];
+        if (high)
+            tell_slot<true>(s, c.b, c.eb, Kind::Stay, c.a, alive, listeners_then);
+        else
+            tell_slot<true>(s, c.a, c.ea, Kind::Stay, c.b, alive, listeners_then);
+    }
+
+    // The copied part's callback added parts that hear: the walk goes on after it.
+    [[gnu::noinline]] void tell_rest_of_stay(std::uint32_t s, bool high, std::size_t k) {
+        auto alive = [this, k] { return !contacts[k].over(); };
+        const Contact c = contacts[k];
+        const std::size_t next = ears[s].sole_index[1] + 1u;
+        if (high)
+            tell(c.b, c.eb, Kind::Stay, c.a, alive, next);
+        else
+            tell(c.a, c.ea, Kind::Stay, c.b, alive, next);
+    }
+
+    // The lower side's stay of pair k disturbed what the short path relies on: the higher side's
+    // as deliver_pair() tells it, with every check made again.
+    [[gnu::noinline]] void stay_of_b_after_disturbance(std::size_t k) {
+        auto alive = [this, k] { return !contacts[k].over(); };
+        if (!alive()) return;
+        const Contact c = contacts[k];
+        if (calls_of(c.b, calls[sorted[k].hi]) & trigger_call::stay) tell_slot(sorted[k].hi, c.b, c.eb, Kind::Stay, c.a, alive);
     }
 
     // The stays of pairs k to `end`.
@@ -1418,7 +1460,7 @@ struct PhysicsWorld::Impl {
         delivering = true;
         std::size_t x = 0;
         while (x < exits.size()) deliver_exit(x++);
-        // Callbacks may mark contacts dead but never move them: the places stay good.
+        // Callbacks may end contacts but never move them: the places stay good.
         for (std::uint32_t k : fresh) deliver_pair(k, Kind::Enter);
         deliver_stays();
         finish(x);
@@ -1547,7 +1589,7 @@ void PhysicsWorld::release(Trigger& t) {
     w.purge();
     w.finish(0);
     w.busy = false;
-    // Every contact of t is dead now and nothing will read it again, unless a callback
+    // Every contact of t is over now and nothing will read it again, unless a callback
     // brought it back into the world.
     if (t.physics_slot < 0) t.world_ = nullptr;
 }
@@ -1573,7 +1615,7 @@ std::size_t PhysicsWorld::pair_count() const {
     impl_->drop_forgotten();
     std::size_t n = 0;
     for (const Contact& c : impl_->contacts)
-        if (!c.dead && c.a->epoch == c.ea && c.b->epoch == c.eb) ++n;
+        if (!c.over() && c.a->epoch == c.ea && c.b->epoch == c.eb) ++n;
     return n;
 }
 
@@ -1646,7 +1688,9 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     w.boxes.resize(w.order.size());
     w.scan_for_stale = true;
     w.stale_slots.clear();
-    // Kept contacts take the new ids' order: lower id first, the list sorted by key.
+    // Kept contacts take the new ids' order: lower id first, the list sorted by key. The ones
+    // over go first: their triggers may be gone.
+    w.compact();
     for (Contact& c : w.contacts) {
         if (c.a->contact_id_ > c.b->contact_id_) {
             std::swap(c.a, c.b);

@@ -613,6 +613,26 @@ TEST_F(TriggerTest, RenumberedTriggersDeliverInTheirNewOrder) {
                            "B.stay:A", "A.stay:B", "C.stay:D", "D.stay:C"}));
 }
 
+TEST_F(TriggerTest, RenumberingRightAfterATriggerWasFreedKeepsTheOtherPairs) {
+    // B is destroyed and freed between two steps: its pairs are over, and renumbering the others
+    // before the next step must neither read B nor bring its pairs back.
+    scene.physics().set_layers_meet(Layer::Beam, Layer::Beam, true);
+    SceneObject& a = circle("A", {0, 0}, 20, Layer::Beam);
+    SceneObject& b = circle("B", {10, 0}, 20, Layer::Beam);
+    SceneObject& c = circle("C", {5, 5}, 20, Layer::Beam);
+    step();
+    EXPECT_EQ(step(), (Log{"A.stay:B", "B.stay:A", "A.stay:C", "C.stay:A", "B.stay:C", "C.stay:B"}));
+    EXPECT_EQ(during([&] {
+                  b.destroy();
+                  scene.flush_destroyed();
+              }),
+              (Log{"A.exit:B", "C.exit:B"}));
+    auto trigger = [](SceneObject& o) { return o.get_component<CircleTrigger>(); };
+    scene.physics().renumber({{trigger(a), 9}, {trigger(c), 2}}, 10);
+    EXPECT_EQ(scene.physics().pair_count(), 1u);
+    EXPECT_EQ(step(), (Log{"C.stay:A", "A.stay:C"}));
+}
+
 TEST_F(TriggerTest, EveryComponentOfBothObjectsInOrder) {
     SceneObject& m = circle("M", {0, 0}, 30, Layer::Monster);
     probe(m, "M2");
