@@ -59,6 +59,9 @@ void autoplay_wave(benchmark::State& state, bool on_disk, int level) {
         auto bot = make_autoplay_bot(*scene, 0, 1000, null_out);
         bench::start_bot_match(*scene, runner, *bot, level, 2000, kFrame);
         Ingame_Manager& im = main_scene_controllers(*scene).ingame_manager;
+        // The board was just written in one go (a new game's reset, then every place and tower):
+        // a match at this level committed those rows waves ago, so they are not the wave's to pay.
+        settings->flush();
         const double game_start = scene->services.time();
         auto* on_file = dynamic_cast<SqliteSettings*>(settings.get());
         const int commits_before = on_file ? on_file->commits() : 0;

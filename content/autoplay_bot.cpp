@@ -2,6 +2,7 @@
 #include "content/autoplay_bot.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <cmath>
 #include <ostream>
@@ -371,6 +372,7 @@ void AutoplayBot::read_map(Ingame_Manager& im) {
     if (places_read_ == im.Current_Tower_Parents && !places_.empty()) return;
     places_read_ = im.Current_Tower_Parents;
     places_.clear();
+    no_gain_.held = false;  // its stands and reaches were of the places read before
     SceneObject* places = im.Current_Tower_Parents.get();
     SceneObject* road = im.Current_Road_Parents.get();
     if (!places || !road) return;
@@ -484,13 +486,35 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
 
     best = {};
     best_affordable = {};
+    stands_.resize(places_.size());
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        Place& p = places_[i];
+        SceneObject* o = p.object.get();
+        stands_[i] = !o                    ? stands_unread
+                     : o->child_count() > 0 ? std::max(tower_kind_at(p, *o->child(0), im), stands_unknown)
+                                            : stands_free;
+    }
+    // The money kind, when it is one of the kinds looked at.
+    const int money_kind = index_of(TowerKind::Money) < static_cast<std::size_t>(kinds)
+                               ? static_cast<int>(index_of(TowerKind::Money))
+                               : -1;
+    // The cheapest-first order also weighs the prices: it is not remembered.
+    const bool remember = !cheapest_first;
+    if (remember && no_gain_.held && no_gain_.kinds == kinds && no_gain_.open == open && no_gain_.stands == stands_) {
+        bool same = true;
+        for (int k = 0; k < kinds; ++k)
+            if (k != money_kind && std::memcmp(&value[static_cast<std::size_t>(k)],
+                                               &no_gain_.value[static_cast<std::size_t>(k)], sizeof(float)) != 0)
+                same = false;  // the same bits give the same sums, whatever the number
+        if (same && !money_kind_gains(kinds, money_kind, open, value)) return false;
+    }
     for (std::size_t i = 0; i < places_.size(); ++i) {
         Place& p = places_[i];
         SceneObject* o = p.object.get();
         if (!o) continue;
-        if (o->child_count() > 0) {
+        if (stands_[i] != stands_free) {
             // A stronger kind in place of the tower standing here, its sale paying part.
-            const int j = tower_kind_at(p, *o->child(0), im);
+            const int j = stands_[i];
             if (j < 0) continue;
             const auto js = static_cast<std::size_t>(j);
             const float now = j < kinds ? value[js] * p.reach[js] : 0.0f;
@@ -520,7 +544,44 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
     }
     if (best.kind < 0)
         for (const Buy& b : replacements) consider(b);
+    if (remember && best.kind < 0) {
+        no_gain_.held = true;
+        no_gain_.kinds = kinds;
+        no_gain_.open = open;
+        no_gain_.value = value;
+        no_gain_.stands = stands_;
+    }
     return best.kind >= 0;
+}
+
+// Whether a buy that find_buys() weighs, and that sets the money kind against another one, passes
+// its test of the gain: the same sums and tests on the same values as there.
+bool AutoplayBot::money_kind_gains(int kinds, int money_kind, const std::array<bool, all_kinds>& open,
+                                   const std::array<float, all_kinds>& value) const {
+    if (money_kind < 0) return false;
+    const auto ms = static_cast<std::size_t>(money_kind);
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const Place& p = places_[i];
+        const int j = stands_[i];
+        if (j == stands_unread || j == stands_unknown) continue;
+        if (j == stands_free) {
+            if (open[ms] && !(value[ms] * p.reach[ms] <= 0.0f)) return true;
+            continue;
+        }
+        const auto js = static_cast<std::size_t>(j);
+        const float now = j < kinds ? value[js] * p.reach[js] : 0.0f;
+        if (j != money_kind) {
+            if (open[ms] && !(value[ms] * p.reach[ms] - now <= 0.0f)) return true;
+            continue;
+        }
+        // A money tower stands here: every other kind in its place.
+        for (int k = 0; k < kinds; ++k) {
+            const auto ks = static_cast<std::size_t>(k);
+            if (k == j || !open[ks]) continue;
+            if (!(value[ks] * p.reach[ks] - now <= 0.0f)) return true;
+        }
+    }
+    return false;
 }
 
 bool AutoplayBot::buy_place(Ingame_Manager& im, SceneObject& place) {

@@ -137,6 +137,8 @@ private:
     int tower_kind_at(Place& p, const SceneObject& tower, Ingame_Manager& im) const;
     static float per_coin(const Buy& b);
     bool find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable);
+    bool money_kind_gains(int kinds, int money_kind, const std::array<bool, all_kinds>& open,
+                          const std::array<float, all_kinds>& value) const;
     bool carry_out(Ingame_Manager& im, const Buy& buy);
     bool buy_place(Ingame_Manager& im, SceneObject& place);
     bool build(Ingame_Manager& im, SceneObject& place, int kind);
@@ -170,6 +172,20 @@ private:
         ObjectRef object;
         const Button* button = nullptr;
     };
+    // What stands on each place in places_ order for the last search: its kind, or one of these.
+    static constexpr int stands_unread = -3, stands_unknown = -2, stands_free = -1;
+    std::vector<int> stands_;
+    // The last search that found no buy with any gain, and what it saw. Gains other than the
+    // money kind's do not follow the money: a search that sees the same again can look only at
+    // the money kind's (money_kind_gains) and, when none of them gains either, find nothing too.
+    struct NoGain {
+        bool held = false;
+        int kinds = 0;
+        std::array<bool, all_kinds> open{};
+        std::array<float, all_kinds> value{};
+        std::vector<int> stands;
+    };
+    NoGain no_gain_;
     mutable ObjectRef kind_panel_;
     mutable int kind_panel_children_ = -1;
     mutable std::array<KindButton, all_kinds> kind_buttons_{};

@@ -134,7 +134,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
     std::vector<Found> found, sorted;  // found holds nfound pairs; its size only grows
     std::size_t nfound = 0;
-    std::vector<std::uint32_t> group_start;  // zero between steps (see sort_found)
+    // Per lower index lo, at lo + 1: the pairs found with it, counted as they are written (see
+    // sort_found); zero between steps.
+    std::vector<std::uint32_t> group_start;
 
     // Broad phase, rebuilt every step into the same storage.
     std::array<std::vector<std::uint32_t>, kLayers> by_layer;
@@ -845,7 +847,9 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (nfound == found.size()) found.resize(std::max<std::size_t>(64, 2 * found.size()));
-        found[nfound++] = i < j ? Found{i, j} : Found{j, i};
+        const Found f = i < j ? Found{i, j} : Found{j, i};
+        found[nfound++] = f;
+        ++group_start[f.lo + 1];
     }
 
     // Appends to cand, from nc on, the entries k in [k0, k1) whose bounding circle overlaps the
@@ -880,7 +884,7 @@ struct PhysicsWorld::Impl {
     // circles, that it overlaps and that are not on its own object qobj: written to `to` from n
     // on, by the same test as circles_meeting.
     std::size_t pairs_meeting(std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr, std::uint32_t qi,
-                              std::uint32_t qobj, Found* to, std::size_t n) const {
+                              std::uint32_t qobj, Found* to, std::size_t n, std::uint32_t* count) const {
         const float* xs = cell_x.data();
         const float* ys = cell_y.data();
         const float* rs = cell_r.data();
@@ -899,15 +903,20 @@ struct PhysicsWorld::Impl {
             if (k1 - k < 4) hits &= (1u << (k1 - k)) - 1u;
             for (; hits; hits &= hits - 1) {
                 const std::uint32_t j = slot[k + static_cast<std::uint32_t>(std::countr_zero(hits))];
-                to[n++] = qi < j ? Found{qi, j} : Found{j, qi};
+                const Found f = qi < j ? Found{qi, j} : Found{j, qi};
+                to[n++] = f;
+                ++count[f.lo + 1];
             }
         }
 #else
         for (std::uint32_t k = k0; k < k1; ++k) {
             float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
             const std::uint32_t j = slot[k];
-            to[n] = qi < j ? Found{qi, j} : Found{j, qi};
-            n += (dx * dx + dy * dy < rr * rr) & (objs[k] != qobj);
+            const Found f = qi < j ? Found{qi, j} : Found{j, qi};
+            const bool hit = (dx * dx + dy * dy < rr * rr) & (objs[k] != qobj);
+            to[n] = f;
+            n += hit;
+            count[f.lo + 1] += hit;
         }
 #endif
         return n;
@@ -959,7 +968,7 @@ struct PhysicsWorld::Impl {
                 for (int cy = y0; cy <= y1 && x0 <= x1; ++cy) {
                     const std::uint32_t h = g.base + std::uint32_t((cy - g.y0) * g.w + (x0 - g.x0));
                     nfound = pairs_meeting(bucket_start[h], bucket_start[h + std::uint32_t(x1 - x0) + 1], qx, qy, qr, i, q.obj,
-                                           to, nfound);
+                                           to, nfound, group_start.data());
                 }
                 continue;
             }
@@ -1000,8 +1009,11 @@ struct PhysicsWorld::Impl {
                         to = found.data();
                         continue;
                     }
-                    to[nfound] = i < j ? Found{i, j} : Found{j, i};
-                    nfound += cell_obj[k] != qobj;
+                    const Found f = i < j ? Found{i, j} : Found{j, i};
+                    const bool other = cell_obj[k] != qobj;
+                    to[nfound] = f;
+                    nfound += other;
+                    group_start[f.lo + 1] += other;
                 }
                 continue;
             }
@@ -1009,7 +1021,10 @@ struct PhysicsWorld::Impl {
                 const std::uint32_t k = cand[c], j = cell_body[k];
                 if (same && j <= i) continue;
                 if (q_circle && (cell_tag[k] & kPlainCircle)) {
-                    if (cell_obj[k] != q.obj) found[nfound++] = {std::min(i, j), std::max(i, j)};
+                    if (cell_obj[k] != q.obj) {
+                        found[nfound++] = {std::min(i, j), std::max(i, j)};
+                        ++group_start[std::min(i, j) + 1];
+                    }
                 } else {
                     exact(i, j);
                 }
@@ -1022,6 +1037,7 @@ struct PhysicsWorld::Impl {
         nfound = 0;
         refresh();
         build_grid();
+        if (group_start.size() < bodies.size() + 1) group_start.resize(bodies.size() + 1, 0);
         for (auto [q, g] : plan) query(q, g);
         for (int l = 0; l < kLayers; ++l) grids[l].next_side = reach[l];
         // A grid searched by wide shapes gets cells as wide as the search, so that a small cell
@@ -1042,21 +1058,26 @@ struct PhysicsWorld::Impl {
     // A counting sort by the lower index, then each group by the higher one (the pairs are
     // distinct, so the order is the one (lower, higher) order): linear in the pairs, with an
     // n log n sort for a group too big to sort by insertion (homing shots crowd one monster).
-    // The counters are kept zero between steps; only the run of lower indices in use is summed
-    // and cleared.
+    // The groups were counted as the pairs were written; only the run of lower indices the
+    // searches can give is summed and cleared: a pair of layers a and b has its lower index
+    // between the smaller of their first slots and the smaller of their last ones.
     void sort_found() {
         const std::size_t n = bodies.size();
         sorted.resize(nfound);
-        if (group_start.size() < n + 1) group_start.resize(n + 1, 0);
         if (nfound == 0) return;
+        std::uint32_t lo_min = UINT32_MAX, lo_max = 0;
+        if (!big.empty()) {
+            lo_min = 0, lo_max = static_cast<std::uint32_t>(n - 1);
+        } else {
+            for (auto [q, g] : plan) {
+                const std::vector<std::uint32_t>& a = by_layer[q];
+                const std::vector<std::uint32_t>& b = by_layer[g];
+                lo_min = std::min(lo_min, std::min(a.front(), b.front()));
+                lo_max = std::max(lo_max, std::min(a.back(), b.back()));
+            }
+        }
         std::uint32_t* start = group_start.data();
         const Found* f = found.data();
-        std::uint32_t lo_min = UINT32_MAX, lo_max = 0;
-        for (std::size_t k = 0; k < nfound; ++k) {
-            const std::uint32_t lo = f[k].lo;
-            ++start[lo + 1];
-            lo_min = std::min(lo_min, lo), lo_max = std::max(lo_max, lo);
-        }
         for (std::uint32_t i = lo_min + 1; i <= lo_max + 1; ++i) start[i] += start[i - 1];
         Found* to = sorted.data();
         for (std::size_t k = 0; k < nfound; ++k) to[start[f[k].lo]++] = f[k];

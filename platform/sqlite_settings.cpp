@@ -34,6 +34,10 @@ constexpr const char* kCreateTable =
     "CHECK(type IN ('int','float')), value NOT NULL)";
 // Rows per statement of a batched write; larger batches measured no faster.
 constexpr int kBatch = 50;
+// Up to this many rows go in one statement of exactly that many rows, and a commit of no more is
+// that statement alone: a statement is a transaction of its own, so a frame's usual commit (the
+// money and the life) runs one statement instead of four.
+constexpr int kSmall = SqliteSettings::kSmallRows;
 // SQLite stores a NaN real as NULL, which the NOT NULL column refuses.
 constexpr std::string_view kNanText = "NaN";
 // Opening and the last flush may wait this long for a lock another program (a backup, the
@@ -353,7 +357,8 @@ void SqliteSettings::open_store() {
             throw std::runtime_error("settings: a fresh store at " + path_ + " is not usable: " + again.reason);
         }
     }
-    upsert_ = prepare(db.get(), upsert_sql(1).c_str(), path_).release();
+    for (int rows = 1; rows <= kSmall; ++rows)
+        upsert_small_[rows - 1] = prepare(db.get(), upsert_sql(rows).c_str(), path_).release();
     upsert_batch_ = prepare(db.get(), upsert_sql(kBatch).c_str(), path_).release();
     read_ = prepare(db.get(), "SELECT type, value FROM settings WHERE key = ?", path_).release();
     // Prepared once: parsing them again at every commit cost a quarter of the commit's work.
@@ -365,13 +370,16 @@ void SqliteSettings::open_store() {
 }
 
 void SqliteSettings::close_db() {
-    sqlite3_finalize(upsert_);
+    for (sqlite3_stmt*& small : upsert_small_) {
+        sqlite3_finalize(small);
+        small = nullptr;
+    }
     sqlite3_finalize(upsert_batch_);
     sqlite3_finalize(read_);
     sqlite3_finalize(begin_);
     sqlite3_finalize(commit_);
     sqlite3_finalize(rollback_);
-    upsert_ = upsert_batch_ = read_ = begin_ = commit_ = rollback_ = nullptr;
+    upsert_batch_ = read_ = begin_ = commit_ = rollback_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -503,12 +511,20 @@ bool SqliteSettings::commit(int busy_ms) {
         return done;
     };
 
+    // A statement of `rows` rows, for rows <= kSmall.
+    auto small = [&](std::size_t rows) { return upsert_small_[rows - 1]; };
     sqlite3_busy_timeout(db_, busy_ms);
-    if (exec(begin_, kBegin)) {
+    if (dirty_.size() <= static_cast<std::size_t>(kSmall)) {
+        put(small(dirty_.size()), 0, static_cast<int>(dirty_.size()));
+    } else if (exec(begin_, kBegin)) {
         std::size_t i = 0;
         bool ok = true;
         for (; ok && i + kBatch <= dirty_.size(); i += kBatch) ok = put(upsert_batch_, i, kBatch);
-        for (; ok && i < dirty_.size(); ++i) ok = put(upsert_, i, 1);
+        while (ok && i < dirty_.size()) {
+            const std::size_t rows = std::min(dirty_.size() - i, static_cast<std::size_t>(kSmall));
+            ok = put(small(rows), i, static_cast<int>(rows));
+            i += rows;
+        }
         if (ok) exec(commit_, kCommit);
         if (!error.empty() && !sqlite3_get_autocommit(db_)) {
             sqlite3_step(rollback_);

@@ -73,6 +73,8 @@ public:
     /// Wall time, in seconds, that flush_frame() lets writes wait for a commit shared with the
     /// frames after them.
     static constexpr double kGroupSeconds = 0.001;
+    /// A commit of at most this many keys is one statement, without BEGIN and COMMIT.
+    static constexpr int kSmallRows = 4;
     /// Commits now, whenever the last try was, waiting up to two seconds for a lock.
     bool flush_final() override;
     /// Number of keys waiting for a commit.
@@ -117,7 +119,7 @@ private:
     std::string path_;
     int lock_fd_ = -1;  // flock on settings.lock, held while the store is open
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;        // one row
+    sqlite3_stmt* upsert_small_[kSmallRows] = {};  // 1 .. kSmallRows rows
     sqlite3_stmt* upsert_batch_ = nullptr;  // kBatch rows: far less work per row than one at a time
     Cache cache_;
     LastWritten<Cache::value_type> last_;  // the key written last, found again without a hash

@@ -13,6 +13,12 @@
 
 namespace nr {
 
+// Asked every frame and at every stay: inline here, where all its callers are.
+inline SceneObject* SingleTargetTower::live_target() const {
+    SceneObject* e = enemy.get();
+    return e && e->active_in_hierarchy() ? e : nullptr;
+}
+
 void SingleTargetTower::awake() {
     if (SceneObject* a = object().find("Aim")) aim_ = a->ref();
 }
@@ -33,11 +39,6 @@ void SingleTargetTower::Turn_To_Target() {
     // Degrees counter-clockwise from straight up, where the barrel points at rest.
     const float deg = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
     a->set_local_rotation(deg - object().scene_rotation());
-}
-
-SceneObject* SingleTargetTower::live_target() const {
-    SceneObject* e = enemy.get();
-    return e && e->active_in_hierarchy() ? e : nullptr;
 }
 
 void SingleTargetTower::on_trigger_enter(Trigger& other) {

@@ -15,6 +15,7 @@
 
 #include "content/main_scene.hpp"
 #include "game/data/saved_keys.hpp"
+#include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
 #include "game/progress/tower_stat.hpp"
 #include "platform/image.hpp"
@@ -271,6 +272,48 @@ TEST(AutoplayBot, CheapestFirstFillsThePlacesWithTheCheapestKind) {
               all[BotStrategy::BestValue].end());
 }
 
+
+// A stone tower on every place of map 0 and no money: nothing gains, and the bot's searches find
+// nothing while the money stays. Given money, the money tower (open here) is worth more than a
+// stone one: the next search must weigh it and put it in a stone tower's place.
+TEST(AutoplayBot, BuysTheMoneyTowerOnceTheMoneyMakesItWorthMore) {
+    BotMatch match(1, 0, 2, AutoplayBot::all_kinds);
+    while (match.scene.services.frame() < 2) {
+        match.bot->before_frame();
+        match.runner.frame(frame_time);
+    }
+    // The bot has started its new game: that match is replaced by a stored one, loaded as Load_Btn does.
+    Settings& s = match.settings;
+    s.set_int(keys::load, 1);
+    s.set_int(keys::gamelevel, 0);
+    s.set_int(keys::current_level, 30);
+    s.set_int(keys::life, 1'000'000);
+    s.set_int(keys::money, 0);
+    s.set_int(row_of(TowerKind::Money).unlock_key, 1);
+    SceneObject* places = match.scene.find_all_by_suffix("Easy0_Tower").at(0);
+    int bought = 0;
+    for (int i = 0; i < places->child_count(); ++i) {
+        const std::string& n = places->child(i)->name();
+        if (n == "X") continue;
+        if (n == "R" || n == "N") s.set_int(keys::place(++bought), i);
+        s.set_int(keys::tower(i, row_of(TowerKind::Stone).name), i);
+    }
+    s.set_int(keys::unrock_count, bought);
+    match.im().GameStart();
+
+    // A few frames with no money: no buy.
+    for (int f = 0; f < 5; ++f) {
+        match.bot->before_frame();
+        match.runner.frame(frame_time);
+    }
+    std::smatch m;
+    for (const std::string& l : match.lines()) EXPECT_FALSE(std::regex_match(l, m, build_line)) << match.out.str();
+
+    match.im().Money = 1'000'000;
+    match.play([&] { return match.out.str().find("build ") != std::string::npos; });
+    EXPECT_NE(match.out.str().find("sell Stone Tower on place "), std::string::npos) << match.out.str();
+    EXPECT_NE(match.out.str().find("build Money Tower on place "), std::string::npos) << match.out.str();
+}
 
 // The bot chooses its map before the first frame. A saved match on another map goes with that
 // choice, as the warning's OK takes it before any map is chosen: whatever the store holds between
