@@ -1136,22 +1136,25 @@ struct PhysicsWorld::Impl {
         const Contact* const in_end = in + contacts.size();
         const Found* const pair = sorted.data();
         const std::uint32_t* const id = ids.data();
-        // Most pairs go on: the previous contact is copied. The others are handled out of line.
-        for (std::size_t k = 0; k < m; ++k) {
-            const Found f = pair[k];
-            const std::uint64_t key = pair_key(id[f.lo], id[f.hi]);
-            if (in != in_end && in->key == key) [[likely]] {
-                out[k] = *in++;
-                continue;
-            }
+        // Most pairs go on: the previous contact is copied, a run at a time as far as both lists
+        // reach (one bound to test a pair). The others are handled out of line.
+        for (std::size_t k = 0; k < m;) {
+            const std::size_t n = std::min(m - k, static_cast<std::size_t>(in_end - in));
+            const Found* f = pair + k;
+            const Found* const run_end = f + n;
+            Contact* o = out + k;
+            for (; f != run_end && in->key == pair_key(id[f->lo], id[f->hi]); ++f, ++o) *o = *in++;
+            k = static_cast<std::size_t>(f - pair);
+            if (k == m) break;
+            const std::uint64_t key = pair_key(id[f->lo], id[f->hi]);
             if (in != in_end && in->key < key) {
                 in = end_contacts_before(in, in_end, key);
                 if (in != in_end && in->key == key) {
-                    out[k] = *in++;
+                    out[k++] = *in++;
                     continue;
                 }
             }
-            begin_contact(k, key, f);
+            begin_contact(k++, key, *f);
         }
         for (; in != in_end; ++in) end_contact(*in);
         contacts.swap(next_contacts);
