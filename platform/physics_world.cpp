@@ -1226,12 +1226,10 @@ struct PhysicsWorld::Impl {
 
     static int heard(Kind kind) { return kind == Kind::Enter ? 0 : 1; }
 
-    // Per slot, for the stays' short path: the one part that hears its stays and its object,
-    // copied from its ears once read (null: look at the ears), all cleared when the ears'
-    // version moves.
+    // Per slot, for the stays' short path: the one part that hears its stays, copied from its
+    // ears once read (null: look at the ears), all cleared when the ears' version moves.
     struct StayEar {
         Component* part = nullptr;
-        SceneObject* object = nullptr;
     };
     std::vector<StayEar> stay_ears;
     std::uint64_t stay_ears_version = 0;
@@ -1264,7 +1262,7 @@ struct PhysicsWorld::Impl {
             }
         }
         check_stay_ears();
-        stay_ears[s] = {e.sole[1], e.object};
+        stay_ears[s] = {e.sole[1]};
         return e;
     }
 
@@ -1388,7 +1386,8 @@ struct PhysicsWorld::Impl {
 
     // One side's stay on the short path: slot s hears slot `from` (the higher side's when `high`),
     // on its copied part when there is one (what tell_slot() does then). The trigger of s and the
-    // contact's records are read only off that path.
+    // contact's records are read only off that path. Its object is active: one made inactive takes
+    // its triggers out of the world, a disturbance, and a slot whose trigger left is passed over.
     [[gnu::always_inline]] void hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
         const StayEar e = stay_ears[s];
         if (!e.part) [[unlikely]] return hear_stay_on_ears(s, high, k, sure_listeners);
@@ -1397,7 +1396,6 @@ struct PhysicsWorld::Impl {
         if (!e.part->hears_every_stay()) [[unlikely]] {
             if (!e.part->awoken() || !hears_stay(*e.part, other)) return;
         }
-        if (!e.object->active_in_hierarchy()) return;
         e.part->on_trigger_stay(other);
         if (disturbances != sure_seen && listeners != sure_listeners) [[unlikely]] tell_rest_of_stay(s, high, k);
     }
