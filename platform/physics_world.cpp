@@ -861,15 +861,20 @@ struct PhysicsWorld::Impl {
         const float* rs = cell_r.data();
 #if defined(__SSE2__)
         const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
-        for (std::uint32_t k = k0; k < k1; k += 4) {
+        auto hits_at = [&](std::uint32_t k) {
             const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
             const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
             const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, _mm_mul_ps(rr, rr))));
-            if (k1 - k < 4) hits &= (1u << (k1 - k)) - 1u;
-            for (; hits; hits &= hits - 1) cand[nc++] = k + static_cast<std::uint32_t>(std::countr_zero(hits));
-        }
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, _mm_mul_ps(rr, rr))));
+        };
+        // Whole blocks of four, then the last part block masked: no test per block.
+        std::uint32_t k = k0;
+        for (; k + 4 <= k1; k += 4)
+            for (unsigned hits = hits_at(k); hits; hits &= hits - 1) cand[nc++] = k + static_cast<std::uint32_t>(std::countr_zero(hits));
+        if (k < k1)
+            for (unsigned hits = hits_at(k) & ((1u << (k1 - k)) - 1u); hits; hits &= hits - 1)
+                cand[nc++] = k + static_cast<std::uint32_t>(std::countr_zero(hits));
 #else
         for (std::uint32_t k = k0; k < k1; ++k) {
             float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
@@ -893,21 +898,26 @@ struct PhysicsWorld::Impl {
 #if defined(__SSE2__)
         const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
         const __m128i vobj = _mm_set1_epi32(static_cast<int>(qobj));
-        for (std::uint32_t k = k0; k < k1; k += 4) {
+        auto hits_at = [&](std::uint32_t k) {
             const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
             const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
             const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
             const __m128i own = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(objs + k)), vobj);
-            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)))));
-            if (k1 - k < 4) hits &= (1u << (k1 - k)) - 1u;
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)))));
+        };
+        auto take = [&](std::uint32_t k, unsigned hits) {
             for (; hits; hits &= hits - 1) {
                 const std::uint32_t j = slot[k + static_cast<std::uint32_t>(std::countr_zero(hits))];
                 const Found f = qi < j ? Found{qi, j} : Found{j, qi};
                 to[n++] = f;
                 ++count[f.lo + 1];
             }
-        }
+        };
+        // As in circles_meeting: whole blocks, then the part block masked.
+        std::uint32_t k = k0;
+        for (; k + 4 <= k1; k += 4) take(k, hits_at(k));
+        if (k < k1) take(k, hits_at(k) & ((1u << (k1 - k)) - 1u));
 #else
         for (std::uint32_t k = k0; k < k1; ++k) {
             float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
