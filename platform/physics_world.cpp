@@ -1366,18 +1366,15 @@ struct PhysicsWorld::Impl {
                 if (!((read_a | read_b) & bit)) continue;
                 if (SomeGone && (gone[p.lo] | gone[p.hi])) continue;
                 if (read_a & bit) {
-                    hear_stay(p.lo, p.hi, false, k);
-                    if (disturbances != sure_seen) [[unlikely]] {
+                    if (hear_stay(p.lo, p.hi, false, k)) [[unlikely]] {
                         stay_of_b_after_disturbance(k);
                         return k + 1;
                     }
                     if (!(read_b & bit)) continue;
                     const Found q = sorted[k];  // read again rather than kept across the callback
-                    hear_stay(q.hi, q.lo, true, k);
-                    if (disturbances != sure_seen) [[unlikely]] return k + 1;
-                } else {
-                    hear_stay(p.hi, p.lo, true, k);
-                    if (disturbances != sure_seen) [[unlikely]] return k + 1;
+                    if (hear_stay(q.hi, q.lo, true, k)) [[unlikely]] return k + 1;
+                } else if (hear_stay(p.hi, p.lo, true, k)) [[unlikely]] {
+                    return k + 1;
                 }
             }
             if (k == end) return k;
@@ -1388,16 +1385,22 @@ struct PhysicsWorld::Impl {
     // on its copied part when there is one (what tell_slot() does then). The trigger of s and the
     // contact's records are read only off that path. Its object is active: one made inactive takes
     // its triggers out of the world, a disturbance, and a slot whose trigger left is passed over.
-    [[gnu::always_inline]] void hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
+    // True when a callback disturbed what the short path relies on: a part passed over ran none.
+    [[gnu::always_inline]] bool hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
         const StayEar e = stay_ears[s];
-        if (!e.part) [[unlikely]] return hear_stay_on_ears(s, high, k, sure_listeners);
+        if (!e.part) [[unlikely]] {
+            hear_stay_on_ears(s, high, k, sure_listeners);
+            return disturbances != sure_seen;
+        }
         Trigger& other = *order[from];
         // The part first: a sleeping one is passed over without reading its object.
         if (!e.part->hears_every_stay()) [[unlikely]] {
-            if (!e.part->awoken() || !hears_stay(*e.part, other)) return;
+            if (!e.part->awoken() || !hears_stay(*e.part, other)) return false;
         }
         e.part->on_trigger_stay(other);
-        if (disturbances != sure_seen && listeners != sure_listeners) [[unlikely]] tell_rest_of_stay(s, high, k);
+        if (disturbances == sure_seen) [[likely]] return false;
+        if (listeners != sure_listeners) tell_rest_of_stay(s, high, k);
+        return true;
     }
 
     // The paths below take the triggers from the contact: a callback may have taken either out of
