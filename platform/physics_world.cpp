@@ -372,11 +372,13 @@ struct PhysicsWorld::Impl {
             // Contact ids are distinct: the larger of the two goes last, the same order as std::merge.
             // From the back: the slots above the last joiner's place move up past all the joiners,
             // those between it and the one before past one joiner less, and so on.
+            // The slots below i are in contact-id order: each joiner's place is found by halves.
             std::size_t i = kept, j = joining.size();
             while (j > 0) {
-                const Trigger* joiner = joining[j - 1];
-                std::size_t from = i;
-                while (from > 0 && by_contact_id(joiner, order[from - 1])) --from;
+                Trigger* const joiner = joining[j - 1];
+                const auto below = order.begin();
+                const std::size_t from = static_cast<std::size_t>(
+                    std::upper_bound(below, below + static_cast<std::ptrdiff_t>(i), joiner, by_contact_id) - below);
                 move_slots(from, from + j, i - from);
                 i = from;
                 const std::size_t w = i + --j;
