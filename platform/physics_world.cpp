@@ -1364,9 +1364,8 @@ struct PhysicsWorld::Impl {
         for (;; ++k, ++fresh_next) {
             for (const std::size_t stop = std::min(next_fresh(), end); k < stop; ++k) {
                 const Found p = sorted[k];
-                const std::uint8_t read_a = calls[p.lo], read_b = calls[p.hi];
-                if (!((read_a | read_b) & bit)) continue;
                 if (SomeGone && (gone[p.lo] | gone[p.hi])) continue;
+                const std::uint8_t read_a = calls[p.lo], read_b = calls[p.hi];
                 if (read_a & bit) {
                     if (hear_stay(p.lo, p.hi, false, k)) [[unlikely]] {
                         stay_of_b_after_disturbance(k);
@@ -1375,7 +1374,7 @@ struct PhysicsWorld::Impl {
                     if (!(read_b & bit)) continue;
                     const Found q = sorted[k];  // read again rather than kept across the callback
                     if (hear_stay(q.hi, q.lo, true, k)) [[unlikely]] return k + 1;
-                } else if (hear_stay(p.hi, p.lo, true, k)) [[unlikely]] {
+                } else if ((read_b & bit) && hear_stay(p.hi, p.lo, true, k)) [[unlikely]] {
                     return k + 1;
                 }
             }
