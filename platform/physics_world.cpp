@@ -372,11 +372,13 @@ struct PhysicsWorld::Impl {
             // Contact ids are distinct: the larger of the two goes last, the same order as std::merge.
             // From the back: the slots above the last joiner's place move up past all the joiners,
             // those between it and the one before past one joiner less, and so on.
+            // The slots below i are in contact-id order: each joiner's place is found by halves.
             std::size_t i = kept, j = joining.size();
             while (j > 0) {
-                const Trigger* joiner = joining[j - 1];
-                std::size_t from = i;
-                while (from > 0 && by_contact_id(joiner, order[from - 1])) --from;
+                Trigger* const joiner = joining[j - 1];
+                const auto below = order.begin();
+                const std::size_t from = static_cast<std::size_t>(
+                    std::upper_bound(below, below + static_cast<std::ptrdiff_t>(i), joiner, by_contact_id) - below);
                 move_slots(from, from + j, i - from);
                 i = from;
                 const std::size_t w = i + --j;
@@ -1136,22 +1138,25 @@ struct PhysicsWorld::Impl {
         const Contact* const in_end = in + contacts.size();
         const Found* const pair = sorted.data();
         const std::uint32_t* const id = ids.data();
-        // Most pairs go on: the previous contact is copied. The others are handled out of line.
-        for (std::size_t k = 0; k < m; ++k) {
-            const Found f = pair[k];
-            const std::uint64_t key = pair_key(id[f.lo], id[f.hi]);
-            if (in != in_end && in->key == key) [[likely]] {
-                out[k] = *in++;
-                continue;
-            }
+        // Most pairs go on: the previous contact is copied, a run at a time as far as both lists
+        // reach (one bound to test a pair). The others are handled out of line.
+        for (std::size_t k = 0; k < m;) {
+            const std::size_t n = std::min(m - k, static_cast<std::size_t>(in_end - in));
+            const Found* f = pair + k;
+            const Found* const run_end = f + n;
+            Contact* o = out + k;
+            for (; f != run_end && in->key == pair_key(id[f->lo], id[f->hi]); ++f, ++o) *o = *in++;
+            k = static_cast<std::size_t>(f - pair);
+            if (k == m) break;
+            const std::uint64_t key = pair_key(id[f->lo], id[f->hi]);
             if (in != in_end && in->key < key) {
                 in = end_contacts_before(in, in_end, key);
                 if (in != in_end && in->key == key) {
-                    out[k] = *in++;
+                    out[k++] = *in++;
                     continue;
                 }
             }
-            begin_contact(k, key, f);
+            begin_contact(k++, key, *f);
         }
         for (; in != in_end; ++in) end_contact(*in);
         contacts.swap(next_contacts);
@@ -1223,12 +1228,10 @@ struct PhysicsWorld::Impl {
 
     static int heard(Kind kind) { return kind == Kind::Enter ? 0 : 1; }
 
-    // Per slot, for the stays' short path: the one part that hears its stays and its object,
-    // copied from its ears once read (null: look at the ears), all cleared when the ears'
-    // version moves.
+    // Per slot, for the stays' short path: the one part that hears its stays, copied from its
+    // ears once read (null: look at the ears), all cleared when the ears' version moves.
     struct StayEar {
         Component* part = nullptr;
-        SceneObject* object = nullptr;
     };
     std::vector<StayEar> stay_ears;
     std::uint64_t stay_ears_version = 0;
@@ -1261,7 +1264,7 @@ struct PhysicsWorld::Impl {
             }
         }
         check_stay_ears();
-        stay_ears[s] = {e.sole[1], e.object};
+        stay_ears[s] = {e.sole[1]};
         return e;
     }
 
@@ -1356,43 +1359,50 @@ struct PhysicsWorld::Impl {
         sure_seen = disturbances;
         sure_listeners = listeners;
         check_stay_ears();
+        // A run of pairs up to the next one that began this step at a time, which gets no stay.
         // The vectors are read through `this` again after each callback: it may have written anything.
-        for (; k < end; ++k) {
-            const Found p = sorted[k];
-            const std::uint8_t read_a = calls[p.lo], read_b = calls[p.hi];
-            if (!((read_a | read_b) & bit)) continue;
-            if (SomeGone && (gone[p.lo] | gone[p.hi])) continue;
-            if (read_a & bit) {
-                hear_stay(p.lo, p.hi, false, k);
-                if (disturbances != sure_seen) [[unlikely]] {
-                    stay_of_b_after_disturbance(k);
+        for (;; ++k, ++fresh_next) {
+            for (const std::size_t stop = std::min(next_fresh(), end); k < stop; ++k) {
+                const Found p = sorted[k];
+                const std::uint8_t read_a = calls[p.lo], read_b = calls[p.hi];
+                if (!((read_a | read_b) & bit)) continue;
+                if (SomeGone && (gone[p.lo] | gone[p.hi])) continue;
+                if (read_a & bit) {
+                    if (hear_stay(p.lo, p.hi, false, k)) [[unlikely]] {
+                        stay_of_b_after_disturbance(k);
+                        return k + 1;
+                    }
+                    if (!(read_b & bit)) continue;
+                    const Found q = sorted[k];  // read again rather than kept across the callback
+                    if (hear_stay(q.hi, q.lo, true, k)) [[unlikely]] return k + 1;
+                } else if (hear_stay(p.hi, p.lo, true, k)) [[unlikely]] {
                     return k + 1;
                 }
-                if (!(read_b & bit)) continue;
-                const Found q = sorted[k];  // read again rather than kept across the callback
-                hear_stay(q.hi, q.lo, true, k);
-                if (disturbances != sure_seen) [[unlikely]] return k + 1;
-            } else {
-                hear_stay(p.hi, p.lo, true, k);
-                if (disturbances != sure_seen) [[unlikely]] return k + 1;
             }
+            if (k == end) return k;
         }
-        return k;
     }
 
     // One side's stay on the short path: slot s hears slot `from` (the higher side's when `high`),
     // on its copied part when there is one (what tell_slot() does then). The trigger of s and the
-    // contact's records are read only off that path.
-    [[gnu::always_inline]] void hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
+    // contact's records are read only off that path. Its object is active: one made inactive takes
+    // its triggers out of the world, a disturbance, and a slot whose trigger left is passed over.
+    // True when a callback disturbed what the short path relies on: a part passed over ran none.
+    [[gnu::always_inline]] bool hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
         const StayEar e = stay_ears[s];
-        if (!e.part) [[unlikely]] return hear_stay_on_ears(s, high, k, sure_listeners);
-        if (!e.object->active_in_hierarchy()) return;
+        if (!e.part) [[unlikely]] {
+            hear_stay_on_ears(s, high, k, sure_listeners);
+            return disturbances != sure_seen;
+        }
         Trigger& other = *order[from];
+        // The part first: a sleeping one is passed over without reading its object.
         if (!e.part->hears_every_stay()) [[unlikely]] {
-            if (!e.part->awoken() || !hears_stay(*e.part, other)) return;
+            if (!e.part->awoken() || !hears_stay(*e.part, other)) return false;
         }
         e.part->on_trigger_stay(other);
-        if (disturbances != sure_seen && listeners != sure_listeners) [[unlikely]] tell_rest_of_stay(s, high, k);
+        if (disturbances == sure_seen) [[likely]] return false;
+        if (listeners != sure_listeners) tell_rest_of_stay(s, high, k);
+        return true;
     }
 
     // The paths below take the triggers from the contact: a callback may have taken either out of
@@ -1435,21 +1445,29 @@ struct PhysicsWorld::Impl {
                 k = removals == removals_purged ? deliver_stays_sure<false>(k, end) : deliver_stays_sure<true>(k, end);
             } else {
                 const std::uint64_t seen = disturbances;
-                for (; k < end && disturbances == seen; ++k) deliver_pair(k, Kind::Stay);
+                for (std::size_t skip = next_fresh(); k < end && disturbances == seen; ++k) {
+                    if (k == skip)
+                        skip = pass_fresh();
+                    else
+                        deliver_pair(k, Kind::Stay);
+                }
             }
         }
     }
 
-    // The stays: every pair but the ones that began this step, one run between two such pairs
-    // at a time.
+    // The pairs that began this step get no stay: the loops pass fresh[fresh_next] when they
+    // come to it, without leaving the short path (shots begin pairs in most steps).
+    std::size_t fresh_next = 0;
+    std::size_t next_fresh() const { return fresh_next < fresh.size() ? fresh[fresh_next] : SIZE_MAX; }
+    std::size_t pass_fresh() {
+        ++fresh_next;
+        return next_fresh();
+    }
+
+    // The stays: every pair but the ones that began this step.
     void deliver_stays() {
-        const std::size_t n = contacts.size();
-        std::size_t k = 0;
-        for (std::uint32_t f : fresh) {
-            deliver_stays_in(k, f);
-            k = f + 1u;
-        }
-        deliver_stays_in(k, n);
+        fresh_next = 0;
+        deliver_stays_in(0, contacts.size());
     }
 
     void deliver_step() {

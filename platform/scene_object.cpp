@@ -121,6 +121,10 @@ void SceneObject::mark_moved() {
     for (SceneObject* c : children_) c->mark_moved();
 }
 
+void SceneObject::children_moved() {
+    for (SceneObject* c : children_) c->mark_moved();
+}
+
 inline void SceneObject::take_scene_values(const SceneObject* p) const {
     if (p) {
         scene_position_ = p->scene_position_ + rotate(local_position_, p->scene_rotation_);
@@ -132,30 +136,7 @@ inline void SceneObject::take_scene_values(const SceneObject* p) const {
     transform_dirty_ = false;
 }
 
-inline void SceneObject::tell_shapes() {
-    // A coordinate's magnitude as bits orders like the number, past every finite one when it is
-    // not a number: the same answer as the world's own check of a circle's bounds.
-    const std::uint32_t x = bit_copy<std::uint32_t>(scene_position_.x) & 0x7FFFFFFFu;
-    const std::uint32_t y = bit_copy<std::uint32_t>(scene_position_.y) & 0x7FFFFFFFu;
-    if (shape_center_ && std::max(x, y) <= shape_limit_)
-        *shape_center_ = scene_position_.xy();
-    else if (shapes_)
-        scene_->physics().object_placed(*this);
-}
-
-// A leaf (a monster, a shot) under an up-to-date parent that is not turned, or a root leaf, gets
-// its scene values at once, with the sums the next read would do (a turn by 0 leaves the point
-// as it is): moved every frame and read by every physics step, it is then
-// neither marked nor recomputed on the read. Anything else is marked as before.
-void SceneObject::position_moved() {
-    const SceneObject* p = parent_;
-    if (children_.empty() && (!p || (!p->transform_dirty_ && p->scene_rotation_ == 0.0f))) {
-        take_scene_values(p);
-        tell_shapes();
-        return;
-    }
-    mark_moved();
-}
+void SceneObject::tell_world() { scene_->physics().object_placed(*this); }
 
 // Brings the dirty levels above up to date first, then this one: each level adds its local
 // position turned by the rotation above it, the same sums in the same order as computing from the
@@ -174,14 +155,11 @@ void SceneObject::set_scene_position(Vec3 p) {
     }
     if (up->transform_dirty_) up->update_transform();
     local_position_ = rotate(p - up->scene_position_, -up->scene_rotation_);
-    if (!children_.empty()) {
-        mark_moved();
-        return;
-    }
-    // A leaf (a shot, mostly) is brought up to date at once rather than on the next read: the
-    // parent is up to date here, and nothing below needs marking.
+    // Brought up to date at once rather than on the next read (the parent is up to date here);
+    // only the children are marked.
     take_scene_values(up);
     tell_shapes();
+    if (!children_.empty()) children_moved();
 }
 
 void SceneObject::destroy() {

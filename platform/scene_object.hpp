@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bit_copy.hpp"
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/vec.hpp"
@@ -155,7 +156,10 @@ private:
     // The scene values are kept and marked stale, with the whole subtree, when a local value
     // or the parent changes; read, they are brought up to date from the top down.
     [[gnu::noinline]] void mark_moved();
-    // After a change of the local position: brings a leaf up to date at once where that is cheap.
+    // mark_moved() of every child: this object was brought up to date at once.
+    [[gnu::noinline]] void children_moved();
+    // After a change of the local position: brings the object up to date at once where that is
+    // cheap. Inline: monsters and shots are moved every frame, most of them this way.
     void position_moved();
     void update_transform() const;
     // The scene values from an up-to-date parent (or none) and the local ones: the one place
@@ -164,6 +168,8 @@ private:
     // The scene position was just set without marking: the world that keeps this object's shapes
     // takes it, straight into its copy where it can.
     void tell_shapes();
+    // tell_shapes() where the world must be called.
+    [[gnu::noinline]] void tell_world();
 
     // What the physics step reads of every object each step comes first, close together (most
     // of it in one cache line), then what a move reads and writes.
@@ -195,5 +201,38 @@ private:
     bool in_game_state_ = true;
     bool destroy_pending_ = false;
 };
+
+inline void SceneObject::tell_shapes() {
+    // A coordinate's magnitude as bits orders like the number, past every finite one when it is
+    // not a number: the same answer as the world's own check of a circle's bounds.
+    const std::uint32_t x = bit_copy<std::uint32_t>(scene_position_.x) & 0x7FFFFFFFu;
+    const std::uint32_t y = bit_copy<std::uint32_t>(scene_position_.y) & 0x7FFFFFFFu;
+    if (shape_center_ && (x > y ? x : y) <= shape_limit_)
+        *shape_center_ = scene_position_.xy();
+    else if (shapes_)
+        tell_world();
+}
+
+// An object (a monster, a shot) under an up-to-date parent that is not turned, or a root, gets
+// its scene values at once, with the sums the next read would do (a turn by 0 leaves the point
+// as it is): moved every frame and read by every physics step, it is then neither marked nor
+// recomputed on the read; only its children are marked. Anything else is marked as before.
+inline void SceneObject::position_moved() {
+    const SceneObject* p = parent_;
+    if (!p || (!p->transform_dirty_ && p->scene_rotation_ == 0.0f)) {
+        if (p) {
+            scene_position_ = p->scene_position_ + local_position_;
+            scene_rotation_ = p->scene_rotation_ + local_rotation_;
+        } else {
+            scene_position_ = local_position_;
+            scene_rotation_ = local_rotation_;
+        }
+        transform_dirty_ = false;
+        tell_shapes();
+        if (!children_.empty()) children_moved();
+        return;
+    }
+    mark_moved();
+}
 
 }  // namespace nr

@@ -14,6 +14,7 @@ namespace nr {
 
 void AreaTower::update(float dt) {
     count -= dt * static_cast<float>(attack_speed);
+    if (!(count > 0.0f)) wake_stays();  // ready for a volley: the next stay may fire
     if (count < reclaim_below_(*this)) Reclaim();
 }
 
@@ -29,6 +30,8 @@ void AreaTower::awake() { Enemy_List.reserve(static_cast<std::size_t>(Object_Poo
 void AreaTower::on_trigger_enter(Trigger& other) {
     Enemy_List.push_back(other.object().ref());
     watched_layers_ |= other.layer();
+    // The sleep watches the layers known when it began: a new one must wake it too.
+    wake_stays();
 }
 
 void AreaTower::on_trigger_exit(Trigger& other) {
@@ -40,7 +43,14 @@ void AreaTower::on_trigger_exit(Trigger& other) {
 
 void AreaTower::on_trigger_stay(Trigger& /*other*/) {
     drop_gone();
-    if (Enemy_List.empty() || count > 0.0f || !wave_running()) return;
+    if (count > 0.0f) {
+        // Until the cycle is over a stay only sweeps the list, and the sweep finds something
+        // only after a departure on the watched layers: until then the stays can sleep.
+        // update(), an enter and take_over() wake them.
+        sleep_stays_until_departure(watched_layers_, sweep_.departed);
+        return;
+    }
+    if (Enemy_List.empty() || !wave_running()) return;
     Volley();
 }
 
@@ -79,6 +89,7 @@ void AreaTower::Volley() {
 TowerBehaviour::Carry AreaTower::carry() const { return {count, 0.0f, Enemy_List}; }
 
 void AreaTower::take_over(const Carry& carry) {
+    wake_stays();
     count = carry.count;
     Enemy_List = carry.targets;
     sweep_ = Sweep();

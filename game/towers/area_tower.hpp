@@ -30,6 +30,8 @@ public:
     /// The leaver's first entry leaves the list.
     void on_trigger_exit(Trigger& other) override;
     /// Once per physics step per monster in range: drop the dead, then a volley when ready.
+    /// While the cycle runs the stays sleep until a monster of the watched layers leaves the
+    /// world (the dead are dropped then) or the cycle is over.
     void on_trigger_stay(Trigger& other) override;
     Carry carry() const override;
     void take_over(const Carry& carry) override;

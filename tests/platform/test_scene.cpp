@@ -508,23 +508,40 @@ TEST_F(SceneTest, PlacingByScenePositionReadsBackTheParentFirstSum) {
     }
 }
 
-// A leaf moved by its local position reads back, to the last bit, the sums of an object read the
-// lazy way (a twin with a child of its own, at the same local position), whatever the parent's
-// turn and whether the parent or the leaf were up to date, and it follows the parents later.
-TEST_F(SceneTest, MovingALeafReadsBackTheLazySum) {
+// An object moved by its local position reads back, to the last bit, the sums taken parent first
+// (by hand, and those of a twin with a child of its own at the same local position), whatever the
+// parent's turn, whether the parent or the object were up to date, and whether the object has a
+// child (which must follow it); and it follows the parents later.
+TEST_F(SceneTest, MovingAnObjectReadsBackTheParentFirstSum) {
     struct Case {
         float turn;         // the parent's rotation
         bool parent_moved;  // the parent moves just before (its place not yet read)
-        bool leaf_read;     // the leaf was read, so up to date, before it moves
-        bool root;          // the leaf is a root object itself
+        bool leaf_read;     // the object (and its child) were read, so up to date, before it moves
+        bool root;          // the object is a root object itself
+        bool with_child;    // the object has a child of its own
     };
-    const Case cases[] = {{0.0f, false, true, false},   {0.0f, false, false, false}, {-0.0f, false, true, false},
-                          {0.0f, true, true, false},    {33.3f, false, true, false}, {-170.0f, true, false, false},
-                          {0.0f, false, true, true},    {0.0f, false, false, true}};
+    const Case cases[] = {{0.0f, false, true, false, false},   {0.0f, false, false, false, false},
+                          {-0.0f, false, true, false, false},  {0.0f, true, true, false, false},
+                          {33.3f, false, true, false, false},  {-170.0f, true, false, false, false},
+                          {0.0f, false, true, true, false},    {0.0f, false, false, true, false},
+                          {0.0f, false, true, false, true},    {0.0f, false, false, false, true},
+                          {0.0f, true, true, false, true},     {-0.0f, false, true, false, true},
+                          {33.3f, false, true, false, true},   {0.0f, false, true, true, true}};
     const auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    // The definition: the parent's place plus the local position turned by the parent's rotation.
+    const auto parent_first = [](const SceneObject& o) {
+        if (!o.parent()) return o.local_position();
+        Vec3 l = o.local_position();
+        if (const float r = o.parent()->scene_rotation(); r != 0.0f) {
+            const float rad = r * std::numbers::pi_v<float> / 180.0f;
+            const float c = std::cos(rad), s = std::sin(rad);
+            l = {l.x * c - l.y * s, l.x * s + l.y * c, l.z};
+        }
+        return o.parent()->scene_position() + l;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE("turn " + std::to_string(c.turn) + (c.parent_moved ? ", parent moved" : "") +
-                     (c.leaf_read ? ", leaf read" : "") + (c.root ? ", root" : ""));
+                     (c.leaf_read ? ", leaf read" : "") + (c.root ? ", root" : "") + (c.with_child ? ", with a child" : ""));
         SceneObject& top = scene.create("top");
         top.set_local_position({101.7f, -33.1f, 0.0f});
         SceneObject& parent = scene.create("parent", &top);
@@ -537,16 +554,26 @@ TEST_F(SceneTest, MovingALeafReadsBackTheLazySum) {
         twin.set_local_rotation(12.5f);
         SceneObject& below = scene.create("below", &twin);
         below.set_local_position({-4.5f, 2.25f, 0.0f});
+        SceneObject* own = c.with_child ? &scene.create("own", &leaf) : nullptr;
+        if (own) own->set_local_position(below.local_position());
         (void)parent.scene_position();
-        if (c.leaf_read) (void)leaf.scene_position(), (void)below.scene_position();
+        if (c.leaf_read) {
+            (void)leaf.scene_position(), (void)below.scene_position();
+            if (own) (void)own->scene_position();
+        }
         if (c.parent_moved) top.set_local_position({-58.3f, 240.9f, 1.0f});
         const auto check = [&](const char* when) {
             EXPECT_TRUE(same(leaf.scene_position(), twin.scene_position())) << when;
+            EXPECT_TRUE(same(leaf.scene_position(), parent_first(leaf))) << when;
             EXPECT_EQ(leaf.scene_rotation(), twin.scene_rotation()) << when;
             // The twin's child follows it (a new object is read the lazy way).
             SceneObject& fresh = scene.create("fresh", &twin);
             fresh.set_local_position(below.local_position());
             EXPECT_TRUE(same(below.scene_position(), fresh.scene_position())) << when;
+            if (own) {
+                EXPECT_TRUE(same(own->scene_position(), below.scene_position())) << when;
+                EXPECT_EQ(own->scene_rotation(), below.scene_rotation()) << when;
+            }
         };
         for (Vec3 to : {Vec3{377.123f, -1201.77f, 0.5f}, Vec3{-0.1f, 0.3f, 0.0f}}) {
             leaf.set_local_position(to);
