@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "content/main_scene.hpp"
 #include "game/data/balance.hpp"
@@ -144,8 +145,12 @@ void AutoplayBot::start_game() {
 // (their health bar is empty) or leaked at the road's end (it is not).
 void AutoplayBot::watch_road(Ingame_Manager& im) {
     const std::vector<ObjectRef>& now = im.Monster_List;
-    // Most frames nobody was sent or removed: then there is nothing to look for.
-    const bool same = now == on_road_;
+    // Most frames nobody was sent or removed: then there is nothing to look for. The bytes are
+    // compared: equal bytes are equal handles, and handles equal otherwise take the long way
+    // below to the same result.
+    static_assert(std::has_unique_object_representations_v<ObjectRef>);
+    const bool same = now.size() == on_road_.size() &&
+                      (now.empty() || std::memcmp(now.data(), on_road_.data(), now.size() * sizeof(ObjectRef)) == 0);
     if (!same) {
         for (ObjectRef r : on_road_) {
             if (std::find(now.begin(), now.end(), r) != now.end()) continue;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,6 +263,9 @@ private:
     std::array<std::string, max_monster_level> monster_names_;
     bool monster_looks_ready_ = false;
     ShownCounter money_shown_;  // Save_Money's label
+    // The money Save_Money last gave the store, while nothing else has written the key since
+    // (empty: unknown). Every hit saves the money, and it mostly has not changed.
+    std::optional<int> money_stored_;
 };
 
 }  // namespace nr

@@ -36,6 +36,7 @@ void Ingame_Manager::start() {
     Settings& s = settings();
     Tower_Setting();
     Money = s.get_int(keys::money, balance::starting_money);
+    money_stored_.reset();
     show_number(Money_Text, "", Money);
     Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
@@ -97,6 +98,7 @@ void Ingame_Manager::GameStart() {
     Life = s.get_int(keys::life, balance::starting_life);
     Life_Setting();
     Money = s.get_int(keys::money, balance::starting_money);
+    money_stored_.reset();
     show_number(Money_Text, "", Money);
 
     Install_Towers();
@@ -114,7 +116,9 @@ void Ingame_Manager::Life_Setting() {
 
 void Ingame_Manager::Save_Money() {
     money_shown_.show(Money_Text, Money);
+    if (money_stored_ == Money) return;  // the store holds it already
     settings().set_int(keys::money, Money);
+    money_stored_ = Money;
 }
 
 void Ingame_Manager::Click_Start() {
@@ -230,6 +234,7 @@ void Ingame_Manager::Delete_Load_Game() {
     s.set_int(keys::current_level, balance::starting_level);
     s.set_int(keys::life, balance::starting_life);
     s.set_int(keys::money, balance::starting_money);
+    money_stored_.reset();
 }
 
 }  // namespace nr

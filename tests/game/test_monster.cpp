@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/saved_keys.hpp"
 #include "match_fixture.hpp"
 
 namespace {
@@ -441,6 +442,25 @@ TEST(Monster, MoneyAndRobbingMonstersChangeMoneyOnEveryHit) {
             EXPECT_EQ(m.money_text->text, std::to_string(r.after_each_hit[i]));
         }
     }
+}
+
+// Every hit saves the money, mostly unchanged. When the saved match was cleared in between, the
+// next hit writes the money back as it always did, even though the money did not change.
+TEST(Monster, AHitAfterTheSavedMatchWasClearedSavesTheMoneyAgain) {
+    MatchScene m;
+    m.play_new_game();
+    SceneObject& mon = m.spawn(20, away);
+    m.im->Money = 1234;
+    SceneObject& s1 = hit(m, mon, "Wood_Shot");
+    s1.set_active(false);
+    m.step_physics();
+    ASSERT_EQ(m.settings.get_int(nr::keys::money, 0), 1234);
+    m.im->Delete_Load_Game();
+    ASSERT_NE(m.settings.get_int(nr::keys::money, 0), 1234);
+    hit(m, mon, "Wood_Shot");
+    EXPECT_EQ(m.im->Money, 1234);
+    EXPECT_EQ(m.settings.get_int(nr::keys::money, 0), 1234);
+    EXPECT_EQ(m.money_text->text, "1234");
 }
 
 // Money and life come from the store; a changed file may put them at a limit of the int range.
