@@ -863,15 +863,20 @@ struct PhysicsWorld::Impl {
         const float* rs = cell_r.data();
 #if defined(__SSE2__)
         const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
-        for (std::uint32_t k = k0; k < k1; k += 4) {
+        auto hits_at = [&](std::uint32_t k) {
             const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
             const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
             const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, _mm_mul_ps(rr, rr))));
-            if (k1 - k < 4) hits &= (1u << (k1 - k)) - 1u;
-            for (; hits; hits &= hits - 1) cand[nc++] = k + static_cast<std::uint32_t>(std::countr_zero(hits));
-        }
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, _mm_mul_ps(rr, rr))));
+        };
+        // Whole blocks of four, then the last part block masked: no test per block.
+        std::uint32_t k = k0;
+        for (; k + 4 <= k1; k += 4)
+            for (unsigned hits = hits_at(k); hits; hits &= hits - 1) cand[nc++] = k + static_cast<std::uint32_t>(std::countr_zero(hits));
+        if (k < k1)
+            for (unsigned hits = hits_at(k) & ((1u << (k1 - k)) - 1u); hits; hits &= hits - 1)
+                cand[nc++] = k + static_cast<std::uint32_t>(std::countr_zero(hits));
 #else
         for (std::uint32_t k = k0; k < k1; ++k) {
             float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
@@ -885,31 +890,43 @@ struct PhysicsWorld::Impl {
     // The pairs of the plain circle (qx, qy, qr) of slot qi with the entries k in [k0, k1), all
     // circles, that it overlaps and that are not on its own object qobj: written to `to` from n
     // on, by the same test as circles_meeting.
-    std::size_t pairs_meeting(std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr, std::uint32_t qi,
-                              std::uint32_t qobj, Found* to, std::size_t n, std::uint32_t* count) const {
-        const float* xs = cell_x.data();
-        const float* ys = cell_y.data();
-        const float* rs = cell_r.data();
-        const std::uint32_t* objs = cell_obj.data();
-        const std::uint32_t* slot = cell_body.data();
+    // The grid's entry arrays, taken once per search: the pairs written in between could otherwise
+    // alias the vectors' pointers, which would be read again for every row of cells.
+    struct Entries {
+        const float *x, *y, *r;
+        const std::uint32_t *obj, *slot;
+    };
+
+    [[gnu::always_inline]] static std::size_t pairs_meeting(const Entries& e, std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr,
+                                     std::uint32_t qi, std::uint32_t qobj, Found* to, std::size_t n, std::uint32_t* count) {
+        const float* xs = e.x;
+        const float* ys = e.y;
+        const float* rs = e.r;
+        const std::uint32_t* objs = e.obj;
+        const std::uint32_t* slot = e.slot;
 #if defined(__SSE2__)
         const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
         const __m128i vobj = _mm_set1_epi32(static_cast<int>(qobj));
-        for (std::uint32_t k = k0; k < k1; k += 4) {
+        auto hits_at = [&](std::uint32_t k) {
             const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
             const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
             const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
             const __m128i own = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(objs + k)), vobj);
-            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)))));
-            if (k1 - k < 4) hits &= (1u << (k1 - k)) - 1u;
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)))));
+        };
+        auto take = [&](std::uint32_t k, unsigned hits) {
             for (; hits; hits &= hits - 1) {
                 const std::uint32_t j = slot[k + static_cast<std::uint32_t>(std::countr_zero(hits))];
                 const Found f = qi < j ? Found{qi, j} : Found{j, qi};
                 to[n++] = f;
                 ++count[f.lo + 1];
             }
-        }
+        };
+        // As in circles_meeting: whole blocks, then the part block masked.
+        std::uint32_t k = k0;
+        for (; k + 4 <= k1; k += 4) take(k, hits_at(k));
+        if (k < k1) take(k, hits_at(k) & ((1u << (k1 - k)) - 1u));
 #else
         for (std::uint32_t k = k0; k < k1; ++k) {
             float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
@@ -927,10 +944,36 @@ struct PhysicsWorld::Impl {
     // Shapes of layer ql against the grid shapes of layer gl whose bounding circles overlap: pairs
     // of circles are decided right there, the others get the exact test.
     void query(int ql, int gl) {
-        if (grids[gl].dense)
+        const LayerGrid& g = grids[gl];
+        if (g.single && ql != gl && ((circle_layers >> gl) & 1u))
+            query_few(ql, gl);
+        else if (g.dense)
             query_in<true>(ql, gl);
         else
             query_in<false>(ql, gl);
+    }
+
+    // Shapes of layer ql against the few circles of layer gl (another layer), all in one cell: no
+    // window to work out, every search reads the cell whole.
+    void query_few(int ql, int gl) {
+        const std::uint32_t base = grids[gl].base;
+        const std::uint32_t k0 = bucket_start[base], k1 = bucket_start[base + 1];
+        const std::size_t entries = cell_body.size();
+        if (candidates.size() < entries + 1) candidates.resize(entries + 1);
+        const Entries entries_of{cell_x.data(), cell_y.data(), cell_r.data(), cell_obj.data(), cell_body.data()};
+        std::uint32_t* counts = group_start.data();
+        for (std::uint32_t i : by_layer[ql]) {
+            const Body& q = bodies[i];
+            // Room for a pair with every entry, and one more that the branch-free filter writes.
+            if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
+            if (q.circle) {
+                nfound = pairs_meeting(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i, q.obj, found.data(), nfound, counts);
+                continue;
+            }
+            std::uint32_t* cand = candidates.data();
+            const std::size_t nc = circles_meeting(k0, k1, q.center.x, q.center.y, q.reach, cand, 0);
+            for (std::size_t c = 0; c < nc; ++c) exact(i, cell_body[cand[c]]);
+        }
     }
 
     template <bool Dense>
@@ -944,6 +987,11 @@ struct PhysicsWorld::Impl {
         std::uint32_t* cand = candidates.data();
         // Circles against a grid of circles of another layer: each search writes its pairs at once.
         const bool circles = Dense && !same && ((circle_layers >> gl) & 1u);
+        const Entries entries_of{cell_x.data(), cell_y.data(), cell_r.data(), cell_obj.data(), cell_body.data()};
+        const std::uint32_t* starts = bucket_start.data();
+        std::uint32_t* counts = group_start.data();
+        const std::uint32_t base = g.base;
+        const int gx0 = g.x0, gy0 = g.y0, gw = g.w;
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
             float qx = q.center.x, qy = q.center.y, qr = q.reach;
@@ -967,11 +1015,13 @@ struct PhysicsWorld::Impl {
                 // Room for a pair with every entry, and one more that the branch-free filter writes.
                 if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
                 Found* to = found.data();
+                std::size_t n = nfound;
+                const std::uint32_t qobj = q.obj;
                 for (int cy = y0; cy <= y1 && x0 <= x1; ++cy) {
-                    const std::uint32_t h = g.base + std::uint32_t((cy - g.y0) * g.w + (x0 - g.x0));
-                    nfound = pairs_meeting(bucket_start[h], bucket_start[h + std::uint32_t(x1 - x0) + 1], qx, qy, qr, i, q.obj,
-                                           to, nfound, group_start.data());
+                    const std::uint32_t h = base + std::uint32_t((cy - gy0) * gw + (x0 - gx0));
+                    n = pairs_meeting(entries_of, starts[h], starts[h + std::uint32_t(x1 - x0) + 1], qx, qy, qr, i, qobj, to, n, counts);
                 }
+                nfound = n;
                 continue;
             }
             // First the bounding circles alone, over every entry of the cells: most fail, and a
