@@ -221,6 +221,10 @@ Db open_checked(const std::string& path, Map& rows) {
         if (count && *count != "0") throw Broken{"no settings table, but " + *count + " other schema entries"};
     }
 
+    // A frame's commit writes every page it changed, whole, into the log; the table is small, so
+    // small pages make that copy and its checksum a quarter of the default's. Only a file without
+    // pages takes it (before WAL writes the first one); an older store keeps the size it has.
+    if (!has_table) query_text(db.get(), "PRAGMA page_size = 1024", path);
     // WAL may be unavailable (some network file systems); the store still works without it.
     query_text(db.get(), "PRAGMA journal_mode = WAL", path);
     query_text(db.get(), "PRAGMA synchronous = NORMAL", path);

@@ -526,6 +526,62 @@ TEST(SqliteSettings, EmptyFileIsAFreshStore) {
     EXPECT_EQ(s.get_int("load"), 1);
 }
 
+// A frame's commit copies each page it changed into the log, so a new store takes small pages.
+// Only a file without pages can take them: a store made with the default size keeps it and works
+// as before, and so does a file that was left in WAL mode before its table was made.
+TEST(SqliteSettings, NewStoresTakeSmallPagesOlderFilesKeepTheirs) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;  // the file before the store opens it
+        const char* page_size;                      // what the store then has
+    };
+    const Case cases[] = {
+        {"no file", [](const fs::path&) {}, "1024"},
+        {"an empty file", [](const fs::path& db) { write_file(db, ""); }, "1024"},
+        {"an older store with rows",
+         [](const fs::path& db) {
+             RawDb raw(db);
+             raw.exec("PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; "
+                      "CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT NOT NULL "
+                      "CHECK(type IN ('int','float')), value NOT NULL); "
+                      "INSERT INTO settings VALUES('money', 'int', 70), ('volume', 'float', 0.5)");
+         },
+         "4096"},
+        {"a WAL file without the table",
+         [](const fs::path& db) {
+             RawDb raw(db);
+             raw.exec("PRAGMA page_size = 4096; PRAGMA journal_mode = WAL");
+         },
+         "4096"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        c.make(tmp.db());
+        const bool had_rows = fs::exists(tmp.db()) && fs::file_size(tmp.db()) > 0 &&
+                              RawDb(tmp.db()).text("SELECT name FROM sqlite_master WHERE name = 'settings'");
+        {
+            nr::SqliteSettings s(tmp.str());
+            if (had_rows) {
+                EXPECT_EQ(s.get_int("money"), 70);
+                EXPECT_EQ(s.get_float("volume"), 0.5f);
+            }
+            // Enough keys for several pages of either size, then a frame's usual pair.
+            for (int i = 0; i < 300; ++i) s.set_int(std::to_string(i) + "Stone Tower", 100 + i);
+            ASSERT_TRUE(s.flush());
+            s.set_int("money", 31);
+            s.set_int("life", 99);
+            ASSERT_TRUE(s.flush());
+        }
+        RawDb raw(tmp.db());
+        EXPECT_EQ(raw.text("PRAGMA page_size"), c.page_size);
+        EXPECT_EQ(raw.text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(raw.text("SELECT value FROM settings WHERE key = 'money'"), "31");
+        EXPECT_EQ(raw.text("SELECT value FROM settings WHERE key = '299Stone Tower'"), "399");
+        EXPECT_EQ(raw.count_rows(), had_rows ? 303 : 302);
+    }
+}
+
 TEST(SqliteSettings, CompanionFilesMoveWithTheBrokenFile) {
     TempDir tmp;
     write_file(tmp.db(), "not a database at all");
