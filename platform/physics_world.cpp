@@ -119,6 +119,9 @@ struct PhysicsWorld::Impl {
     bool busy = false;     // stepping or delivering
     bool dirty = false;    // a remove() happened since the last purge
     bool changed = false;  // the registered set changed since the last step
+    // Every registered object has one shape, so no two slots share an object (set with the slots:
+    // an object's number of shapes changes only with the registered set).
+    bool one_shape_each = false;
     bool renumbered = true;  // `order` changed since the last refresh: slots and ids to set again
 
     // Registered triggers in contact-id order (null where removed), then the ones added since the
@@ -592,12 +595,14 @@ struct PhysicsWorld::Impl {
         // Slots and ids change only when the registered set does.
         if (renumbered) {
             renumbered = false;
+            one_shape_each = true;
             for (std::size_t i = 0; i < n; ++i) {
                 Trigger* t = order[i];
                 t->physics_slot = static_cast<int>(i);
                 ids[i] = t->contact_id_;
                 SceneObject& o = t->object();
                 o.shape_slot_ = o.shapes_ == 1 ? static_cast<std::int32_t>(i) : -1;
+                one_shape_each &= o.shapes_ == 1;
                 point_mover(i);
             }
         }
@@ -912,7 +917,8 @@ struct PhysicsWorld::Impl {
     }
 
     // With S == Lower the caller counts the pairs of its shape qi (all in group qi).
-    template <Side S>
+    // Without Own, no entry can be on the search's object (one shape an object).
+    template <Side S, bool Own>
     [[gnu::always_inline]] static std::size_t pairs_meeting(const Entries& e, std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr,
                                      std::uint32_t qi, std::uint32_t qobj, Found* to, std::size_t n, std::uint32_t* count) {
         const float* xs = e.x;
@@ -928,8 +934,10 @@ struct PhysicsWorld::Impl {
             const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
             const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            const __m128 meet = _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr));
+            if constexpr (!Own) return static_cast<unsigned>(_mm_movemask_ps(meet));
             const __m128i own = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(objs + k)), vobj);
-            return static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)))));
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), meet)));
         };
         auto take = [&](std::uint32_t k, unsigned hits) {
             for (; hits; hits &= hits - 1) {
@@ -964,6 +972,21 @@ struct PhysicsWorld::Impl {
         return n;
     }
 
+    // Runs one search of slot i's shape as f(side, own) with both known at compile time, and
+    // counts its pairs when it is the lower side of all of them (see pairs_meeting).
+    template <class F>
+    [[gnu::always_inline]] std::size_t search_as(Side side, bool own, std::uint32_t i, F&& f) {
+        auto with = [&](auto o) -> std::size_t {
+            if (side == Side::Lower) {
+                const std::size_t n = f(SideIs<Side::Lower>{}, o);
+                group_start[i + 1] += static_cast<std::uint32_t>(n - nfound);
+                return n;
+            }
+            return side == Side::Higher ? f(SideIs<Side::Higher>{}, o) : f(SideIs<Side::Either>{}, o);
+        };
+        return own ? with(std::true_type{}) : with(std::false_type{});
+    }
+
     // Shapes of layer ql against the grid shapes of layer gl whose bounding circles overlap: pairs
     // of circles are decided right there, the others get the exact test.
     void query(int ql, int gl) {
@@ -986,22 +1009,16 @@ struct PhysicsWorld::Impl {
         const Entries entries_of{cell_x.data(), cell_y.data(), cell_r.data(), cell_obj.data(), cell_body.data()};
         std::uint32_t* counts = group_start.data();
         const Side side = side_of(ql, gl);
+        const bool own = !one_shape_each;
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
             // Room for a pair with every entry, and one more that the branch-free filter writes.
             if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
             if (q.circle) {
-                auto search = [&](auto side) {
-                    return pairs_meeting<decltype(side)::value>(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i, q.obj,
-                                                                found.data(), nfound, counts);
-                };
-                if (side == Side::Lower) {
-                    const std::size_t n = search(SideIs<Side::Lower>{});
-                    counts[i + 1] += static_cast<std::uint32_t>(n - nfound);
-                    nfound = n;
-                } else {
-                    nfound = side == Side::Higher ? search(SideIs<Side::Higher>{}) : search(SideIs<Side::Either>{});
-                }
+                nfound = search_as(side, own, i, [&](auto s, auto o) {
+                    return pairs_meeting<decltype(s)::value, decltype(o)::value>(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i,
+                                                                                 q.obj, found.data(), nfound, counts);
+                });
                 continue;
             }
             std::uint32_t* cand = candidates.data();
@@ -1022,6 +1039,7 @@ struct PhysicsWorld::Impl {
         // Circles against a grid of circles of another layer: each search writes its pairs at once.
         const bool circles = Dense && !same && ((circle_layers >> gl) & 1u);
         const Side side = circles ? side_of(ql, gl) : Side::Either;
+        const bool own = !one_shape_each;
         const Entries entries_of{cell_x.data(), cell_y.data(), cell_r.data(), cell_obj.data(), cell_body.data()};
         const std::uint32_t* starts = bucket_start.data();
         std::uint32_t* counts = group_start.data();
@@ -1051,22 +1069,15 @@ struct PhysicsWorld::Impl {
                 if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
                 Found* to = found.data();
                 const std::uint32_t qobj = q.obj;
-                auto search = [&](auto side) {
+                nfound = search_as(side, own, i, [&](auto s, auto o) {
                     std::size_t n = nfound;
                     for (int cy = y0; cy <= y1 && x0 <= x1; ++cy) {
                         const std::uint32_t h = base + std::uint32_t((cy - gy0) * gw + (x0 - gx0));
-                        n = pairs_meeting<decltype(side)::value>(entries_of, starts[h], starts[h + std::uint32_t(x1 - x0) + 1], qx, qy,
-                                                                 qr, i, qobj, to, n, counts);
+                        n = pairs_meeting<decltype(s)::value, decltype(o)::value>(entries_of, starts[h], starts[h + std::uint32_t(x1 - x0) + 1],
+                                                                                  qx, qy, qr, i, qobj, to, n, counts);
                     }
                     return n;
-                };
-                if (side == Side::Lower) {
-                    const std::size_t n = search(SideIs<Side::Lower>{});
-                    counts[i + 1] += static_cast<std::uint32_t>(n - nfound);
-                    nfound = n;
-                } else {
-                    nfound = side == Side::Higher ? search(SideIs<Side::Higher>{}) : search(SideIs<Side::Either>{});
-                }
+                });
                 continue;
             }
             // First the bounding circles alone, over every entry of the cells: most fail, and a
