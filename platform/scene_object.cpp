@@ -57,8 +57,14 @@ void SceneObject::refresh_active(bool parent_active) {
 
 void SceneObject::detach_from_parent() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it != list.end()) list.erase(it);
+    // Objects join a list only at its back, so while in it an object only moves toward the front:
+    // it lies below the end the list had when it joined, mostly close to it (pools lend out again
+    // the objects they took back last). Searched from there down; from the back when not known.
+    for (std::size_t i = std::min<std::size_t>(sibling_hint_, list.size()); i > 0;)
+        if (list[--i] == this) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
     parent_ = nullptr;
 }
 
@@ -68,7 +74,9 @@ void SceneObject::set_parent(SceneObject* parent) {
         if (p == this) return;  // would make a cycle
     detach_from_parent();
     parent_ = parent;
-    (parent ? parent->children_ : scene_->roots_).push_back(this);
+    auto& list = parent ? parent->children_ : scene_->roots_;
+    list.push_back(this);
+    sibling_hint_ = static_cast<std::uint32_t>(list.size());
     mark_moved();
     refresh_active(parent ? parent->active_in_hierarchy_ : true);
 }
@@ -122,7 +130,9 @@ void SceneObject::mark_moved() {
 }
 
 void SceneObject::children_moved() {
-    for (SceneObject* c : children_) c->mark_moved();
+    // Most are marked already (nothing reads them between moves): no call for those.
+    for (SceneObject* c : children_)
+        if (!c->transform_dirty_) c->mark_moved();
 }
 
 inline void SceneObject::take_scene_values(const SceneObject* p) const {

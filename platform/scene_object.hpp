@@ -195,6 +195,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_;
     std::size_t children_room_ = 0;  // asked for by reserve_children(), passed on to copies
+    // The size its parent's children (or the roots) had once it joined them by set_parent: it
+    // lies below that. Not known (the largest value) for one placed there by the scene.
+    std::uint32_t sibling_hint_ = UINT32_MAX;
     Vec2 size_;
     std::string name_;
     bool keep_on_scene_load_ = false;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -586,6 +589,51 @@ TEST_F(SceneTest, MovingAnObjectReadsBackTheParentFirstSum) {
         leaf.set_local_position({4.0f, 5.0f, 0.0f});
         twin.set_local_position({4.0f, 5.0f, 0.0f});
         check("moved again under turned parents");
+    }
+}
+
+// Moving objects between parents (the same one too), making and removing others in between, in any
+// order: each list of children (and the roots) loses the moved object from where it was and has it
+// last, the others staying in their order, as a model of the lists kept by hand says.
+TEST_F(SceneTest, ReparentingKeepsEveryListInOrder) {
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    std::vector<SceneObject*> holders;
+    std::map<const SceneObject*, std::vector<SceneObject*>> model;  // by parent; null: the roots
+    model[nullptr] = scene.roots();
+    for (int i = 0; i < 3; ++i) {
+        holders.push_back(&scene.create("h" + std::to_string(i)));
+        model[nullptr].push_back(holders.back());
+    }
+    std::vector<SceneObject*> items;
+    auto target = [&]() -> SceneObject* { const std::size_t k = pick(holders.size() + 1); return k == holders.size() ? nullptr : holders[k]; };
+    auto make = [&](SceneObject* parent) {
+        items.push_back(&scene.create("o" + std::to_string(items.size()), parent));
+        model[parent].push_back(items.back());
+    };
+    for (int i = 0; i < 30; ++i) make(target());
+    for (int round = 0; round < 600; ++round) {
+        const std::size_t op = pick(10);
+        if (op < 7 && !items.empty()) {
+            SceneObject* o = items[pick(items.size())];
+            SceneObject* to = target();
+            auto& from = model[o->parent()];
+            from.erase(std::find(from.begin(), from.end(), o));
+            model[to].push_back(o);
+            o->set_parent(to);
+        } else if (op < 9) {
+            make(target());
+        } else if (!items.empty()) {
+            const std::size_t k = pick(items.size());
+            SceneObject* o = items[k];
+            auto& from = model[o->parent()];
+            from.erase(std::find(from.begin(), from.end(), o));
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
+            o->destroy();
+            runner.frame(0.016f);
+        }
+        ASSERT_EQ(scene.roots(), model[nullptr]) << "round " << round;
+        for (SceneObject* h : holders) ASSERT_EQ(h->children(), model[h]) << "round " << round << ", " << h->name();
     }
 }
 
