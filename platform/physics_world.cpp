@@ -897,6 +897,22 @@ struct PhysicsWorld::Impl {
         const std::uint32_t *obj, *slot;
     };
 
+    // Where a search's shape falls among its pairs, when its layer's slots all lie below or all
+    // above the searched grid's: then the order within each pair is known without a test.
+    enum class Side { Either, Lower, Higher };
+    template <Side S>
+    using SideIs = std::integral_constant<Side, S>;
+
+    Side side_of(int ql, int gl) const {
+        const std::vector<std::uint32_t>& a = by_layer[ql];
+        const std::vector<std::uint32_t>& b = by_layer[gl];
+        if (a.back() < b.front()) return Side::Lower;
+        if (b.back() < a.front()) return Side::Higher;
+        return Side::Either;
+    }
+
+    // With S == Lower the caller counts the pairs of its shape qi (all in group qi).
+    template <Side S>
     [[gnu::always_inline]] static std::size_t pairs_meeting(const Entries& e, std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr,
                                      std::uint32_t qi, std::uint32_t qobj, Found* to, std::size_t n, std::uint32_t* count) {
         const float* xs = e.x;
@@ -918,9 +934,16 @@ struct PhysicsWorld::Impl {
         auto take = [&](std::uint32_t k, unsigned hits) {
             for (; hits; hits &= hits - 1) {
                 const std::uint32_t j = slot[k + static_cast<std::uint32_t>(std::countr_zero(hits))];
-                const Found f = qi < j ? Found{qi, j} : Found{j, qi};
-                to[n++] = f;
-                ++count[f.lo + 1];
+                if constexpr (S == Side::Lower) {
+                    to[n++] = Found{qi, j};
+                } else if constexpr (S == Side::Higher) {
+                    to[n++] = Found{j, qi};
+                    ++count[j + 1];
+                } else {
+                    const Found f = qi < j ? Found{qi, j} : Found{j, qi};
+                    to[n++] = f;
+                    ++count[f.lo + 1];
+                }
             }
         };
         // As in circles_meeting: whole blocks, then the part block masked.
@@ -935,7 +958,7 @@ struct PhysicsWorld::Impl {
             const bool hit = (dx * dx + dy * dy < rr * rr) & (objs[k] != qobj);
             to[n] = f;
             n += hit;
-            count[f.lo + 1] += hit;
+            if constexpr (S != Side::Lower) count[f.lo + 1] += hit;
         }
 #endif
         return n;
@@ -962,12 +985,23 @@ struct PhysicsWorld::Impl {
         if (candidates.size() < entries + 1) candidates.resize(entries + 1);
         const Entries entries_of{cell_x.data(), cell_y.data(), cell_r.data(), cell_obj.data(), cell_body.data()};
         std::uint32_t* counts = group_start.data();
+        const Side side = side_of(ql, gl);
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
             // Room for a pair with every entry, and one more that the branch-free filter writes.
             if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
             if (q.circle) {
-                nfound = pairs_meeting(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i, q.obj, found.data(), nfound, counts);
+                auto search = [&](auto side) {
+                    return pairs_meeting<decltype(side)::value>(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i, q.obj,
+                                                                found.data(), nfound, counts);
+                };
+                if (side == Side::Lower) {
+                    const std::size_t n = search(SideIs<Side::Lower>{});
+                    counts[i + 1] += static_cast<std::uint32_t>(n - nfound);
+                    nfound = n;
+                } else {
+                    nfound = side == Side::Higher ? search(SideIs<Side::Higher>{}) : search(SideIs<Side::Either>{});
+                }
                 continue;
             }
             std::uint32_t* cand = candidates.data();
@@ -987,6 +1021,7 @@ struct PhysicsWorld::Impl {
         std::uint32_t* cand = candidates.data();
         // Circles against a grid of circles of another layer: each search writes its pairs at once.
         const bool circles = Dense && !same && ((circle_layers >> gl) & 1u);
+        const Side side = circles ? side_of(ql, gl) : Side::Either;
         const Entries entries_of{cell_x.data(), cell_y.data(), cell_r.data(), cell_obj.data(), cell_body.data()};
         const std::uint32_t* starts = bucket_start.data();
         std::uint32_t* counts = group_start.data();
@@ -1015,13 +1050,23 @@ struct PhysicsWorld::Impl {
                 // Room for a pair with every entry, and one more that the branch-free filter writes.
                 if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
                 Found* to = found.data();
-                std::size_t n = nfound;
                 const std::uint32_t qobj = q.obj;
-                for (int cy = y0; cy <= y1 && x0 <= x1; ++cy) {
-                    const std::uint32_t h = base + std::uint32_t((cy - gy0) * gw + (x0 - gx0));
-                    n = pairs_meeting(entries_of, starts[h], starts[h + std::uint32_t(x1 - x0) + 1], qx, qy, qr, i, qobj, to, n, counts);
+                auto search = [&](auto side) {
+                    std::size_t n = nfound;
+                    for (int cy = y0; cy <= y1 && x0 <= x1; ++cy) {
+                        const std::uint32_t h = base + std::uint32_t((cy - gy0) * gw + (x0 - gx0));
+                        n = pairs_meeting<decltype(side)::value>(entries_of, starts[h], starts[h + std::uint32_t(x1 - x0) + 1], qx, qy,
+                                                                 qr, i, qobj, to, n, counts);
+                    }
+                    return n;
+                };
+                if (side == Side::Lower) {
+                    const std::size_t n = search(SideIs<Side::Lower>{});
+                    counts[i + 1] += static_cast<std::uint32_t>(n - nfound);
+                    nfound = n;
+                } else {
+                    nfound = side == Side::Higher ? search(SideIs<Side::Higher>{}) : search(SideIs<Side::Either>{});
                 }
-                nfound = n;
                 continue;
             }
             // First the bounding circles alone, over every entry of the cells: most fail, and a

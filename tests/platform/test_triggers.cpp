@@ -1198,11 +1198,16 @@ TEST(TriggerGrid, TouchingShotsInACrowdDoNotPair) {
 }
 
 TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
+    enum class Boxes { EveryThird, None, OnlyShots };
     struct Case {
         const char* name;
         float cell;
         int far_every;  // every n-th shape sits far out, so that its layer's grid must hash
         int shapes = 300;  // over five layers: a layer of few shapes keeps them in one cell
+        // Layers in one run of slots each (made one layer after the other) rather than taking
+        // turns: a search then finds its shape always the lower or always the higher of its pairs.
+        bool runs = false;
+        Boxes boxes = Boxes::EveryThird;  // the other shapes are circles
     };
     const std::vector<Case> cases = {
         {"close together", 32, 0},
@@ -1211,6 +1216,11 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         {"few a layer", 32, 0, 100},
         {"few a layer, some far out", 32, 7, 100},
         {"just too many for one cell", 32, 0, 165},
+        {"circles, a run of slots a layer", 32, 0, 300, true, Boxes::None},
+        {"few circles, a run of slots a layer", 32, 0, 100, true, Boxes::None},
+        {"circles, a run a layer, some far out", 32, 7, 300, true, Boxes::None},
+        {"boxes among the shots only, a run a layer", 32, 0, 300, true, Boxes::OnlyShots},
+        {"circles taking turns", 32, 0, 300, false, Boxes::None},
     };
     for (const auto& c : cases) {
         Stage st;
@@ -1225,19 +1235,24 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
             Vec2 at{uni(-400, 400), uni(-400, 400)};
             // Far-out shapes come in clusters, so that they still meet each other.
             if (c.far_every && i % c.far_every == 0) at = at + Vec2{i % 2 ? 1e5f : -1e5f, 5e4f};
-            Shape s = i % 3 == 0 ? box_at(at, {uni(1, 60), uni(1, 20)}, uni(0, 360)) : circle_at(at, uni(1, 60));
+            const LayerBits layer = layers[c.runs ? i * 5 / c.shapes : i % 5];
+            const bool box = c.boxes == Boxes::EveryThird ? i % 3 == 0 : c.boxes == Boxes::OnlyShots && layer == Layer::Shot && i % 2 == 0;
+            Shape s = box ? box_at(at, {uni(1, 60), uni(1, 20)}, uni(0, 360)) : circle_at(at, uni(1, 60));
             if (i % 100 == 0) s.radius = s.half.x = 3000;  // bigger than the grid takes
-            Trigger& t = place(st.scene, "o" + std::to_string(i), s, layers[i % 5]);
+            Trigger& t = place(st.scene, "o" + std::to_string(i), s, layer);
             st.probe(t.object(), t.object().name());
             all.push_back(&t);
         }
+        std::set<std::pair<std::size_t, std::size_t>> before;  // the pairs of the round before, by index
         for (int round = 0; round < 6; ++round) {
             std::set<std::pair<std::string, std::string>> want;
+            std::set<std::pair<std::size_t, std::size_t>> now;
             for (std::size_t i = 0; i < all.size(); ++i)
                 for (std::size_t j = i + 1; j < all.size(); ++j)
                     if (w.layers_meet(all[i]->layer(), all[j]->layer()) && all[i]->overlaps(*all[j])) {
                         auto x = all[i]->object().name(), y = all[j]->object().name();
                         want.insert(std::minmax(x, y));
+                        now.insert({i, j});
                     }
             Log lines = st.step();
             std::multiset<std::pair<std::string, std::string>> got;
@@ -1252,6 +1267,22 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
             for (const auto& p : want)
                 EXPECT_EQ(got.count(p), 2u) << c.name << ": " << p.first << "-" << p.second << " round " << round;
             EXPECT_EQ(got.size(), want.size() * 2) << c.name << " round " << round;
+            // And in the order of the rules: the enters, then the stays, each pair by (lower, higher)
+            // registration (the shapes were registered in index order), its lower side first.
+            Log in_order, got_order;
+            for (const bool stays : {false, true})
+                for (auto [i, j] : now)
+                    if (before.count({i, j}) == (stays ? 1u : 0u)) {
+                        const std::string kind = stays ? ".stay:" : ".enter:";
+                        const std::string& x = all[i]->object().name();
+                        const std::string& y = all[j]->object().name();
+                        in_order.push_back(x + kind + y);
+                        in_order.push_back(y + kind + x);
+                    }
+            for (const auto& l : lines)
+                if (l.find(".exit:") == std::string::npos) got_order.push_back(l);
+            EXPECT_EQ(got_order, in_order) << c.name << " round " << round;
+            before = now;
             for (Trigger* t : all) {
                 Vec3 p = t->object().local_position();
                 t->object().set_local_position({p.x + uni(-40, 40), p.y + uni(-40, 40), 0});
