@@ -23,6 +23,9 @@ struct ObjectSlot {
     std::uint32_t generation = 0;
 };
 
+/// The table of no scene, which an empty ref looks in: get() needs no test for it.
+extern const std::vector<ObjectSlot> no_object_slots;
+
 /// Weak handle to a scene object: get() is null once the object was removed from the scene.
 /// Keep these across frames, never raw pointers.
 class ObjectRef {
@@ -35,7 +38,7 @@ public:
     /// The object, or null when it no longer exists (or the ref is empty). Inline, reading the
     /// scene's table directly: the game asks its handles several hundred thousand times a wave.
     SceneObject* get() const {
-        if (!slots_ || id_.index >= slots_->size()) return nullptr;
+        if (id_.index >= slots_->size()) return nullptr;
         const ObjectSlot& slot = (*slots_)[id_.index];
         return slot.generation == id_.generation ? slot.object.get() : nullptr;
     }
@@ -49,7 +52,7 @@ public:
 
 private:
     // The table of the scene the object belongs to; a scene never moves, so neither does it.
-    const std::vector<ObjectSlot>* slots_ = nullptr;
+    const std::vector<ObjectSlot>* slots_ = &no_object_slots;
     ObjectId id_;
 };
 

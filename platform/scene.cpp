@@ -10,7 +10,9 @@
 
 namespace nr {
 
-ObjectRef::ObjectRef(Scene* scene, ObjectId id) : slots_(scene ? &scene->slots_ : nullptr), id_(id) {}
+const std::vector<ObjectSlot> no_object_slots;
+
+ObjectRef::ObjectRef(Scene* scene, ObjectId id) : slots_(scene ? &scene->slots_ : &no_object_slots), id_(id) {}
 
 void set_active(ObjectRef r, bool active) {
     if (SceneObject* o = r.get()) o->set_active(active);

@@ -82,6 +82,11 @@ TEST_F(SceneTest, RefIsNullOnlyAfterTheFrameThatDestroyedIt) {
     SceneObject& fresh = scene.create("fresh");
     EXPECT_FALSE(pr);
     EXPECT_EQ(fresh.ref().get(), &fresh);
+    // Refs of no scene find nothing, even with the id of a live object.
+    for (const ObjectRef& none : {ObjectRef(), ObjectRef(static_cast<const SceneObject*>(nullptr)), ObjectRef(nullptr, fresh.id())}) {
+        EXPECT_EQ(none.get(), nullptr);
+        EXPECT_FALSE(none);
+    }
 }
 
 TEST_F(SceneTest, SetParentKeepsLocalValues) {
