@@ -859,6 +859,19 @@ struct PhysicsWorld::Impl {
         ++group_start[f.lo + 1];
     }
 
+#if defined(__SSE2__)
+    // Lane j all ones when entry k + j's bounding circle overlaps the circle (vx, vy, vr): the
+    // test of every four-wide filter, with the sums of the one-by-one test.
+    [[gnu::always_inline]] static __m128 circles_overlap(const float* xs, const float* ys, const float* rs, std::uint32_t k,
+                                                         __m128 vx, __m128 vy, __m128 vr) {
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
+        const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        return _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr));
+    }
+#endif
+
     // Appends to cand, from nc on, the entries k in [k0, k1) whose bounding circle overlaps the
     // circle (qx, qy, qr): the same sums as the one-by-one test, four at a time where it can.
     std::size_t circles_meeting(std::uint32_t k0, std::uint32_t k1, float qx, float qy, float qr, std::uint32_t* cand,
@@ -869,11 +882,7 @@ struct PhysicsWorld::Impl {
 #if defined(__SSE2__)
         const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
         auto hits_at = [&](std::uint32_t k) {
-            const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
-            const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
-            const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
-            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-            return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, _mm_mul_ps(rr, rr))));
+            return static_cast<unsigned>(_mm_movemask_ps(circles_overlap(xs, ys, rs, k, vx, vy, vr)));
         };
         // Whole blocks of four, then the last part block masked: no test per block.
         std::uint32_t k = k0;
@@ -930,11 +939,7 @@ struct PhysicsWorld::Impl {
         const __m128 vx = _mm_set1_ps(qx), vy = _mm_set1_ps(qy), vr = _mm_set1_ps(qr);
         const __m128i vobj = _mm_set1_epi32(static_cast<int>(qobj));
         auto hits_at = [&](std::uint32_t k) {
-            const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), vx);
-            const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), vy);
-            const __m128 rr = _mm_add_ps(vr, _mm_loadu_ps(rs + k));
-            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-            const __m128 meet = _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr));
+            const __m128 meet = circles_overlap(xs, ys, rs, k, vx, vy, vr);
             if constexpr (!Own) return static_cast<unsigned>(_mm_movemask_ps(meet));
             const __m128i own = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(objs + k)), vobj);
             return static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(own), meet)));
