@@ -136,14 +136,7 @@ void SceneObject::children_moved() {
 }
 
 inline void SceneObject::take_scene_values(const SceneObject* p) const {
-    if (p) {
-        scene_position_ = p->scene_position_ + rotate(local_position_, p->scene_rotation_);
-        scene_rotation_ = p->scene_rotation_ + local_rotation_;
-    } else {
-        scene_position_ = local_position_;
-        scene_rotation_ = local_rotation_;
-    }
-    transform_dirty_ = false;
+    take_scene_values(p, p ? rotate(local_position_, p->scene_rotation_) : local_position_);
 }
 
 void SceneObject::tell_world() { scene_->physics().object_placed(*this); }

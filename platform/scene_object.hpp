@@ -162,9 +162,11 @@ private:
     // cheap. Inline: monsters and shots are moved every frame, most of them this way.
     void position_moved();
     void update_transform() const;
-    // The scene values from an up-to-date parent (or none) and the local ones: the one place
-    // their sums are written, inlined where a move brings a leaf up to date at once.
+    // The scene values from an up-to-date parent (or none) and the local ones.
     void take_scene_values(const SceneObject* parent) const;
+    // The one place their sums are written, given the local position already turned by the
+    // parent's rotation; inline where a move brings an object up to date at once.
+    void take_scene_values(const SceneObject* parent, const Vec3& turned_local) const;
     // The scene position was just set without marking: the world that keeps this object's shapes
     // takes it, straight into its copy where it can.
     void tell_shapes();
@@ -216,6 +218,17 @@ inline void SceneObject::tell_shapes() {
         tell_world();
 }
 
+[[gnu::always_inline]] inline void SceneObject::take_scene_values(const SceneObject* p, const Vec3& turned_local) const {
+    if (p) {
+        scene_position_ = p->scene_position_ + turned_local;
+        scene_rotation_ = p->scene_rotation_ + local_rotation_;
+    } else {
+        scene_position_ = turned_local;
+        scene_rotation_ = local_rotation_;
+    }
+    transform_dirty_ = false;
+}
+
 // An object (a monster, a shot) under an up-to-date parent that is not turned, or a root, gets
 // its scene values at once, with the sums the next read would do (a turn by 0 leaves the point
 // as it is): moved every frame and read by every physics step, it is then neither marked nor
@@ -223,14 +236,7 @@ inline void SceneObject::tell_shapes() {
 inline void SceneObject::position_moved() {
     const SceneObject* p = parent_;
     if (!p || (!p->transform_dirty_ && p->scene_rotation_ == 0.0f)) {
-        if (p) {
-            scene_position_ = p->scene_position_ + local_position_;
-            scene_rotation_ = p->scene_rotation_ + local_rotation_;
-        } else {
-            scene_position_ = local_position_;
-            scene_rotation_ = local_rotation_;
-        }
-        transform_dirty_ = false;
+        take_scene_values(p, local_position_);  // not turned: the local position as it is
         tell_shapes();
         if (!children_.empty()) children_moved();
         return;
