@@ -1278,7 +1278,10 @@ struct PhysicsWorld::Impl {
         }
         std::uint32_t* start = group_start.data();
         const Found* f = found.data();
-        const auto [in_order_layers, in_order] = layers_in_order();
+        // Not a structured binding: the lambda below takes it, which some compilers refuse.
+        const std::pair<std::uint32_t, bool> order_of = layers_in_order();
+        const std::uint32_t in_order_layers = order_of.first;
+        const bool in_order = order_of.second;
         for (std::uint32_t i = lo_min + 1; i <= lo_max + 1; ++i) start[i] += start[i - 1];
         Found* to = sorted.data();
         // Search by search, in the plan's order: each run whole, the other pairs one by one.
