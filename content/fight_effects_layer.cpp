@@ -27,7 +27,7 @@ constexpr float rise_speed = 90.0f;
 constexpr float burst_reach = 70.0f;
 constexpr float castle_flash_side = 150.0f;
 
-std::uint8_t fade(float age, float life) {
+inline std::uint8_t fade(float age, float life) {
     const float left = std::clamp(1.0f - age / life, 0.0f, 1.0f);
     // Fully visible for the first half, then fading out.
     return static_cast<std::uint8_t>(255.0f * std::min(1.0f, 2.0f * left));

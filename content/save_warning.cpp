@@ -23,6 +23,8 @@ std::string save_warning_text(const std::string& problem) {
 void SaveWarning::update(float /*dt*/) {
     SceneObject* o = notice.get();
     if (!o) return;
+    // Saving works and the notice is hidden, as shown last: nothing to copy or compare.
+    if (shown_.empty() && !o->active_self() && !services().settings().has_save_problem()) return;
     const std::string problem = services().settings().save_problem();
     if (problem == shown_ && o->active_self() == !problem.empty()) return;
     shown_ = problem;

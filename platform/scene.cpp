@@ -149,20 +149,26 @@ void Scene::track(Component* c) {
 
 template <class Fn>
 void Scene::for_each_listed(std::size_t limit, Fn fn) {
+    auto first_after = [this](std::size_t index) {
+        auto by_index = [](std::size_t v, const Component* a) { return v < a->registry_index_; };
+        return static_cast<std::size_t>(std::upper_bound(listed_.begin(), listed_.end(), index, by_index) - listed_.begin());
+    };
+    // The list is sorted by creation: the components made at `limit` or later sit at its end. The
+    // bounds are looked up again only when a call changed the list.
     std::size_t i = 0;
-    while (i < listed_.size()) {
-        Component* c = listed_[i];
-        const std::size_t index = c->registry_index_;
-        if (index >= limit) break;
+    for (;;) {
         const std::uint64_t version = listed_version_;
-        fn(c);
-        if (version == listed_version_) {
-            ++i;
-        } else {
-            // The call changed the list: carry on after the component just called.
-            auto by_index = [](std::size_t v, const Component* a) { return v < a->registry_index_; };
-            i = static_cast<std::size_t>(std::upper_bound(listed_.begin(), listed_.end(), index, by_index) - listed_.begin());
+        const std::size_t stop = limit == 0 ? 0 : first_after(limit - 1);
+        std::size_t index = 0;
+        for (; i < stop; ++i) {
+            Component* c = listed_[i];
+            index = c->registry_index_;
+            fn(c);
+            if (version != listed_version_) break;
         }
+        if (i >= stop) return;
+        // The call changed the list: carry on after the component just called.
+        i = first_after(index);
     }
 }
 

@@ -50,6 +50,8 @@ public:
     virtual std::size_t unsaved() const { return 0; }
     /// Why writes cannot be made permanent right now (for the player); empty while saving works.
     virtual std::string save_problem() const { return {}; }
+    /// Whether save_problem() is not empty, without copying its text (asked every frame).
+    virtual bool has_save_problem() const { return !save_problem().empty(); }
     /// What the permanent store holds under `key`, read back from it (not from a cache).
     virtual ReadBack read_stored(std::string_view key) const;
     /// Every key with its value as the game sees it now (unflushed writes included), sorted by key.

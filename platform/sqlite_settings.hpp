@@ -81,6 +81,7 @@ public:
     std::size_t unsaved() const override { return dirty_.size(); }
     /// The reason the last commit failed, empty after one succeeded.
     std::string save_problem() const override { return problem_; }
+    bool has_save_problem() const override { return !problem_.empty(); }
     /// Reads `key` from the database file (what the last commit left there).
     ReadBack read_stored(std::string_view key) const override;
     /// Every cached key, sorted (what the file holds once pending writes are flushed).

@@ -22,8 +22,7 @@ void show_number(Label* label, std::string_view prefix, int value) {
     text.append(number);
 }
 
-void ShownCounter::show(Label* label, int value) {
-    if (label && label == label_ && value == value_ && label->text == text_) return;
+void ShownCounter::show_changed(Label* label, int value) {
     show_number(label, "", value);
     label_ = label;
     value_ = value;

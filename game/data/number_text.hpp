@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-namespace nr {
+#include "platform/label.hpp"
 
-class Label;
+namespace nr {
 
 /// Shows `prefix` followed by `value` in decimal ("Enemy  " 22, "Lv " 5, "" 400) on `label`
 /// (nothing when it is null). Reuses the label's text buffer, so a frame that updates counters
@@ -16,9 +16,15 @@ void show_number(Label* label, std::string_view prefix, int value);
 /// holds the text it wrote last for the same value, it skips writing the number out.
 class ShownCounter {
 public:
-    void show(Label* label, int value);
+    void show(Label* label, int value) {
+        // Inline: the money is shown again on every hit, nearly always unchanged.
+        if (label && label == label_ && value == value_ && label->text == text_) return;
+        show_changed(label, value);
+    }
 
 private:
+    void show_changed(Label* label, int value);
+
     const Label* label_ = nullptr;
     int value_ = 0;
     std::string text_;  // what the label held right after the last show()

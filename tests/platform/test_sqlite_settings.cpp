@@ -647,6 +647,7 @@ TEST(SqliteSettings, FailedFlushKeepsWritesAndRetriesOnceASecond) {
     s.set_int("stat_point", 1);
     ASSERT_TRUE(s.flush());
     EXPECT_TRUE(s.save_problem().empty());
+    EXPECT_FALSE(s.has_save_problem());
     RawDb other(tmp.db());
     other.exec("BEGIN IMMEDIATE");  // another writer holds the lock
     s.set_int("stat_point", 2);
@@ -654,6 +655,7 @@ TEST(SqliteSettings, FailedFlushKeepsWritesAndRetriesOnceASecond) {
     StderrCapture capture;
     EXPECT_FALSE(s.flush()) << "a held lock is a failed commit at once, not a wait";
     EXPECT_NE(s.save_problem().find("locked"), std::string::npos) << s.save_problem();
+    EXPECT_TRUE(s.has_save_problem()) << "the frame's question agrees with the text";
     // The lock is gone, but a second has not passed: no new try yet.
     other.exec("COMMIT");
     now += 0.5;
@@ -675,6 +677,7 @@ TEST(SqliteSettings, FailedFlushKeepsWritesAndRetriesOnceASecond) {
     EXPECT_EQ(s.commits(), 2);
     EXPECT_EQ(s.unsaved(), 0u);
     EXPECT_TRUE(s.save_problem().empty());
+    EXPECT_FALSE(s.has_save_problem());
     EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = ?1", "stat_point"), "2");
     EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = ?1", "speed"), "4.0");
 }
