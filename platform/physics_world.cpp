@@ -16,6 +16,13 @@
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
+// Turns off GCC's guessing of a virtual call's target for a function (see deliver_stays_sure).
+#if defined(__GNUC__) && !defined(__clang__)
+#define NR_NO_GUESSED_CALLS gnu::optimize("no-devirtualize-speculatively")
+#else
+#define NR_NO_GUESSED_CALLS
+#endif
+
 namespace nr {
 
 namespace {
@@ -1467,7 +1474,7 @@ struct PhysicsWorld::Impl {
     // Without speculative devirtualization: the compiler's guess for the stay call is Component's
     // empty one, which a part on this path never is, so the guess only adds a test a call.
     template <bool SomeGone>
-    [[gnu::optimize("no-devirtualize-speculatively")]] std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
+    [[NR_NO_GUESSED_CALLS]] std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
         constexpr std::uint8_t bit = trigger_call::stay;
         sure_seen = disturbances;
         sure_listeners = listeners;
@@ -1504,7 +1511,7 @@ struct PhysicsWorld::Impl {
     // contact's records are read only off that path. Its object is active: one made inactive takes
     // its triggers out of the world, a disturbance, and a slot whose trigger left is passed over.
     // True when a callback disturbed what the short path relies on: a part passed over ran none.
-    [[gnu::always_inline, gnu::optimize("no-devirtualize-speculatively")]] bool hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
+    [[gnu::always_inline, NR_NO_GUESSED_CALLS]] bool hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
         const StayEar e = stay_ears[s];
         if (!e.part) [[unlikely]] {
             hear_stay_on_ears(s, high, k, sure_listeners);
