@@ -417,14 +417,19 @@ void AutoplayBot::read_map(Ingame_Manager& im) {
     }
 }
 
-// A rough damage per second of one tower of the kind against this level's monsters.
-float AutoplayBot::worth(Ingame_Manager& im, int kind) const {
-    const Tower_Information& t = im.Tower_List[static_cast<std::size_t>(kind)];
+// The health of a middling monster of this level: a hit above what is left is wasted.
+float AutoplayBot::level_health(const Ingame_Manager& im) {
     const MonsterLevelBounds b = monster_level_bounds(std::max(im.Current_Level, 1));
     const float lo = static_cast<float>(std::min(b.lo, max_monster_level));
     const float hi = static_cast<float>(std::clamp(b.hi_exclusive - 1, b.lo, max_monster_level));
     const float k = (lo + hi) / 2.0f;
-    const float hp = balance::monster_health(static_cast<int>(k));  // a hit above what is left is wasted
+    return balance::monster_health(static_cast<int>(k));
+}
+
+// A rough damage per second of one tower of the kind against this level's monsters, whose
+// health is `hp` (level_health).
+float AutoplayBot::worth(Ingame_Manager& im, int kind, float hp) const {
+    const Tower_Information& t = im.Tower_List[static_cast<std::size_t>(kind)];
     const float power = static_cast<float>(t.Power());
     const float speed = std::max(t.Speed(), 0.1f);
     const float burn = balance::fire_burn_seconds;
@@ -460,9 +465,10 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
     const int kinds = std::min(max_kind_, static_cast<int>(im.Tower_List.size()));
     std::array<bool, all_kinds> open{};
     std::array<float, all_kinds> value{};
+    const float hp = level_health(im);
     for (int k = 0; k < kinds; ++k) {
         open[static_cast<std::size_t>(k)] = kind_open(im, k);
-        value[static_cast<std::size_t>(k)] = worth(im, k);
+        value[static_cast<std::size_t>(k)] = worth(im, k, hp);
     }
     // Per coin first; among equals the place reaching the most road, then the one nearest the road.
     auto better = [&](const Buy& a, const Buy& b) {

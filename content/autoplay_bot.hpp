@@ -132,7 +132,8 @@ private:
     void read_map(Ingame_Manager& im);
     bool kind_open(Ingame_Manager& im, int kind) const;
     const Button* kind_button(SceneObject& panel, const std::string& name, int kind) const;
-    float worth(Ingame_Manager& im, int kind) const;
+    static float level_health(const Ingame_Manager& im);
+    float worth(Ingame_Manager& im, int kind, float hp) const;
     int kind_of(const SceneObject& tower, Ingame_Manager& im) const;
     int tower_kind_at(Place& p, const SceneObject& tower, Ingame_Manager& im) const;
     static float per_coin(const Buy& b);

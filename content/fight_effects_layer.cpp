@@ -95,13 +95,24 @@ void FightEffectsLayer::awake() {
 }
 
 void FightEffectsLayer::hit(SceneObject& monster, float damage) {
-    const std::size_t slot = monster.id().index % pending_count;
-    Pending& p = pending_[slot];
+    Pending& p = pending_[monster.id().index % pending_count];
+    // Mostly the same monster again while it still flashes (a burn hurts every step): only the
+    // sums move.
+    if (p.monster == monster.ref() && p.flash_left > 0.0f) {
+        p.damage += damage;
+        p.at = monster.scene_position();
+        p.flash_left = flash_seconds;
+        return;
+    }
+    first_hit(p, monster, damage);
+}
+
+void FightEffectsLayer::first_hit(Pending& p, SceneObject& monster, float damage) {
     if (!(p.monster == monster.ref())) {
         // Another monster had this slot: its number goes up now.
         if (p.monster.get()) flush(p);
         p.monster = monster.ref();
-        pending_held_ |= std::uint64_t{1} << slot;
+        pending_held_ |= std::uint64_t{1} << static_cast<std::size_t>(&p - pending_.data());
         p.damage = 0.0f;
         p.since = services().time();
         if (const auto* img = monster.get_component<Image>()) p.rest_color = img->color;

@@ -91,6 +91,8 @@ private:
         Vec3 at{};
     };
 
+    // hit() past its common case: a new monster in the slot, or one whose flash is over.
+    void first_hit(Pending& p, SceneObject& monster, float damage);
     // `sign` goes before the number ('\0': none).
     void show_number(Vec3 where, char sign, float value, Color color);
     void flush(Pending& p);
