@@ -1378,6 +1378,13 @@ struct PhysicsWorld::Impl {
             const Found* f = pair + k;
             const Found* const run_end = f + n;
             Contact* o = out + k;
+            // Two at a time while both go on (half the loop's upkeep), then the rest one by one.
+            for (const Found* const pairs_end = f + (n & ~std::size_t(1));
+                 f != pairs_end && in[0].key == pair_key(id[f[0].lo], id[f[0].hi]) && in[1].key == pair_key(id[f[1].lo], id[f[1].hi]);
+                 f += 2, o += 2, in += 2) {
+                o[0] = in[0];
+                o[1] = in[1];
+            }
             for (; f != run_end && in->key == pair_key(id[f->lo], id[f->hi]); ++f, ++o) *o = *in++;
             k = static_cast<std::size_t>(f - pair);
             if (k == m) break;
