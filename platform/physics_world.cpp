@@ -65,7 +65,8 @@ struct Contact {
     Trigger* a;         // lower contact id; null once the contact is over (see end())
     Trigger* b;
     std::uint32_t ea, eb;  // registrations of a and b
-    // Ended by remove() or dropped: no event of it is delivered, and the next compaction takes it out.
+    // Ended by remove() or dropped: no event of it is delivered, and the next diff leaves it out
+    // (its key is then 0, below every pair's: ids start at 1).
     bool over() const { return a == nullptr; }
 };
 static_assert(sizeof(Contact) <= 32);
@@ -322,6 +323,7 @@ struct PhysicsWorld::Impl {
 
     void end(Contact& c) {
         c.a = nullptr;
+        c.key = 0;  // never one of the next diff's keys: it passes the contact over, as ended
         any_dead = true;
     }
 
@@ -1345,7 +1347,10 @@ struct PhysicsWorld::Impl {
     // buffer, one record a pair in place.
     std::vector<std::uint32_t> fresh;  // where in `contacts` the pairs that began this step are
 
-    void end_contact(const Contact& c) { exits.push_back({c.a, c.b, c.ea, c.eb, 3, false}); }
+    // A contact already over owes nothing (see Contact::over).
+    void end_contact(const Contact& c) {
+        if (!c.over()) exits.push_back({c.a, c.b, c.ea, c.eb, 3, false});
+    }
 
     // A pair that began this step, as contact k.
     [[gnu::noinline]] void begin_contact(std::size_t k, std::uint64_t key, Found f) {
@@ -1820,12 +1825,12 @@ void PhysicsWorld::step() {
     // Exits of triggers removed since the last step go first.
     w.purge();
     w.removals_purged = w.removals;
-    w.compact();
+    // The contacts that are over stay where they are until the diff, which leaves them out.
     w.settle_order();
     w.find_pairs();
     w.diff();
+    w.any_dead = false;
     w.deliver_step();
-    w.compact();
     w.busy = false;
 }
 
