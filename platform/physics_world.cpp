@@ -137,6 +137,21 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> ids;  // contact ids, for the pair keys
     std::vector<Found> found, sorted;  // found holds nfound pairs; its size only grows
     std::size_t nfound = 0;
+    // The pairs of searches of one cell whose shape is the lower side of all its pairs: each such
+    // search gives its shape's pairs as one run in slot order, which sort_found copies into its
+    // group whole. nrun_pairs pairs in run_pairs (its size only grows), run i of them for lower
+    // index runs[i].lo.
+    struct Run {
+        std::uint32_t lo, begin, n;
+    };
+    std::vector<Found> run_pairs;
+    std::size_t nrun_pairs = 0;
+    std::vector<Run> runs;
+    // Per search of the plan, where its pairs in `found` and its runs end.
+    struct Piece {
+        std::uint32_t found_end, runs_end;
+    };
+    std::array<Piece, std::size_t(kLayers) * kLayers> pieces{};
     // Per lower index lo, at lo + 1: the pairs found with it, counted as they are written (see
     // sort_found); zero between steps.
     std::vector<std::uint32_t> group_start;
@@ -696,6 +711,40 @@ struct PhysicsWorld::Impl {
                 gridded |= 1u << q.second;
             }
         }
+        // By the layers' first slots, the lower one first: a group then gathers its pieces from
+        // the searches in the order of the other layers' slots (see sort_found).
+        auto key = [&](std::pair<int, int> e) {
+            const std::uint32_t a = by_layer[e.first].front(), b = by_layer[e.second].front();
+            return std::pair{std::min(a, b), std::max(a, b)};
+        };
+        for (std::size_t k = 1; k < plan.size(); ++k)
+            for (std::size_t m = k; m > 0 && key(plan[m]) < key(plan[m - 1]); --m) std::swap(plan[m], plan[m - 1]);
+    }
+
+    // The layers whose groups of pairs come out of the searches already sorted (bit per layer),
+    // and whether that is every group: a layer's are when each search it is the lower side of gives
+    // each group one ascending piece (the search's shapes all lie above the grid's, or one cell is
+    // searched from below), those searches meet other layers lying one above the other, in that
+    // order (the plan's), and no big shape adds pairs.
+    std::pair<std::uint32_t, bool> layers_in_order() const {
+        if (!big.empty()) return {0, false};
+        std::uint32_t lowers = 0, mixed = 0;
+        int last_lower = -1;
+        std::uint32_t last_top = 0;
+        for (auto [q, g] : plan) {
+            const Side side = side_of(q, g);
+            if (side == Side::Either) {
+                mixed |= 1u << q | 1u << g;
+                last_lower = -1;
+                continue;
+            }
+            const int lower = side == Side::Lower ? q : g, other = side == Side::Lower ? g : q;
+            lowers |= 1u << lower;
+            if ((side == Side::Lower && !few(q, g)) || (lower == last_lower && !(last_top < by_layer[other].front())))
+                mixed |= 1u << lower;
+            last_lower = lower, last_top = by_layer[other].back();
+        }
+        return {lowers & ~mixed, mixed == 0};
     }
 
     // Each grid shape goes into the cell of its centre: a counting sort into buckets.
@@ -992,11 +1041,14 @@ struct PhysicsWorld::Impl {
         return own ? with(std::true_type{}) : with(std::false_type{});
     }
 
+    // Layer ql's search of layer gl reads gl's few circles whole (query_few).
+    bool few(int ql, int gl) const { return grids[gl].single && ql != gl && ((circle_layers >> gl) & 1u); }
+
     // Shapes of layer ql against the grid shapes of layer gl whose bounding circles overlap: pairs
     // of circles are decided right there, the others get the exact test.
     void query(int ql, int gl) {
         const LayerGrid& g = grids[gl];
-        if (g.single && ql != gl && ((circle_layers >> gl) & 1u))
+        if (few(ql, gl))
             query_few(ql, gl);
         else if (g.dense)
             query_in<true>(ql, gl);
@@ -1015,6 +1067,7 @@ struct PhysicsWorld::Impl {
         std::uint32_t* counts = group_start.data();
         const Side side = side_of(ql, gl);
         const bool own = !one_shape_each;
+        if (side == Side::Lower) return query_few_lower(ql, k0, k1, own);
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
             // Room for a pair with every entry, and one more that the branch-free filter writes.
@@ -1029,6 +1082,35 @@ struct PhysicsWorld::Impl {
             std::uint32_t* cand = candidates.data();
             const std::size_t nc = circles_meeting(k0, k1, q.center.x, q.center.y, q.reach, cand, 0);
             for (std::size_t c = 0; c < nc; ++c) exact(i, cell_body[cand[c]]);
+        }
+    }
+
+    // query_few() when every shape of layer ql lies below every entry: each circle's pairs go to
+    // run_pairs as one run, in slot order (the cell's order); other shapes take the usual way.
+    void query_few_lower(int ql, std::uint32_t k0, std::uint32_t k1, bool own) {
+        const std::size_t entries = k1 - k0;
+        const Entries entries_of{cell_x.data(), cell_y.data(), cell_r.data(), cell_obj.data(), cell_body.data()};
+        std::uint32_t* counts = group_start.data();
+        for (std::uint32_t i : by_layer[ql]) {
+            const Body& q = bodies[i];
+            if (!q.circle) {
+                if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
+                const std::size_t nc = circles_meeting(k0, k1, q.center.x, q.center.y, q.reach, candidates.data(), 0);
+                for (std::size_t c = 0; c < nc; ++c) exact(i, cell_body[candidates[c]]);
+                continue;
+            }
+            // Room for a pair with every entry, and one more that the branch-free filter writes.
+            if (run_pairs.size() < nrun_pairs + entries + 1)
+                run_pairs.resize(std::max<std::size_t>(64, 2 * (nrun_pairs + entries + 1)));
+            const std::size_t from = nrun_pairs;
+            const std::size_t n = own ? pairs_meeting<Side::Lower, true>(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i, q.obj,
+                                                                         run_pairs.data(), from, counts)
+                                      : pairs_meeting<Side::Lower, false>(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i, q.obj,
+                                                                          run_pairs.data(), from, counts);
+            if (n == from) continue;
+            nrun_pairs = n;
+            counts[i + 1] += static_cast<std::uint32_t>(n - from);
+            runs.push_back({i, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(n - from)});
         }
     }
 
@@ -1148,10 +1230,15 @@ struct PhysicsWorld::Impl {
     // This step's pairs, sorted by (lower, higher) index, which is contact-id order.
     void find_pairs() {
         nfound = 0;
+        nrun_pairs = 0;
+        runs.clear();
         refresh();
         build_grid();
         if (group_start.size() < bodies.size() + 1) group_start.resize(bodies.size() + 1, 0);
-        for (auto [q, g] : plan) query(q, g);
+        for (std::size_t p = 0; p < plan.size(); ++p) {
+            query(plan[p].first, plan[p].second);
+            pieces[p] = {static_cast<std::uint32_t>(nfound), static_cast<std::uint32_t>(runs.size())};
+        }
         for (int l = 0; l < kLayers; ++l) grids[l].next_side = reach[l];
         // A grid searched by wide shapes gets cells as wide as the search, so that a small cell
         // floor does not make each such search visit many cells.
@@ -1176,8 +1263,8 @@ struct PhysicsWorld::Impl {
     // between the smaller of their first slots and the smaller of their last ones.
     void sort_found() {
         const std::size_t n = bodies.size();
-        sorted.resize(nfound);
-        if (nfound == 0) return;
+        sorted.resize(nfound + nrun_pairs);
+        if (sorted.empty()) return;
         std::uint32_t lo_min = UINT32_MAX, lo_max = 0;
         if (!big.empty()) {
             lo_min = 0, lo_max = static_cast<std::uint32_t>(n - 1);
@@ -1191,30 +1278,58 @@ struct PhysicsWorld::Impl {
         }
         std::uint32_t* start = group_start.data();
         const Found* f = found.data();
+        // Not a structured binding: the lambda below takes it, which some compilers refuse.
+        const std::pair<std::uint32_t, bool> order_of = layers_in_order();
+        const std::uint32_t in_order_layers = order_of.first;
+        const bool in_order = order_of.second;
         for (std::uint32_t i = lo_min + 1; i <= lo_max + 1; ++i) start[i] += start[i - 1];
         Found* to = sorted.data();
-        for (std::size_t k = 0; k < nfound; ++k) to[start[f[k].lo]++] = f[k];
-        // start[lo] is now the end of group lo, which begins where group lo - 1 ends.
-        std::uint32_t begin = 0;
-        for (std::uint32_t lo = lo_min; lo <= lo_max; ++lo) {
-            const std::uint32_t end = start[lo];
-            start[lo] = 0;
-            if (end - begin > 16) {
-                std::sort(to + begin, to + end, [](Found x, Found y) { return x.hi < y.hi; });
-            } else {
-                for (std::uint32_t k = begin + 1; k < end; ++k) {
-                    const Found x = to[k];
-                    if (to[k - 1].hi < x.hi) continue;
-                    std::uint32_t m = k;
-                    do {
-                        to[m] = to[m - 1];
-                        --m;
-                    } while (m > begin && to[m - 1].hi > x.hi);
-                    to[m] = x;
-                }
+        // Search by search, in the plan's order: each run whole, the other pairs one by one.
+        const Found* from = run_pairs.data();
+        std::size_t k = 0, r = 0;
+        auto scatter = [&](std::size_t k_end, std::size_t r_end) {
+            for (; r < r_end; ++r) {
+                const Run& run = runs[r];
+                std::copy_n(from + run.begin, run.n, to + start[run.lo]);
+                start[run.lo] += run.n;
             }
-            begin = end;
+            for (; k < k_end; ++k) to[start[f[k].lo]++] = f[k];
+        };
+        for (std::size_t p = 0; p < plan.size(); ++p) scatter(pieces[p].found_end, pieces[p].runs_end);
+        scatter(nfound, runs.size());  // the big shapes' pairs
+        // start[lo] is now the end of group lo, which begins where group lo - 1 ends.
+        if (in_order) {
+            std::fill(start + lo_min, start + lo_max + 2, 0u);
+            return;
         }
+        // Only groups of two pairs or more need a look (and then their shape has a layer).
+        auto sort_groups = [&](auto check_layers) {
+            std::uint32_t begin = 0;
+            for (std::uint32_t lo = lo_min; lo <= lo_max; ++lo) {
+                const std::uint32_t end = start[lo];
+                start[lo] = 0;
+                if (end - begin < 2 || (check_layers && ((in_order_layers >> bodies[lo].layer) & 1u))) {
+                } else if (end - begin > 16) {
+                    std::sort(to + begin, to + end, [](Found x, Found y) { return x.hi < y.hi; });
+                } else {
+                    for (std::uint32_t k = begin + 1; k < end; ++k) {
+                        const Found x = to[k];
+                        if (to[k - 1].hi < x.hi) continue;
+                        std::uint32_t m = k;
+                        do {
+                            to[m] = to[m - 1];
+                            --m;
+                        } while (m > begin && to[m - 1].hi > x.hi);
+                        to[m] = x;
+                    }
+                }
+                begin = end;
+            }
+        };
+        if (in_order_layers)
+            sort_groups(std::true_type{});
+        else
+            sort_groups(std::false_type{});
         start[lo_max + 1] = 0;
     }
 
@@ -1781,6 +1896,8 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     // The search writes past its pairs by up to one grid's worth before it counts them.
     if (w.found.size() < 2 * (pairs + triggers + 1)) w.found.resize(2 * (pairs + triggers + 1));
     w.sorted.reserve(pairs);
+    if (w.run_pairs.size() < 2 * (pairs + triggers + 1)) w.run_pairs.resize(2 * (pairs + triggers + 1));
+    w.runs.reserve(triggers);
     w.contacts.reserve(pairs);
     w.next_contacts.reserve(pairs);
     w.fresh.reserve(pairs);

@@ -1198,7 +1198,7 @@ TEST(TriggerGrid, TouchingShotsInACrowdDoNotPair) {
 }
 
 TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
-    enum class Boxes { EveryThird, None, OnlyShots };
+    enum class Boxes { EveryThird, None, OnlyShots, OnlyMonsters };
     struct Case {
         const char* name;
         float cell;
@@ -1208,6 +1208,9 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         // turns: a search then finds its shape always the lower or always the higher of its pairs.
         bool runs = false;
         Boxes boxes = Boxes::EveryThird;  // the other shapes are circles
+        bool too_big = true;  // every 100th shape is too big for the grid (and is tested against all)
+        // With runs: the monsters' run first, then the other layers taking turns.
+        bool others_take_turns = false;
     };
     const std::vector<Case> cases = {
         {"close together", 32, 0},
@@ -1221,6 +1224,13 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
         {"circles, a run a layer, some far out", 32, 7, 300, true, Boxes::None},
         {"boxes among the shots only, a run a layer", 32, 0, 300, true, Boxes::OnlyShots},
         {"circles taking turns", 32, 0, 300, false, Boxes::None},
+        // Without shapes too big for the grid, each group of pairs may come out of the searches in
+        // order: from searches of a layer wholly above the grid's, or of one cell from below.
+        {"circles, a run a layer, none too big", 32, 0, 300, true, Boxes::None, false},
+        {"few circles, a run a layer, none too big", 32, 0, 100, true, Boxes::None, false},
+        {"few, boxes among the monsters, a run a layer, none too big", 32, 0, 100, true, Boxes::OnlyMonsters, false},
+        {"few circles, monsters below the others taking turns, none too big", 32, 0, 100, true, Boxes::None, false, true},
+        {"few circles, a run a layer, some far out, none too big", 32, 7, 100, true, Boxes::None, false},
     };
     for (const auto& c : cases) {
         Stage st;
@@ -1235,10 +1245,13 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
             Vec2 at{uni(-400, 400), uni(-400, 400)};
             // Far-out shapes come in clusters, so that they still meet each other.
             if (c.far_every && i % c.far_every == 0) at = at + Vec2{i % 2 ? 1e5f : -1e5f, 5e4f};
-            const LayerBits layer = layers[c.runs ? i * 5 / c.shapes : i % 5];
-            const bool box = c.boxes == Boxes::EveryThird ? i % 3 == 0 : c.boxes == Boxes::OnlyShots && layer == Layer::Shot && i % 2 == 0;
+            const int run = i * 5 / c.shapes;
+            const LayerBits layer = layers[!c.runs ? i % 5 : c.others_take_turns && run > 0 ? 1 + i % 4 : run];
+            const bool box = c.boxes == Boxes::EveryThird  ? i % 3 == 0
+                             : c.boxes == Boxes::OnlyShots ? layer == Layer::Shot && i % 2 == 0
+                                                           : c.boxes == Boxes::OnlyMonsters && layer == Layer::Monster && i % 2 == 0;
             Shape s = box ? box_at(at, {uni(1, 60), uni(1, 20)}, uni(0, 360)) : circle_at(at, uni(1, 60));
-            if (i % 100 == 0) s.radius = s.half.x = 3000;  // bigger than the grid takes
+            if (c.too_big && i % 100 == 0) s.radius = s.half.x = 3000;  // bigger than the grid takes
             Trigger& t = place(st.scene, "o" + std::to_string(i), s, layer);
             st.probe(t.object(), t.object().name());
             all.push_back(&t);
