@@ -123,16 +123,18 @@ std::string SceneObject::full_path() const {
 void SceneObject::mark_moved() {
     // A dirty object's whole subtree is dirty already (it is marked as a whole, and cleaned from
     // the top down), so the walk stops there.
-    if (transform_dirty_) return;
-    transform_dirty_ = true;
+    if (marks_.dirty) return;
+    marks_.dirty = true;
     if (shapes_) PhysicsWorld::shapes_moved(*this);
     for (SceneObject* c : children_) c->mark_moved();
+    marks_.children = true;
 }
 
 void SceneObject::children_moved() {
     // Most are marked already (nothing reads them between moves): no call for those.
     for (SceneObject* c : children_)
-        if (!c->transform_dirty_) c->mark_moved();
+        if (!c->marks_.dirty) c->mark_moved();
+    marks_.children = true;
 }
 
 inline void SceneObject::take_scene_values(const SceneObject* p) const {
@@ -146,8 +148,9 @@ void SceneObject::tell_world() { scene_->physics().object_placed(*this); }
 // root every time.
 void SceneObject::update_transform() const {
     const SceneObject* p = parent_;
-    if (p && p->transform_dirty_) p->update_transform();
+    if (p && p->marks_.dirty) p->update_transform();
     take_scene_values(p);
+    if (p) p->marks_.children = false;
 }
 
 void SceneObject::set_scene_position(Vec3 p) {
@@ -156,13 +159,14 @@ void SceneObject::set_scene_position(Vec3 p) {
         set_local_position(p);
         return;
     }
-    if (up->transform_dirty_) up->update_transform();
+    if (up->marks_.dirty) up->update_transform();
     local_position_ = rotate(p - up->scene_position_, -up->scene_rotation_);
     // Brought up to date at once rather than on the next read (the parent is up to date here);
-    // only the children are marked.
+    // only the children are marked, unless they are known to be.
     take_scene_values(up);
+    up->marks_.children = false;
     tell_shapes();
-    if (!children_.empty()) children_moved();
+    if (!marks_.children) children_moved();
 }
 
 void SceneObject::destroy() {

@@ -73,12 +73,12 @@ public:
     }
     /// Position in root (canvas) coordinates (kept until this object or a parent moves).
     Vec3 scene_position() const {
-        if (transform_dirty_) update_transform();
+        if (marks_.dirty) update_transform();
         return scene_position_;
     }
     /// Rotation in root coordinates, degrees.
     float scene_rotation() const {
-        if (transform_dirty_) update_transform();
+        if (marks_.dirty) update_transform();
         return scene_rotation_;
     }
     /// Moves the object so that its scene position becomes `p`.
@@ -156,7 +156,8 @@ private:
     // The scene values are kept and marked stale, with the whole subtree, when a local value
     // or the parent changes; read, they are brought up to date from the top down.
     [[gnu::noinline]] void mark_moved();
-    // mark_moved() of every child: this object was brought up to date at once.
+    // mark_moved() of every child: this object was brought up to date at once. Then they are all
+    // known to be marked.
     [[gnu::noinline]] void children_moved();
     // After a change of the local position: brings the object up to date at once where that is
     // cheap. Inline: monsters and shots are moved every frame, most of them this way.
@@ -178,7 +179,16 @@ private:
     mutable Vec3 scene_position_;
     mutable float scene_rotation_ = 0.0f;
     ObjectId id_;
-    mutable bool transform_dirty_ = true;
+    // Whether the scene values are stale, and whether every child's are known to be, so that a
+    // move of this object need not look at them (monsters' children are read by nothing but the
+    // drawing). Only a child taking its scene values while this object is up to date could break
+    // the second: a child is moved at once only with both clear here, and the other ways of
+    // taking them (a read, set_scene_position) clear it.
+    struct MoveMarks {
+        bool dirty = true;
+        bool children = false;
+    };
+    mutable MoveMarks marks_;
     bool active_in_hierarchy_ = true;
     std::uint8_t trigger_calls_ = 0;  // union of the components' trigger_calls()
     bool active_self_ = true;
@@ -226,19 +236,20 @@ inline void SceneObject::tell_shapes() {
         scene_position_ = turned_local;
         scene_rotation_ = local_rotation_;
     }
-    transform_dirty_ = false;
+    marks_.dirty = false;
 }
 
 // An object (a monster, a shot) under an up-to-date parent that is not turned, or a root, gets
 // its scene values at once, with the sums the next read would do (a turn by 0 leaves the point
 // as it is): moved every frame and read by every physics step, it is then neither marked nor
-// recomputed on the read; only its children are marked. Anything else is marked as before.
+// recomputed on the read; only its children are marked, unless they are known to be. Anything
+// else, and a child of a parent whose children are known to be marked, is marked as before.
 inline void SceneObject::position_moved() {
     const SceneObject* p = parent_;
-    if (!p || (!p->transform_dirty_ && p->scene_rotation_ == 0.0f)) {
+    if (!p || (!p->marks_.dirty && !p->marks_.children && p->scene_rotation_ == 0.0f)) {
         take_scene_values(p, local_position_);  // not turned: the local position as it is
         tell_shapes();
-        if (!children_.empty()) children_moved();
+        if (!marks_.children) children_moved();
         return;
     }
     mark_moved();

@@ -597,6 +597,63 @@ TEST_F(SceneTest, MovingAnObjectReadsBackTheParentFirstSum) {
     }
 }
 
+// An object moved again and again (a monster with its name and health bar): whatever brought one
+// of its children up to date between two moves, or made a new one, every child follows the next
+// moves, at every depth. The object is a root or under an up-to-date parent that is not turned.
+TEST_F(SceneTest, ChildrenFollowAMovedObjectHoweverTheyWereBroughtUpToDateBetweenMoves) {
+    enum class Way { Nothing, ReadChild, ReadGrandchild, PlaceChildInScene, MoveChild, TurnChild, NewChild, NewChildRead };
+    const Way ways[] = {Way::Nothing,           Way::ReadChild, Way::ReadGrandchild, Way::PlaceChildInScene,
+                        Way::MoveChild,         Way::TurnChild, Way::NewChild,       Way::NewChildRead};
+    const auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (const bool root : {true, false}) {
+        for (const Way way : ways) {
+            SCOPED_TRACE(std::string(root ? "root" : "under a holder") + ", way " + std::to_string(static_cast<int>(way)));
+            SceneObject& holder = scene.create("holder");
+            holder.set_local_position({-20.5f, 300.25f, 0.0f});
+            SceneObject& mover = scene.create("mover", root ? nullptr : &holder);
+            SceneObject& name = scene.create("name", &mover);
+            name.set_local_position({0.0f, -62.0f, 0.0f});
+            SceneObject& bar = scene.create("bar", &mover);
+            bar.set_local_position({0.0f, 58.0f, 0.0f});
+            SceneObject& fill = scene.create("fill", &bar);
+            fill.set_local_position({-44.75f, 0.5f, 0.0f});
+            std::vector<SceneObject*> below{&name, &bar, &fill};
+            for (SceneObject* o : below) (void)o->scene_position();
+            // Every object below, against its parent's place plus its local position (none is turned).
+            const auto check = [&](const char* when) {
+                for (const SceneObject* o : below) {
+                    const Vec3 want = o->parent()->scene_position() + o->local_position();
+                    EXPECT_TRUE(same(o->scene_position(), want)) << when << ": " << o->name();
+                }
+            };
+            Vec3 at{13.37f, -7.9f, 0.0f};
+            for (int move = 0; move < 3; ++move) {
+                at = at + Vec3{31.7f, 11.1f, 0.0f};
+                mover.set_local_position(at);
+                switch (way) {
+                    case Way::Nothing: break;
+                    case Way::ReadChild: (void)bar.scene_position(); break;
+                    case Way::ReadGrandchild: (void)fill.scene_position(); break;
+                    case Way::PlaceChildInScene: bar.set_scene_position(mover.scene_position() + Vec3{1.5f, 60.0f, 0.0f}); break;
+                    case Way::MoveChild: name.set_local_position(name.local_position() + Vec3{0.25f, -1.0f, 0.0f}); break;
+                    case Way::TurnChild:
+                        bar.set_local_rotation(0.0f);
+                        (void)bar.scene_rotation();
+                        break;
+                    case Way::NewChild:
+                    case Way::NewChildRead:
+                        below.push_back(&scene.create("new", move % 2 ? &mover : &bar));
+                        below.back()->set_local_position({2.0f * static_cast<float>(move), 3.5f, 0.0f});
+                        if (way == Way::NewChildRead) (void)below.back()->scene_position();
+                        break;
+                }
+                mover.set_local_position(at + Vec3{0.5f, -0.25f, 0.0f});
+                check("after the next move");
+            }
+        }
+    }
+}
+
 // Moving objects between parents (the same one too), making and removing others in between, in any
 // order: each list of children (and the roots) loses the moved object from where it was and has it
 // last, the others staying in their order, as a model of the lists kept by hand says.
