@@ -16,6 +16,13 @@
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
+// Turns off GCC's guessing of a virtual call's target for a function (see deliver_stays_sure).
+#if defined(__GNUC__) && !defined(__clang__)
+#define NR_NO_GUESSED_CALLS gnu::optimize("no-devirtualize-speculatively")
+#else
+#define NR_NO_GUESSED_CALLS
+#endif
+
 namespace nr {
 
 namespace {
@@ -1603,26 +1610,32 @@ struct PhysicsWorld::Impl {
     // What the short path found when it began (kept here, not across each callback in registers).
     std::uint64_t sure_seen = 0, sure_listeners = 0;
 
+    // Without speculative devirtualization: the compiler's guess for the stay call is Component's
+    // empty one, which a part on this path never is, so the guess only adds a test a call.
     template <bool SomeGone>
-    std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
+    [[NR_NO_GUESSED_CALLS]] std::size_t deliver_stays_sure(std::size_t k, std::size_t end) {
         constexpr std::uint8_t bit = trigger_call::stay;
         sure_seen = disturbances;
         sure_listeners = listeners;
         check_stay_ears();
+        // No vector the loop reads is resized during a delivery (reserve() counts as a
+        // disturbance): their bases are read once.
+        const Found* const pairs = sorted.data();
+        const std::uint8_t* const call = calls.data();
+        const std::uint8_t* const left = gone.data();
         // A run of pairs up to the next one that began this step at a time, which gets no stay.
-        // The vectors are read through `this` again after each callback: it may have written anything.
         for (;; ++k, ++fresh_next) {
             for (const std::size_t stop = std::min(next_fresh(), end); k < stop; ++k) {
-                const Found p = sorted[k];
-                if (SomeGone && (gone[p.lo] | gone[p.hi])) continue;
-                const std::uint8_t read_a = calls[p.lo], read_b = calls[p.hi];
+                const Found p = pairs[k];
+                if (SomeGone && (left[p.lo] | left[p.hi])) continue;
+                const std::uint8_t read_a = call[p.lo], read_b = call[p.hi];
                 if (read_a & bit) {
                     if (hear_stay(p.lo, p.hi, false, k)) [[unlikely]] {
                         stay_of_b_after_disturbance(k);
                         return k + 1;
                     }
                     if (!(read_b & bit)) continue;
-                    const Found q = sorted[k];  // read again rather than kept across the callback
+                    const Found q = pairs[k];  // read again rather than kept across the callback
                     if (hear_stay(q.hi, q.lo, true, k)) [[unlikely]] return k + 1;
                 } else if ((read_b & bit) && hear_stay(p.hi, p.lo, true, k)) [[unlikely]] {
                     return k + 1;
@@ -1637,7 +1650,7 @@ struct PhysicsWorld::Impl {
     // contact's records are read only off that path. Its object is active: one made inactive takes
     // its triggers out of the world, a disturbance, and a slot whose trigger left is passed over.
     // True when a callback disturbed what the short path relies on: a part passed over ran none.
-    [[gnu::always_inline]] bool hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
+    [[gnu::always_inline, NR_NO_GUESSED_CALLS]] bool hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
         const StayEar e = stay_ears[s];
         if (!e.part) [[unlikely]] {
             hear_stay_on_ears(s, high, k, sure_listeners);
@@ -1888,6 +1901,7 @@ std::size_t PhysicsWorld::pair_count() const {
 
 void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     Impl& w = *impl_;
+    ++w.disturbances;  // a delivery going on reads its vectors again
     for (auto* v : {&w.order, &w.joining}) v->reserve(triggers);
     const Body* was = w.bodies.data();
     w.bodies.reserve(triggers);
