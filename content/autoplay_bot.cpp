@@ -262,10 +262,12 @@ void AutoplayBot::summary(Ingame_Manager& im, const char* result) {
 void AutoplayBot::accept_unlock_offer(Ingame_Manager& im) {
     if (!active(im.UnRock_Tower_UI)) return;
     std::array<bool, all_kinds> was_open{};
-    for (int k = 0; k < all_kinds; ++k) was_open[static_cast<std::size_t>(k)] = kind_open(im, k);
+    kinds_open(im, all_kinds, was_open);
     if (!press("UnRock_Tower_UI/Panel/UnRock_Btn")) return;
+    std::array<bool, all_kinds> now_open{};
+    kinds_open(im, all_kinds, now_open);
     for (int k = 0; k < all_kinds; ++k)
-        if (!was_open[static_cast<std::size_t>(k)] && kind_open(im, k))
+        if (!was_open[static_cast<std::size_t>(k)] && now_open[static_cast<std::size_t>(k)])
             out_ << "unlock " << im.Tower_List[static_cast<std::size_t>(k)].Name() << std::endl;
 }
 
@@ -330,20 +332,32 @@ void AutoplayBot::spend_stat_points(Ingame_Manager& im) {
 
 // ---- building ----
 
-bool AutoplayBot::kind_open(Ingame_Manager& im, int kind) const {
+// Whether each kind below `kinds` can be built now (its button on the building panel takes
+// presses); the panel is looked up and checked once for all of them.
+void AutoplayBot::kinds_open(Ingame_Manager& im, int kinds, std::array<bool, all_kinds>& open) const {
+    open = {};
     SceneObject* panel = im.Tower_UI.get();
-    if (!panel || kind < 0 || kind >= static_cast<int>(im.Tower_List.size())) return false;
-    const Button* b = kind_button(*panel, im.Tower_List[static_cast<std::size_t>(kind)].Name(), kind);
-    return b && b->interactable;
+    if (!panel) return;
+    use_kind_panel(*panel);
+    const int n = std::min(kinds, static_cast<int>(im.Tower_List.size()));
+    for (int k = 0; k < n; ++k) {
+        const Button* b = kind_button(*panel, im.Tower_List[static_cast<std::size_t>(k)].Name(), k);
+        open[static_cast<std::size_t>(k)] = b && b->interactable;
+    }
 }
 
-// The panel's child named `name` and its button, as panel.find(name) would give them.
-const Button* AutoplayBot::kind_button(SceneObject& panel, const std::string& name, int kind) const {
+// Forgets the buttons found when the panel is another one or its children changed in number.
+void AutoplayBot::use_kind_panel(SceneObject& panel) const {
     if (!(kind_panel_ == ObjectRef(&panel)) || kind_panel_children_ != panel.child_count()) {
         kind_panel_ = ObjectRef(&panel);
         kind_panel_children_ = panel.child_count();
         kind_buttons_ = {};
     }
+}
+
+// The panel's child named `name` and its button, as panel.find(name) would give them; after
+// use_kind_panel(panel).
+const Button* AutoplayBot::kind_button(SceneObject& panel, const std::string& name, int kind) const {
     KindButton& seen = kind_buttons_[static_cast<std::size_t>(kind)];
     const SceneObject* o = seen.object.get();
     if (!o || o->parent() != &panel || o->name() != name) {
@@ -360,12 +374,17 @@ int AutoplayBot::kind_of(const SceneObject& tower, Ingame_Manager& im) const {
 }
 
 // kind_of() of the tower standing on place `p`, the kind seen there last if it is still the same.
-int AutoplayBot::tower_kind_at(Place& p, const SceneObject& tower, Ingame_Manager& im) const {
+// Inline: every search asks it for every place.
+inline int AutoplayBot::tower_kind_at(Place& p, const SceneObject& tower, Ingame_Manager& im) const {
     // The same id is the same object (ids are never used twice in a scene).
     if (p.tower_kind >= 0 && p.tower.id() == tower.id() &&
         static_cast<std::size_t>(p.tower_kind) < im.Tower_List.size() &&
         im.Tower_List[static_cast<std::size_t>(p.tower_kind)].Name() == tower.name())
         return p.tower_kind;
+    return read_tower_kind(p, tower, im);
+}
+
+int AutoplayBot::read_tower_kind(Place& p, const SceneObject& tower, Ingame_Manager& im) const {
     p.tower = ObjectRef(&tower);
     p.tower_kind = kind_of(tower, im);
     return p.tower_kind;
@@ -465,11 +484,9 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
     const int kinds = std::min(max_kind_, static_cast<int>(im.Tower_List.size()));
     std::array<bool, all_kinds> open{};
     std::array<float, all_kinds> value{};
+    kinds_open(im, kinds, open);
     const float hp = level_health(im);
-    for (int k = 0; k < kinds; ++k) {
-        open[static_cast<std::size_t>(k)] = kind_open(im, k);
-        value[static_cast<std::size_t>(k)] = worth(im, k, hp);
-    }
+    for (int k = 0; k < kinds; ++k) value[static_cast<std::size_t>(k)] = worth(im, k, hp);
     // Per coin first; among equals the place reaching the most road, then the one nearest the road.
     auto better = [&](const Buy& a, const Buy& b) {
         if (b.kind < 0) return true;

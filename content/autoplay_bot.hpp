@@ -130,12 +130,14 @@ private:
 
     // Building.
     void read_map(Ingame_Manager& im);
-    bool kind_open(Ingame_Manager& im, int kind) const;
+    void kinds_open(Ingame_Manager& im, int kinds, std::array<bool, all_kinds>& open) const;
+    void use_kind_panel(SceneObject& panel) const;
     const Button* kind_button(SceneObject& panel, const std::string& name, int kind) const;
     static float level_health(const Ingame_Manager& im);
     float worth(Ingame_Manager& im, int kind, float hp) const;
     int kind_of(const SceneObject& tower, Ingame_Manager& im) const;
     int tower_kind_at(Place& p, const SceneObject& tower, Ingame_Manager& im) const;
+    int read_tower_kind(Place& p, const SceneObject& tower, Ingame_Manager& im) const;
     static float per_coin(const Buy& b);
     bool find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable);
     bool money_kind_gains(int kinds, int money_kind, const std::array<bool, all_kinds>& open,
