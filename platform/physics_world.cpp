@@ -852,28 +852,52 @@ struct PhysicsWorld::Impl {
         int* cxs = cell_cx.data();
         int* cys = cell_cy.data();
         std::uint32_t* fill = bucket_start.data();
+        // The grids some search reads entry by entry (tags and objects too): the others are read
+        // only by searches of circles of other layers through pairs_meeting, which reads an
+        // entry's object only while some object has several shapes.
+        std::uint32_t tagged = 0;
+        for (auto [q, gl] : plan)
+            if (!(q != gl && ((circle_layers >> gl) & 1u) && grids[gl].dense)) tagged |= 1u << gl;
         for (int l = 0; l < kLayers; ++l) {
             if (!((gridded >> l) & 1u)) continue;
             const LayerGrid& g = grids[l];
             const auto layer = static_cast<std::uint32_t>(l);
             const std::vector<std::uint32_t>& slots = by_layer[l];
-            auto put = [&](std::uint32_t k, std::uint32_t i) {
-                const Body& b = bodies[i];
-                bodies_of[k] = i, tags[k] = layer | (b.circle ? kPlainCircle : 0u), objs[k] = b.obj;
-                xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
-            };
-            if (g.single) {
-                // One bucket, in slot order.
-                const std::uint32_t first = fill[g.base] -= static_cast<std::uint32_t>(slots.size());
-                for (std::size_t s = 0; s < slots.size(); ++s) put(first + static_cast<std::uint32_t>(s), slots[s]);
-                continue;
-            }
-            // Backwards, so that a bucket holds its shapes in slot order: the pairs a search
-            // finds in a cell then need no sorting among themselves.
-            const std::uint32_t* bucket = grid_bucket.data() + g.first;
-            if (g.dense) {
+            const bool with_tags = (tagged >> l) & 1u;
+            const bool with_objs = with_tags || !one_shape_each;
+            auto fill_with = [&](auto tags_too, auto objs_too) {
+                auto put = [&](std::uint32_t k, std::uint32_t i) {
+                    const Body& b = bodies[i];
+                    bodies_of[k] = i;
+                    if constexpr (decltype(tags_too)::value) tags[k] = layer | (b.circle ? kPlainCircle : 0u);
+                    if constexpr (decltype(objs_too)::value) objs[k] = b.obj;
+                    xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
+                };
+                if (g.single) {
+                    // One bucket, in slot order.
+                    const std::uint32_t first = fill[g.base] -= static_cast<std::uint32_t>(slots.size());
+                    for (std::size_t s = 0; s < slots.size(); ++s) put(first + static_cast<std::uint32_t>(s), slots[s]);
+                    return;
+                }
+                // Backwards, so that a bucket holds its shapes in slot order: the pairs a search
+                // finds in a cell then need no sorting among themselves.
+                const std::uint32_t* bucket = grid_bucket.data() + g.first;
                 for (std::size_t s = slots.size(); s-- > 0;) put(--fill[bucket[s]], slots[s]);
+            };
+            if (g.dense) {
+                if (with_tags)
+                    fill_with(std::true_type{}, std::true_type{});
+                else if (with_objs)
+                    fill_with(std::false_type{}, std::true_type{});
+                else
+                    fill_with(std::false_type{}, std::false_type{});
             } else {
+                auto put = [&](std::uint32_t k, std::uint32_t i) {
+                    const Body& b = bodies[i];
+                    bodies_of[k] = i, tags[k] = layer | (b.circle ? kPlainCircle : 0u), objs[k] = b.obj;
+                    xs[k] = b.center.x, ys[k] = b.center.y, rs[k] = b.reach;
+                };
+                const std::uint32_t* bucket = grid_bucket.data() + g.first;
                 // Only a hashed layer's search reads the cells again (its buckets mix cells).
                 const int* gcx = grid_cx.data() + g.first;
                 const int* gcy = grid_cy.data() + g.first;
@@ -1024,7 +1048,7 @@ struct PhysicsWorld::Impl {
             float dx = xs[k] - qx, dy = ys[k] - qy, rr = qr + rs[k];
             const std::uint32_t j = slot[k];
             const Found f = qi < j ? Found{qi, j} : Found{j, qi};
-            const bool hit = (dx * dx + dy * dy < rr * rr) & (objs[k] != qobj);
+            const bool hit = (dx * dx + dy * dy < rr * rr) & (!Own || objs[k] != qobj);
             to[n] = f;
             n += hit;
             if constexpr (S != Side::Lower) count[f.lo + 1] += hit;

@@ -1197,6 +1197,72 @@ TEST(TriggerGrid, TouchingShotsInACrowdDoNotPair) {
     }
 }
 
+// Objects with a monster and a shot shape each, among shots of their own: an object's two shapes
+// overlap yet never pair, whether the shots' grid is one cell or many and whichever side of the
+// pairs the searching monsters are.
+TEST(TriggerGrid, ShapesOfOneObjectNeverPairInAnyGrid) {
+    struct Case {
+        const char* name;
+        int shots;  // of their own object each
+        float spread;
+        bool monsters_first;
+    };
+    const std::vector<Case> cases = {
+        {"few shapes, one cell, monsters first", 4, 20, true},
+        {"few shapes, one cell, monsters last", 4, 20, false},
+        {"many shapes over many cells, monsters first", 60, 300, true},
+        {"many shapes over many cells, monsters last", 60, 300, false},
+    };
+    for (const auto& c : cases) {
+        Stage st;
+        // Objects without shapes first, so that no object of the search has the first number.
+        for (int i = 0; i < 3; ++i) st.scene.create("pad" + std::to_string(i));
+        std::mt19937 rng(3);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        struct Made {
+            std::string name;
+            Vec2 at;
+            float r;
+            bool monster;
+        };
+        std::vector<Made> made;  // shapes, by object
+        auto both = [&](int i) {
+            const std::string name = "M" + std::to_string(i);
+            const Vec2 at{uni(-20, 20), uni(-20, 20)};
+            SceneObject& o = st.circle(name, at, 30, Layer::Monster);
+            auto& shot = o.add_component<CircleTrigger>();
+            shot.set_radius(10);
+            shot.set_layer(Layer::Shot);
+            made.push_back({name, at, 30, true});
+            made.push_back({name, at, 10, false});
+        };
+        if (c.monsters_first)
+            for (int i = 0; i < 3; ++i) both(i);
+        for (int i = 0; i < c.shots; ++i) {
+            const std::string name = "S" + std::to_string(i);
+            const Vec2 at{uni(-c.spread, c.spread), uni(-c.spread, c.spread)};
+            st.circle(name, at, 10, Layer::Shot);
+            made.push_back({name, at, 10, false});
+        }
+        if (!c.monsters_first)
+            for (int i = 0; i < 3; ++i) both(i);
+        // Two objects with both shapes pair twice (each one's monster with the other's shot).
+        std::multiset<std::string> want;
+        for (const Made& m : made)
+            for (const Made& s : made) {
+                const Vec2 d = s.at - m.at;
+                if (m.monster && !s.monster && m.name != s.name && d.x * d.x + d.y * d.y < (m.r + s.r) * (m.r + s.r)) {
+                    want.insert(m.name + ".enter:" + s.name);
+                    want.insert(s.name + ".enter:" + m.name);
+                }
+            }
+        ASSERT_GT(want.size(), 12u) << c.name;
+        const Log got = st.step();
+        EXPECT_EQ(std::multiset<std::string>(got.begin(), got.end()), want) << c.name;
+        EXPECT_EQ(st.scene.physics().pair_count() * 2, want.size()) << c.name;
+    }
+}
+
 TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
     enum class Boxes { EveryThird, None, OnlyShots, OnlyMonsters };
     struct Case {
