@@ -65,7 +65,8 @@ struct Contact {
     Trigger* a;         // lower contact id; null once the contact is over (see end())
     Trigger* b;
     std::uint32_t ea, eb;  // registrations of a and b
-    // Ended by remove() or dropped: no event of it is delivered, and the next compaction takes it out.
+    // Ended by remove() or dropped: no event of it is delivered, and the next diff leaves it out
+    // (its key is then 0, below every pair's: ids start at 1).
     bool over() const { return a == nullptr; }
 };
 static_assert(sizeof(Contact) <= 32);
@@ -322,6 +323,7 @@ struct PhysicsWorld::Impl {
 
     void end(Contact& c) {
         c.a = nullptr;
+        c.key = 0;  // never one of the next diff's keys: it passes the contact over, as ended
         any_dead = true;
     }
 
@@ -1379,7 +1381,10 @@ struct PhysicsWorld::Impl {
     // buffer, one record a pair in place.
     std::vector<std::uint32_t> fresh;  // where in `contacts` the pairs that began this step are
 
-    void end_contact(const Contact& c) { exits.push_back({c.a, c.b, c.ea, c.eb, 3, false}); }
+    // A contact already over owes nothing (see Contact::over).
+    void end_contact(const Contact& c) {
+        if (!c.over()) exits.push_back({c.a, c.b, c.ea, c.eb, 3, false});
+    }
 
     // A pair that began this step, as contact k.
     [[gnu::noinline]] void begin_contact(std::size_t k, std::uint64_t key, Found f) {
@@ -1412,6 +1417,13 @@ struct PhysicsWorld::Impl {
             const Found* f = pair + k;
             const Found* const run_end = f + n;
             Contact* o = out + k;
+            // Two at a time while both go on (half the loop's upkeep), then the rest one by one.
+            for (const Found* const pairs_end = f + (n & ~std::size_t(1));
+                 f != pairs_end && in[0].key == pair_key(id[f[0].lo], id[f[0].hi]) && in[1].key == pair_key(id[f[1].lo], id[f[1].hi]);
+                 f += 2, o += 2, in += 2) {
+                o[0] = in[0];
+                o[1] = in[1];
+            }
             for (; f != run_end && in->key == pair_key(id[f->lo], id[f->hi]); ++f, ++o) *o = *in++;
             k = static_cast<std::size_t>(f - pair);
             if (k == m) break;
@@ -1847,12 +1859,12 @@ void PhysicsWorld::step() {
     // Exits of triggers removed since the last step go first.
     w.purge();
     w.removals_purged = w.removals;
-    w.compact();
+    // The contacts that are over stay where they are until the diff, which leaves them out.
     w.settle_order();
     w.find_pairs();
     w.diff();
+    w.any_dead = false;
     w.deliver_step();
-    w.compact();
     w.busy = false;
 }
 
