@@ -9,7 +9,7 @@ namespace nr {
 
 namespace {
 
-const std::vector<SceneObject*>& siblings_of(const SceneObject& o) {
+const ChildList& siblings_of(const SceneObject& o) {
     return o.parent() ? o.parent()->children() : o.scene().roots();
 }
 
@@ -18,7 +18,7 @@ bool needs_index(std::string_view name) {
     return name.empty() || name.front() == '#' || name.find('/') != std::string_view::npos;
 }
 
-SceneObject* step(const std::vector<SceneObject*>& among, std::string_view seg) {
+SceneObject* step(const ChildList& among, std::string_view seg) {
     if (seg.size() > 1 && seg.front() == '#') {
         std::size_t n = 0;
         auto [end, ec] = std::from_chars(seg.data() + 1, seg.data() + seg.size(), n);
@@ -44,7 +44,7 @@ std::string exact_path(const SceneObject& object) {
 }
 
 SceneObject* resolve_exact_path(const Scene& scene, std::string_view path) {
-    const std::vector<SceneObject*>* among = &scene.roots();
+    const ChildList* among = &scene.roots();
     SceneObject* at = nullptr;
     while (true) {
         const auto slash = path.find('/');

@@ -19,7 +19,7 @@ namespace scene_detail {
 template <class Object, class Fn>
 void visit_tree(Object& o, Fn& fn) {
     if (!fn(o)) return;
-    const std::vector<SceneObject*>& children = o.children();
+    const ChildList& children = o.children();
     for (std::size_t i = 0; i < children.size(); ++i) visit_tree<Object>(*children[i], fn);
 }
 
@@ -46,7 +46,7 @@ public:
     /// The object behind an id, or null when it no longer exists.
     SceneObject* get(ObjectId id) const;
     /// Root objects in order.
-    const std::vector<SceneObject*>& roots() const { return roots_; }
+    const ChildList& roots() const { return roots_; }
     /// Object by path of names from a root ("Canvas/Menu/Load_Btn"), or null.
     SceneObject* find(std::string_view path) const;
     /// Every object whose full path ends with `suffix` (names joined by '/', "#N" for child N).
@@ -152,7 +152,7 @@ private:
 
     std::vector<Slot> slots_;  // handles read it directly (ObjectRef::get)
     std::vector<std::uint32_t> free_slots_;
-    std::vector<SceneObject*> roots_;
+    ChildList roots_;
     std::vector<Component*> components_;  // creation order; null where removed
     std::size_t removed_components_ = 0;
     // Awake components on active objects, in creation order: the frame walks these only, not the

@@ -62,7 +62,7 @@ void SceneObject::detach_from_parent() {
     // the objects they took back last). Searched from there down; from the back when not known.
     for (std::size_t i = std::min<std::size_t>(sibling_hint_, list.size()); i > 0;)
         if (list[--i] == this) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            list.erase_at(i);
             break;
         }
     parent_ = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bit_copy.hpp"
+#include "platform/child_list.hpp"
 #include "platform/component.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/vec.hpp"
@@ -45,7 +46,7 @@ public:
     /// Index of this object among its parent's children (or among the roots).
     int sibling_index() const;
     /// The children in order.
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     /// Makes room for `n` children, so that objects moved under this one (shots under their
     /// tower) allocate nothing; copies of this object get the same room.
     void reserve_children(std::size_t n) {
@@ -203,7 +204,7 @@ private:
     Vec3 local_position_;
     float local_rotation_ = 0.0f;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
+    ChildList children_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_;
     std::size_t children_room_ = 0;  // asked for by reserve_children(), passed on to copies

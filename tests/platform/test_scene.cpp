@@ -662,7 +662,7 @@ TEST_F(SceneTest, ReparentingKeepsEveryListInOrder) {
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     std::vector<SceneObject*> holders;
     std::map<const SceneObject*, std::vector<SceneObject*>> model;  // by parent; null: the roots
-    model[nullptr] = scene.roots();
+    model[nullptr].assign(scene.roots().begin(), scene.roots().end());
     for (int i = 0; i < 3; ++i) {
         holders.push_back(&scene.create("h" + std::to_string(i)));
         model[nullptr].push_back(holders.back());
