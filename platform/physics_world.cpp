@@ -243,7 +243,10 @@ struct PhysicsWorld::Impl {
     bool hears_stay(const Component& c, const Trigger& other) const {
         const LayerBits asleep = c.stays_asleep_on();
         if (asleep != 0 && departures_of(asleep) == c.stays_asleep_at()) return false;
-        return c.stay_layers() == every_layer || c.hears_stays_from(other.layer());
+        // Component::hears_stays_from with the part's layers tested first: most such parts
+        // pass over a whole layer, and that test alone decides them.
+        const LayerBits heard = c.stay_layers(), layer = other.layer();
+        return heard == every_layer || ((heard & layer) != 0 && (layer & (layer - 1)) == 0);
     }
 
     // Triggers taken out of the world so far, and their number after the step's purge: while the

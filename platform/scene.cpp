@@ -1,6 +1,7 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 
 #include "platform/audio.hpp"
@@ -235,7 +236,10 @@ void Scene::update_components(float dt) {
         may_need_start_ |= waiting;
     }
     for_each_listed(n, [dt](Component* c) {
-        if (!c->started_ || !c->owner_->active_in_hierarchy_) return;
+        // Listed means on an active object (track() drops a component when its object goes
+        // inactive, and the walk then looks the list up again), so only the start is asked.
+        assert(c->owner_->active_in_hierarchy_);
+        if (!c->started_) return;  // listed during this walk: it starts next frame
         c->update(dt);
     });
 }

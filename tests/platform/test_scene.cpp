@@ -417,6 +417,8 @@ TEST_F(SceneTest, ObjectsSwitchedDuringTheWalkAreMetWhereTheWalkHasNotBeen) {
     auto& s = sw.add_component<Switcher>();
     probe(later_on, "on");
     probe(later_off, "off");
+    // Its parent's switch silences it too: the walk must not reach it.
+    probe(scene.create("off_child", &later_off), "off_child");
     later_on.set_active(false);
     runner.frame(0.0f);
     log.clear();
@@ -425,8 +427,8 @@ TEST_F(SceneTest, ObjectsSwitchedDuringTheWalkAreMetWhereTheWalkHasNotBeen) {
     early.set_active(false);
     runner.frame(0.016f);
     // "on" wakes during the walk: awake at once, its start and first frame in the next frame;
-    // "off" sleeps before its turn and gets no frame.
-    std::vector<std::string> want = {"early.disable", "on.awake", "on.enable", "off.disable"};
+    // "off" sleeps before its turn and gets no frame, nor does the child under it.
+    std::vector<std::string> want = {"early.disable", "on.awake", "on.enable", "off.disable", "off_child.disable"};
     EXPECT_EQ(log, want);
     log.clear();
     s.wake = s.sleep = nullptr;
