@@ -154,7 +154,7 @@ void SceneObject::update_transform() const {
     if (p) p->marks_.children = false;
 }
 
-void SceneObject::set_scene_position(Vec3 p) {
+void SceneObject::place_in_scene(Vec3 p) {
     const SceneObject* up = parent_;
     if (!up) {
         set_local_position(p);

@@ -164,6 +164,8 @@ private:
     // cheap. Inline: monsters and shots are moved every frame, most of them this way.
     void position_moved();
     void update_transform() const;
+    // set_scene_position() where the parent is not up to date or turned, or there is none.
+    [[gnu::noinline]] void place_in_scene(Vec3 p);
     // The scene values from an up-to-date parent (or none) and the local ones.
     void take_scene_values(const SceneObject* parent) const;
     // The one place their sums are written, given the local position already turned by the
@@ -254,6 +256,22 @@ inline void SceneObject::position_moved() {
         return;
     }
     mark_moved();
+}
+
+// Shots homing on their targets are placed every frame under an up-to-date parent that is not
+// turned: inline, the local position is the difference and the scene place the parent's plus it
+// (a turn by 0 leaves a point as it is, both ways). Anything else goes the general way.
+inline void SceneObject::set_scene_position(Vec3 p) {
+    const SceneObject* up = parent_;
+    if (up && !up->marks_.dirty && up->scene_rotation_ == 0.0f) {
+        local_position_ = p - up->scene_position_;
+        take_scene_values(up, local_position_);
+        up->marks_.children = false;
+        tell_shapes();
+        if (!marks_.children) children_moved();
+        return;
+    }
+    place_in_scene(p);
 }
 
 }  // namespace nr
