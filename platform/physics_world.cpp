@@ -361,9 +361,7 @@ struct PhysicsWorld::Impl {
         move(calls);
         move(ears);
         move(stay_ears);
-        // A placed shape beside is not moved along: read it again.
-        for (std::size_t i = to; i < to + count; ++i)
-            if (!bodies[i].circle) bodies[i].flags |= kStale;
+        move(boxes);  // a placed shape beside goes along, rather than being read again
     }
 
     // The lowest slot of `order` taken out since the last settle_order (SIZE_MAX: none).
@@ -397,6 +395,7 @@ struct PhysicsWorld::Impl {
         calls.resize(total);
         ears.resize(total);
         stay_ears.resize(total);
+        boxes.resize(total);
         if (!joining.empty()) {
             std::sort(joining.begin(), joining.end(), by_contact_id);
             // Contact ids are distinct: the larger of the two goes last, the same order as std::merge.
