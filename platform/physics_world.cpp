@@ -711,8 +711,9 @@ struct PhysicsWorld::Impl {
         gridded = 0;
         // Layer pairs (la <= lb) in order, over the bits of the layers that have shapes.
         std::uint32_t filled = 0;
+        std::array<std::uint32_t, kLayers> front{};
         for (int l = 0; l < kLayers; ++l)
-            if (!by_layer[l].empty()) filled |= 1u << l;
+            if (!by_layer[l].empty()) filled |= 1u << l, front[l] = by_layer[l].front();
         for (std::uint32_t as = filled; as; as &= as - 1) {
             const int la = std::countr_zero(as);
             for (std::uint32_t bs = meet[la] & filled & ~((1u << la) - 1u); bs; bs &= bs - 1) {
@@ -724,12 +725,18 @@ struct PhysicsWorld::Impl {
         }
         // By the layers' first slots, the lower one first: a group then gathers its pieces from
         // the searches in the order of the other layers' slots (see sort_found).
+        // As one number: the first slots are below 2^32.
         auto key = [&](std::pair<int, int> e) {
-            const std::uint32_t a = by_layer[e.first].front(), b = by_layer[e.second].front();
-            return std::pair{std::min(a, b), std::max(a, b)};
+            const std::uint32_t a = front[e.first], b = front[e.second];
+            return std::uint64_t(std::min(a, b)) << 32 | std::max(a, b);
         };
-        for (std::size_t k = 1; k < plan.size(); ++k)
-            for (std::size_t m = k; m > 0 && key(plan[m]) < key(plan[m - 1]); --m) std::swap(plan[m], plan[m - 1]);
+        for (std::size_t k = 1; k < plan.size(); ++k) {
+            const std::pair<int, int> e = plan[k];
+            const std::uint64_t ek = key(e);
+            std::size_t m = k;
+            for (; m > 0 && ek < key(plan[m - 1]); --m) plan[m] = plan[m - 1];
+            plan[m] = e;
+        }
     }
 
     // The layers whose groups of pairs come out of the searches already sorted (bit per layer),
@@ -1103,10 +1110,12 @@ struct PhysicsWorld::Impl {
         const Side side = side_of(ql, gl);
         const bool own = !one_shape_each;
         if (side == Side::Lower) return query_few_lower(ql, k0, k1, own);
+        // Room for a pair of every shape with every entry (at most kFewShapes), and one more that
+        // the branch-free filter writes: checked once, not once a search (exact() checks its own).
+        const std::size_t room = nfound + by_layer[ql].size() * (k1 - k0) + 1;
+        if (found.size() < room) found.resize(std::max<std::size_t>(64, 2 * room));
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
-            // Room for a pair with every entry, and one more that the branch-free filter writes.
-            if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
             if (q.circle) {
                 nfound = search_as(side, own, i, [&](auto s, auto o) {
                     return pairs_meeting<decltype(s)::value, decltype(o)::value>(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i,
@@ -1126,6 +1135,10 @@ struct PhysicsWorld::Impl {
         const std::size_t entries = k1 - k0;
         const Entries entries_of{cell_x.data(), cell_y.data(), cell_r.data(), cell_obj.data(), cell_body.data()};
         std::uint32_t* counts = group_start.data();
+        // Room for a pair of every shape with every entry, and one more that the branch-free filter
+        // writes (at most kFewShapes entries): checked once, not once a search.
+        const std::size_t room = nrun_pairs + by_layer[ql].size() * entries + 1;
+        if (run_pairs.size() < room) run_pairs.resize(std::max<std::size_t>(64, 2 * room));
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
             if (!q.circle) {
@@ -1134,9 +1147,6 @@ struct PhysicsWorld::Impl {
                 for (std::size_t c = 0; c < nc; ++c) exact(i, cell_body[candidates[c]]);
                 continue;
             }
-            // Room for a pair with every entry, and one more that the branch-free filter writes.
-            if (run_pairs.size() < nrun_pairs + entries + 1)
-                run_pairs.resize(std::max<std::size_t>(64, 2 * (nrun_pairs + entries + 1)));
             const std::size_t from = nrun_pairs;
             const std::size_t n = own ? pairs_meeting<Side::Lower, true>(entries_of, k0, k1, q.center.x, q.center.y, q.reach, i, q.obj,
                                                                          run_pairs.data(), from, counts)
