@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "platform/bit_copy.hpp"
@@ -59,12 +60,12 @@ void SceneObject::detach_from_parent() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     // Objects join a list only at its back, so while in it an object only moves toward the front:
     // it lies below the end the list had when it joined, mostly close to it (pools lend out again
-    // the objects they took back last). Searched from there down; from the back when not known.
-    for (std::size_t i = std::min<std::size_t>(sibling_hint_, list.size()); i > 0;)
-        if (list[--i] == this) {
-            list.erase_at(i);
-            break;
-        }
+    // the objects they took back last). Searched from there down (std::find: four a round);
+    // from the back when not known.
+    const auto first = std::make_reverse_iterator(list.begin());
+    const auto from = std::make_reverse_iterator(list.begin() + std::min<std::size_t>(sibling_hint_, list.size()));
+    if (const auto at = std::find(from, first, this); at != first)
+        list.erase_at(static_cast<std::size_t>(first - at) - 1);
     parent_ = nullptr;
 }
 
