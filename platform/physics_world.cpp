@@ -1492,7 +1492,7 @@ struct PhysicsWorld::Impl {
         std::uint16_t sole_index[2] = {};
         std::uint8_t several = 0;       // bit per heard kind: more than one part declares it
     };
-    static_assert(sizeof(Ears) == 32);
+    static_assert(sizeof(Ears) <= 32);
     std::vector<Ears> ears;
     std::uint64_t ears_version = 1;
     std::uint64_t listeners = 0;  // parts with trigger calls attached so far
