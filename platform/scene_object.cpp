@@ -161,10 +161,16 @@ void SceneObject::set_scene_position(Vec3 p) {
         return;
     }
     if (up->marks_.dirty) up->update_transform();
-    local_position_ = rotate(p - up->scene_position_, -up->scene_rotation_);
     // Brought up to date at once rather than on the next read (the parent is up to date here);
-    // only the children are marked, unless they are known to be.
-    take_scene_values(up);
+    // only the children are marked, unless they are known to be. A turn by 0 leaves a point as
+    // it is, both ways: the unturned parent (shots under their holder) takes the plain sums.
+    if (up->scene_rotation_ == 0.0f) {
+        local_position_ = p - up->scene_position_;
+        take_scene_values(up, local_position_);
+    } else {
+        local_position_ = turn(p - up->scene_position_, -up->scene_rotation_);
+        take_scene_values(up);
+    }
     up->marks_.children = false;
     tell_shapes();
     if (!marks_.children) children_moved();
