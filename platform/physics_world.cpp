@@ -361,9 +361,7 @@ struct PhysicsWorld::Impl {
         move(calls);
         move(ears);
         move(stay_ears);
-        // A placed shape beside is not moved along: read it again.
-        for (std::size_t i = to; i < to + count; ++i)
-            if (!bodies[i].circle) bodies[i].flags |= kStale;
+        move(boxes);  // a placed shape beside goes along, rather than being read again
     }
 
     // The lowest slot of `order` taken out since the last settle_order (SIZE_MAX: none).
@@ -397,6 +395,7 @@ struct PhysicsWorld::Impl {
         calls.resize(total);
         ears.resize(total);
         stay_ears.resize(total);
+        boxes.resize(total);
         if (!joining.empty()) {
             std::sort(joining.begin(), joining.end(), by_contact_id);
             // Contact ids are distinct: the larger of the two goes last, the same order as std::merge.
@@ -1495,11 +1494,13 @@ struct PhysicsWorld::Impl {
     // list only changes by such additions.
     struct Ears {
         std::uint64_t version = 0;  // ears_version when read; 0: never
-        SceneObject* object = nullptr;
         Component* sole[2] = {};        // by heard kind (enter, stay): the one part that declares it
-        std::uint32_t sole_index[2] = {};  // its place in the object's list
+        // Its place in the object's list (one further on than this counts as several: the walk).
+        // Small, as the ears move with their slot whenever the registered set changes.
+        std::uint16_t sole_index[2] = {};
         std::uint8_t several = 0;       // bit per heard kind: more than one part declares it
     };
+    static_assert(sizeof(Ears) <= 32);
     std::vector<Ears> ears;
     std::uint64_t ears_version = 1;
     std::uint64_t listeners = 0;  // parts with trigger calls attached so far
@@ -1538,18 +1539,17 @@ struct PhysicsWorld::Impl {
         if (e.version == ears_version) return e;
         e = Ears{};
         e.version = ears_version;
-        e.object = &r->object();
-        const auto& parts = e.object->components();
+        const auto& parts = r->object().components();
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const std::uint8_t calls = parts[i]->trigger_calls();
             for (int q = 0; q < 2; ++q) {
                 if (!(calls & (q == 0 ? trigger_call::enter : trigger_call::stay))) continue;
-                if (e.sole[q] || (e.several >> q) & 1u) {
+                if (e.sole[q] || (e.several >> q) & 1u || i > UINT16_MAX) {
                     e.sole[q] = nullptr;
                     e.several |= std::uint8_t(1u << q);
                 } else {
                     e.sole[q] = parts[i].get();
-                    e.sole_index[q] = static_cast<std::uint32_t>(i);
+                    e.sole_index[q] = static_cast<std::uint16_t>(i);
                 }
             }
         }
@@ -1575,7 +1575,7 @@ struct PhysicsWorld::Impl {
             return;  // no part declares it: the walk would call nobody
         }
         if (!Sure && (!alive() || (removals != removals_purged && gone[s]))) return;
-        if (!e.object->active_in_hierarchy() || !c->awoken()) return;
+        if (!c->object().active_in_hierarchy() || !c->awoken()) return;
         if (kind == Kind::Stay && !hears_stay(*c, *other)) return;  // as the walk would pass it over
         if (!Sure) listeners_then = listeners;
         if (kind == Kind::Enter)

@@ -102,6 +102,11 @@ SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position) {
     return root;
 }
 
+inline void Scene::track_if_changed(Component* c) {
+    const bool want = c->frames_ && c->awoken_ && !c->destroyed_ && c->owner_->active_in_hierarchy_;
+    if (want != c->listed_) track(c);
+}
+
 void Scene::awaken_tree(SceneObject& o) {
     if (!o.active_in_hierarchy_) return;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -110,7 +115,7 @@ void Scene::awaken_tree(SceneObject& o) {
         c->mark_awoken();
         c->awake();
         c->on_enable();
-        track(c);
+        track_if_changed(c);
     }
     for (std::size_t i = 0; i < o.children_.size(); ++i) awaken_tree(*o.children_[i]);
 }
@@ -125,10 +130,10 @@ void Scene::on_activation_changed(SceneObject& o, bool active) {
                 c->awake();
             }
             c->on_enable();
-            track(c);
+            track_if_changed(c);
         } else if (c->awoken_) {
             c->on_disable();
-            track(c);
+            track_if_changed(c);
         }
     }
 }
@@ -212,7 +217,7 @@ void Scene::begin_play() {
         c->mark_awoken();
         c->awake();
         c->on_enable();
-        track(c);
+        track_if_changed(c);
     }
 }
 
@@ -272,7 +277,7 @@ void Scene::free_object(SceneObject* o) {
     for (auto& c : o->components_) {
         if (c->awoken_) c->on_destroy();
         c->destroyed_ = true;
-        track(c.get());
+        track_if_changed(c.get());
         components_[c->registry_index_] = nullptr;
         ++removed_components_;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "platform/bit_copy.hpp"
@@ -59,12 +60,12 @@ void SceneObject::detach_from_parent() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     // Objects join a list only at its back, so while in it an object only moves toward the front:
     // it lies below the end the list had when it joined, mostly close to it (pools lend out again
-    // the objects they took back last). Searched from there down; from the back when not known.
-    for (std::size_t i = std::min<std::size_t>(sibling_hint_, list.size()); i > 0;)
-        if (list[--i] == this) {
-            list.erase_at(i);
-            break;
-        }
+    // the objects they took back last). Searched from there down (std::find: four a round);
+    // from the back when not known.
+    const auto first = std::make_reverse_iterator(list.begin());
+    const auto from = std::make_reverse_iterator(list.begin() + std::min<std::size_t>(sibling_hint_, list.size()));
+    if (const auto at = std::find(from, first, this); at != first)
+        list.erase_at(static_cast<std::size_t>(first - at) - 1);
     parent_ = nullptr;
 }
 
@@ -160,10 +161,16 @@ void SceneObject::set_scene_position(Vec3 p) {
         return;
     }
     if (up->marks_.dirty) up->update_transform();
-    local_position_ = rotate(p - up->scene_position_, -up->scene_rotation_);
     // Brought up to date at once rather than on the next read (the parent is up to date here);
-    // only the children are marked, unless they are known to be.
-    take_scene_values(up);
+    // only the children are marked, unless they are known to be. A turn by 0 leaves a point as
+    // it is, both ways: the unturned parent (shots under their holder) takes the plain sums.
+    if (up->scene_rotation_ == 0.0f) {
+        local_position_ = p - up->scene_position_;
+        take_scene_values(up, local_position_);
+    } else {
+        local_position_ = turn(p - up->scene_position_, -up->scene_rotation_);
+        take_scene_values(up);
+    }
     up->marks_.children = false;
     tell_shapes();
     if (!marks_.children) children_moved();

@@ -475,16 +475,18 @@ TEST_F(SceneTest, PlacingByScenePositionReadsBackTheParentFirstSum) {
         float turn;         // the parent's rotation
         bool parent_moved;  // the parent moves just before the placing (its place not yet read)
         bool with_child;    // the placed object has a child of its own
+        float top_turn;     // the rotation above the parent (with a turn of 0 the parent is not turned)
     };
-    const Case cases[] = {{0.0f, false, false},  {0.0f, true, false},  {33.3f, false, false},
-                          {33.3f, true, false},  {-170.0f, true, false}, {90.0f, false, true},
-                          {-47.25f, true, true}};
+    const Case cases[] = {{0.0f, false, false, 11.0f},   {0.0f, true, false, 11.0f},  {33.3f, false, false, 11.0f},
+                          {33.3f, true, false, 11.0f},   {-170.0f, true, false, 11.0f}, {90.0f, false, true, 11.0f},
+                          {-47.25f, true, true, 11.0f},  {0.0f, false, false, 0.0f},  {0.0f, true, true, 0.0f},
+                          {-0.0f, false, true, 0.0f},    {33.3f, true, false, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("turn " + std::to_string(c.turn) + (c.parent_moved ? ", parent moved" : "") +
-                     (c.with_child ? ", with a child" : ""));
+                     (c.with_child ? ", with a child" : "") + ", above " + std::to_string(c.top_turn));
         SceneObject& top = scene.create("top");
         top.set_local_position({101.7f, -33.1f, 0.0f});
-        top.set_local_rotation(11.0f);
+        top.set_local_rotation(c.top_turn);
         SceneObject& parent = scene.create("parent", &top);
         parent.set_local_position({13.37f, 7.9f, 0.25f});
         parent.set_local_rotation(c.turn);
@@ -508,6 +510,10 @@ TEST_F(SceneTest, PlacingByScenePositionReadsBackTheParentFirstSum) {
         };
         placed.set_scene_position({377.123f, 1201.77f, 0.0f});
         check("after the placing");
+        // Near the origin, far from the parent: the parent's place plus the difference is not
+        // the asked point itself.
+        placed.set_scene_position({0.1f, -0.3f, 0.0f});
+        check("after a placing near the origin");
         top.set_local_rotation(-21.5f);
         parent.set_local_position({-9.0f, 3.3f, 0.5f});
         check("after the parents moved");
