@@ -182,7 +182,12 @@ public:
     /// Flips the Auto toggle.
     void Click_Auto_Btn();
     /// Shows Money and stores it under "money".
-    void Save_Money();
+    void Save_Money() {
+        // Inline: every hit ends here, and the store mostly holds the money already.
+        money_shown_.show(Money_Text, Money);
+        if (money_stored_ == Money) return;
+        Store_Money();
+    }
     /// Shows Life and stores it under "life".
     void Life_Setting();
     /// Ends the wave when no monster of it is left (called after every removal of a monster).
@@ -262,6 +267,7 @@ private:
     std::array<Picture, max_monster_level> monster_pictures_{};
     std::array<std::string, max_monster_level> monster_names_;
     bool monster_looks_ready_ = false;
+    void Store_Money();
     ShownCounter money_shown_;  // Save_Money's label
     // The money Save_Money last gave the store, while nothing else has written the key since
     // (empty: unknown). Every hit saves the money, and it mostly has not changed.

@@ -114,9 +114,7 @@ void Ingame_Manager::Life_Setting() {
     settings().set_int(keys::life, Life);
 }
 
-void Ingame_Manager::Save_Money() {
-    money_shown_.show(Money_Text, Money);
-    if (money_stored_ == Money) return;  // the store holds it already
+void Ingame_Manager::Store_Money() {
     settings().set_int(keys::money, Money);
     money_stored_ = Money;
 }
