@@ -641,8 +641,13 @@ struct PhysicsWorld::Impl {
             for (std::uint32_t i : stale_slots) places_stale |= renew(i);
             stale_slots.clear();
         }
-        if (places_stale || live != places_live || max_reach != places_max_reach) place_shapes(live, max_reach);
-        plan_queries();
+        // The plan depends only on the layers' shapes (by_layer) and which layers meet.
+        if (places_stale || live != places_live || max_reach != places_max_reach) {
+            place_shapes(live, max_reach);
+            plan_queries();
+        } else if (meet != plan_meet) {
+            plan_queries();
+        }
         // The centres of the shapes that go into a grid, and each grid's extent: cells grow with
         // their coordinate, so the extremes of the centres give the extreme cells.
         std::uint32_t spread = 0;
@@ -706,7 +711,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, int>> plan;
     std::uint32_t gridded = 0;  // bit per layer
 
+    std::array<std::uint8_t, kLayers> plan_meet{};  // `meet` as the plan was made
+
     void plan_queries() {
+        plan_meet = meet;
         plan.clear();
         gridded = 0;
         // Layer pairs (la <= lb) in order, over the bits of the layers that have shapes.

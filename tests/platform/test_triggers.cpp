@@ -375,6 +375,30 @@ TEST(TriggerLayers, MatrixDecidesWhoMeets) {
     }
 }
 
+// Layers that already meet others start or stop meeting each other between steps: the next step
+// follows the new matrix, though no shape moved and no layer gained or lost its only partner.
+TEST_F(TriggerTest, MeetingChangedBetweenStepsCountsFromTheNextStep) {
+    circle("M", {500, 500}, 30, Layer::Monster);  // far off: the shot and range keep meeting it
+    circle("S", {0, 0}, 10, Layer::Shot);
+    circle("R", {5, 0}, 100, Layer::TowerRange);
+    PhysicsWorld& w = scene.physics();
+    struct Case {
+        bool meet;
+        Log lines;
+    };
+    const std::vector<Case> steps = {
+        {false, {}},
+        {true, {"S.enter:R", "R.enter:S"}},
+        {true, {"S.stay:R", "R.stay:S"}},
+        {false, {"S.exit:R", "R.exit:S"}},
+        {false, {}},
+    };
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        w.set_layers_meet(Layer::Shot, Layer::TowerRange, steps[k].meet);
+        EXPECT_EQ(step(), steps[k].lines) << "step " << k;
+    }
+}
+
 TEST(TriggerLayers, AMaskSetsEveryLayerALayerMeetsAndAnythingButOneBitIsNoLayer) {
     MemorySettings settings;
     Scene scene(settings);
