@@ -179,11 +179,12 @@ private:
         }
         if (f != frames_)
             throw ReplayError(n, verb + " for frame " + w[1] + " where frame " + std::to_string(frames_) + " comes next");
-        if (verb == "press" || verb == "release" || verb == "click") {
-            need(4, "press|release|click FRAME X Y");
+        if (verb == "press" || verb == "release" || verb == "click" || verb == "pointer") {
+            need(4, "press|release|click|pointer FRAME X Y");
             e.kind = verb == "press"     ? ReplayEvent::Kind::Press
                      : verb == "release" ? ReplayEvent::Kind::Release
-                                         : ReplayEvent::Kind::Click;
+                     : verb == "click"   ? ReplayEvent::Kind::Click
+                                         : ReplayEvent::Kind::Pointer;
             e.point = {finite_number(w[2], n, "x"), finite_number(w[3], n, "y")};
         } else if (verb == "key") {
             need(3, "key FRAME LETTER");
@@ -213,7 +214,7 @@ private:
             e.number = w[2] == "on" ? 1 : 0;
         } else {
             throw ReplayError(n, "unknown record \"" + verb.substr(0, 40) +
-                                     "\" (records: flag, seed, store, frames, press, release, click, key, back, keyboard, tap, "
+                                     "\" (records: flag, seed, store, frames, press, release, click, pointer, key, back, keyboard, tap, "
                                      "speed, pause, hash, end)");
         }
         r_.events.push_back(std::move(e));

@@ -20,7 +20,10 @@ namespace nr {
 //   seed N                             the random seed
 //   store int|float "KEY" VALUE        the stored settings as the game began
 //   frames F DT DT*N ...               frames F, F+1, ... with their time steps (DT*N: N frames of DT)
-//   press F X Y / release F X Y        the pointer going down / up before frame F, canvas units
+//   press F X Y / release F X Y        the pointer going down / up before frame F, canvas units;
+//                                      the pointer is then at X Y
+//   pointer F X Y                      where the held-down pointer is as frame F begins, when it
+//                                      moved since the last record placed it (a finger sliding)
 //   click F X Y                        a whole click before frame F (a key standing for a button)
 //   key F C                            a letter key before frame F
 //   back F                             the back key before frame F
@@ -48,14 +51,14 @@ private:
 /// One thing of a replay that belongs to a frame: an input before it, or a check.
 struct ReplayEvent {
     /// What happened.
-    enum class Kind { Press, Release, Click, Key, Back, Keyboard, Tap, Speed, Pause, Hash };
+    enum class Kind { Press, Release, Click, Pointer, Key, Back, Keyboard, Tap, Speed, Pause, Hash };
     /// What happened.
     Kind kind = Kind::Press;
     /// The frame it belongs to (inputs, speed, pause: before it runs; hash: after it ran).
     std::int64_t frame = 0;
     /// The 1-based line in the file.
     int line = 0;
-    /// Press, release and click: where, in canvas units.
+    /// Press, release, click and pointer: where, in canvas units.
     Vec2 point;
     /// Key: the letter.
     char key = 0;

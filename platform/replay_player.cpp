@@ -35,8 +35,18 @@ void ReplayPlayer::apply_inputs(Scene& scene, std::string& keys) {
             if (!scene.press(*o)) diverged(e.line, "\"" + e.path + "\" cannot be pressed");
             break;
         }
-        case Kind::Press: input.edges.push_back({true, e.point}); break;
-        case Kind::Release: input.edges.push_back({false, e.point}); break;
+        // The pointer is where its last edge or pointer line left it, as in the window it was
+        // where its last button event or motion left it: a held button's look, and what the game
+        // shows for it, depend on that.
+        case Kind::Press:
+            input.edges.push_back({true, e.point});
+            pointer_ = e.point;
+            break;
+        case Kind::Release:
+            input.edges.push_back({false, e.point});
+            pointer_ = e.point;
+            break;
+        case Kind::Pointer: pointer_ = e.point; break;
         case Kind::Click: input.presses.push_back(e.point); break;
         case Kind::Back: input.back_pressed = true; break;
         case Kind::Keyboard: input.keyboard_used = true; break;
@@ -52,6 +62,8 @@ void ReplayPlayer::apply_inputs(Scene& scene, std::string& keys) {
         case Kind::Hash: break;
         }
     }
+    // Set every frame: in a window the mouse over it must not move the replay's pointer.
+    input.pointer = pointer_;
 }
 
 float ReplayPlayer::begin_frame(Scene& scene, const Runner& runner, std::string& keys) {

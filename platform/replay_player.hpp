@@ -47,6 +47,8 @@ private:
     bool paused_ = false;
     int speed_line_ = 0;
     int pause_line_ = 0;
+    // Where the recorded pointer is (canvas units).
+    Vec2 pointer_;
 };
 
 }  // namespace nr

@@ -58,7 +58,15 @@ void ReplayRecorder::flush_frames() {
 
 void ReplayRecorder::before_frame(const Input& input, std::string_view keys, const Runner& runner, float dt) {
     const std::string f = std::to_string(frame_);
-    const bool has_inputs = !taps_.empty() || !input.presses.empty() || !input.edges.empty() ||
+    for (const PointerEdge& e : input.edges) {
+        pointer_down_ = e.down;
+        pointer_ = e.at;
+    }
+    // Only a held pointer's place changes the game (a held button and what it shows); a mouse
+    // wandering with no button down would only fill the file.
+    const bool pointer_moved = pointer_down_ && (bit_copy<std::uint32_t>(input.pointer.x) != bit_copy<std::uint32_t>(pointer_.x) ||
+                                                 bit_copy<std::uint32_t>(input.pointer.y) != bit_copy<std::uint32_t>(pointer_.y));
+    const bool has_inputs = pointer_moved || !taps_.empty() || !input.presses.empty() || !input.edges.empty() ||
                             input.back_pressed || (input.keyboard_used && !keyboard_used_) || !keys.empty() ||
                             runner.speed() != speed_ ||
                             runner.paused() != paused_;
@@ -67,6 +75,10 @@ void ReplayRecorder::before_frame(const Input& input, std::string_view keys, con
         for (const std::string& t : taps_) line("tap " + f + " " + replay_quote(t));
         taps_.clear();
         for (const PointerEdge& e : input.edges) line((e.down ? "press " : "release ") + f + " " + point(e.at));
+        if (pointer_moved) {
+            pointer_ = input.pointer;
+            line("pointer " + f + " " + point(pointer_));
+        }
         for (Vec2 p : input.presses) line("click " + f + " " + point(p));
         if (input.back_pressed) line("back " + f);
         // Any key at all, not only the recorded letters, changes what the hints say.

@@ -37,7 +37,7 @@ public:
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     /// Records the frame about to run: the direct presses since the last frame, the input's
-    /// pointer edges, whole clicks and back key, the letter `keys`, the runner's speed and pause, and `dt`.
+    /// pointer edges, where the held-down pointer moved, whole clicks and back key, the letter `keys`, the runner's speed and pause, and `dt`.
     void before_frame(const Input& input, std::string_view keys, const Runner& runner, float dt);
     /// Records the state hash when one is due.
     void after_frame();
@@ -61,6 +61,9 @@ private:
     bool paused_ = false;
     bool keyboard_used_ = false;
     bool finished_ = false;
+    // The pointer as the file has placed it (by its last edge or pointer line), and whether it is down.
+    Vec2 pointer_;
+    bool pointer_down_ = false;
     // The frames not yet written: the first one, then (dt, count) pairs.
     std::int64_t pending_first_ = 0;
     std::vector<std::pair<float, std::int64_t>> pending_;

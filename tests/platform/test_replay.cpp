@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/button.hpp"
+#include "platform/input.hpp"
 #include "platform/label.hpp"
 #include "platform/memory_settings.hpp"
 #include "platform/object_path.hpp"
@@ -43,6 +47,7 @@ TEST(ReplayParse, ReadsEveryRecord) {
         "keyboard 4\n"
         "speed 4 2\n"
         "pause 4 on\n"
+        "pointer 4 7 -8.25\n"
         "frames 4 0.02*2\n"
         "end 6 abcdef0123456789\n");
     EXPECT_EQ(r.flag("lang"), "ko");
@@ -60,7 +65,7 @@ TEST(ReplayParse, ReadsEveryRecord) {
     EXPECT_EQ(r.runs[1].first, 3);
     EXPECT_EQ(r.runs[1].count, 3);
     EXPECT_EQ(r.frame_count(), 6);
-    ASSERT_EQ(r.events.size(), 10u);
+    ASSERT_EQ(r.events.size(), 11u);
     EXPECT_EQ(r.events[0].kind, ReplayEvent::Kind::Tap);
     EXPECT_EQ(r.events[0].path, "Canvas/Menu/New_Game_Btn");
     EXPECT_EQ(r.events[1].kind, ReplayEvent::Kind::Hash);
@@ -75,6 +80,8 @@ TEST(ReplayParse, ReadsEveryRecord) {
     EXPECT_EQ(r.events[8].number, 2);
     EXPECT_EQ(r.events[9].number, 1);
     EXPECT_EQ(r.events[9].line, 18);
+    EXPECT_EQ(r.events[10].kind, ReplayEvent::Kind::Pointer);
+    EXPECT_EQ(r.events[10].point.y, -8.25f);
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(r.final_hash, 0xabcdef0123456789u);
 }
@@ -115,7 +122,8 @@ TEST(ReplayParse, ErrorsNameTheLine) {
         {"nineroads-replay 1\nframes 0 0.0166abc\n", 2, "not a number"},
         {"nineroads-replay 1\nframes 0\n", 2, "frames FRAME DT"},
         {"nineroads-replay 1\nframes 0 0.1\npress 0 1 2\n", 3, "press for frame 0 where frame 1"},
-        {"nineroads-replay 1\npress 0 1\n", 2, "press|release|click FRAME X Y"},
+        {"nineroads-replay 1\npress 0 1\n", 2, "press|release|click|pointer FRAME X Y"},
+        {"nineroads-replay 1\npointer 0 inf 2\n", 2, "finite"},
         {"nineroads-replay 1\npress 0 nan 2\n", 2, "finite"},
         {"nineroads-replay 1\nkey 0 P\n", 2, "one letter a to z"},
         {"nineroads-replay 1\nspeed 0 0\n", 2, "1 or more"},
@@ -369,6 +377,96 @@ TEST(ReplayRoundTrip, AGameThatGoesAnotherWayIsCaughtAtItsLine) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("went another way"), std::string::npos) << e.what();
         }
+    }
+}
+
+// Shows which control the pointer holds, as the build-range ring does for a held tower button:
+// what a held button shows depends on where the pointer is, not only on its edges.
+class HeldLook : public nr::ComponentOf<HeldLook> {
+public:
+    void update(float) override {
+        const nr::SceneObject* held = scene().pressed_control();
+        object().get_component<nr::Label>()->text = held ? held->name() : "-";
+    }
+};
+
+// One frame of a window's pointer: its button edges, then where motion left it (NaN: not moved).
+struct PointerFrame {
+    std::vector<nr::PointerEdge> edges;
+    nr::Vec2 moved_to{std::numeric_limits<float>::quiet_NaN(), 0.0f};
+};
+
+struct HeldGame {
+    nr::MemorySettings settings;
+    nr::Scene scene{settings, 1};
+    nr::Runner runner{scene};
+    HeldGame() {
+        // Away from the canvas centre, where a pointer nobody placed would be.
+        auto& b = scene.create("Tower_Btn");
+        b.set_local_position({300.0f, 0.0f, 0.0f});
+        b.set_size({200.0f, 200.0f});
+        b.add_component<nr::Button>();
+        auto& look = scene.create("Look");
+        look.add_component<nr::Label>();
+        look.add_component<HeldLook>();
+    }
+};
+
+TEST(ReplayRoundTrip, AHeldButtonLooksTheSameOnReplayWhereverThePointerWent) {
+    using Plan = std::vector<PointerFrame>;
+    const nr::Vec2 on{300.0f, 0.0f}, on_too{310.5f, 3.25f}, off{700.0f, 0.0f};
+    const struct {
+        const char* name;
+        Plan plan;
+    } cases[] = {
+        // A click whose press and release fall in two frames (a busy machine): held for a frame.
+        {"press, then release a frame later", {{}, {{{true, on}}}, {{{false, on}}}, {}}},
+        // A finger sliding off the held button and back on before it lets go.
+        {"slid off and back", {{{{true, on}}}, {{}, off}, {{}, on_too}, {{{false, on_too}}}, {}}},
+        // Moved within the frame it went down, then off the button while held.
+        {"moved in the frame it went down", {{{{true, on}}, on_too}, {{}, off}, {{{false, off}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint64_t> recorded;
+        std::vector<std::string> looks;
+        std::ostringstream out;
+        {
+            HeldGame g;
+            nr::ReplayRecorder recorder(out, g.scene, 1, {});
+            for (const PointerFrame& f : c.plan) {
+                nr::Input& in = g.scene.input();
+                in.edges = f.edges;
+                // As the window backend does: a button event places the pointer, then motion moves it.
+                for (const nr::PointerEdge& e : f.edges) in.pointer = e.at;
+                if (!std::isnan(f.moved_to.x)) in.pointer = f.moved_to;
+                recorder.before_frame(in, "", g.runner, 1.0f / 60.0f);
+                g.runner.frame(1.0f / 60.0f);
+                recorder.after_frame();
+                recorded.push_back(nr::state_hash(g.scene));
+                looks.push_back(g.scene.find("Look")->get_component<nr::Label>()->text);
+            }
+            recorder.finish();
+        }
+        SCOPED_TRACE(out.str());
+        // The case really holds the button for a frame, so the look is part of what is checked.
+        EXPECT_NE(std::find(looks.begin(), looks.end(), "Tower_Btn"), looks.end());
+
+        const Replay replay = nr::parse_replay(out.str());
+        HeldGame g;
+        nr::ReplayPlayer player(replay);
+        std::vector<std::uint64_t> played;
+        while (!player.done()) {
+            // A mouse over a replaying window moves the input's pointer too; the file decides.
+            g.scene.input().pointer = {-400.0f, 900.0f};
+            std::string keys;
+            const float dt = player.begin_frame(g.scene, g.runner, keys);
+            g.runner.frame(dt);
+            player.end_frame(g.scene);
+            played.push_back(nr::state_hash(g.scene));
+        }
+        EXPECT_NO_THROW(player.finish(g.scene));
+        EXPECT_EQ(played, recorded);
     }
 }
 
