@@ -178,14 +178,11 @@ if kill -0 $pid 2>/dev/null; then echo "still running 30 s after the close"; kil
 wait $pid
 CLOSE
 # One X server for both window cases, started here (not by xvfb-run) so it always ends with the test.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.err"; fail "Xvfb did not start"; }
+source "$here/own_xvfb.bash"
+own_xvfb_start "$work"
 # In a sanitizer build the window's system libraries (D-Bus, the GL driver) leak at exit; the
 # headless runs above keep the leak check for the game's own memory.
-xvfb=(env DISPLAY=":$(head -n 1 "$work/display")" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+xvfb=(env DISPLAY="$OWN_DISPLAY" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 "${xvfb[@]}" bash "$work/close.sh" "$bin" "$work/closed" close "$closer" "$work/close.out"
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/close.out"; fail "closing the window: exit $rc"; }

@@ -13,17 +13,21 @@ e2e_fail() {
   exit 1
 }
 
-# Re-runs the calling test inside a fresh Xvfb display unless it already is inside one.
+source "$(dirname "${BASH_SOURCE[0]}")/own_xvfb.bash"
+
+# Re-runs the calling test inside an X server of its own unless it already is inside one.
 # Usage: e2e_setup "$@"  (the test's own arguments: <nineroads> <work dir>)
 e2e_setup() {
   # Under the sanitizers: the X and GL drivers keep a few allocations until the process ends.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   if [ -z "${E2E_INSIDE:-}" ]; then
-    for tool in xvfb-run xdotool import convert compare sqlite3; do
+    for tool in Xvfb xdotool import convert compare sqlite3; do
       command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
     done
     rm -rf -- "$2" && mkdir -p -- "$2"
-    E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    own_xvfb_start "$2"
+    DISPLAY=$OWN_DISPLAY E2E_INSIDE=1 bash "$0" "$@"
+    exit $?
   fi
   assets=$(dirname "$bin")/assets
 }

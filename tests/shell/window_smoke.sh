@@ -9,10 +9,12 @@ bin=$1 work=$2
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -rf -- "$work" && mkdir -p -- "$work"
 data=$work/data
-for tool in xvfb-run xdotool sqlite3 compare convert identify; do
+for tool in Xvfb xdotool sqlite3 compare convert identify; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
 done
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+source "$(dirname "$0")/own_xvfb.bash"
+own_xvfb_start "$work"
+xvfb=(env DISPLAY="$OWN_DISPLAY")
 
 cat >"$work/press.txt" <<'SCRIPT'
 screenshot before.png
