@@ -102,9 +102,12 @@ SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position) {
     return root;
 }
 
+inline bool Scene::wants_frames(const Component* c) {
+    return c->frames_ && c->awoken_ && !c->destroyed_ && c->owner_->active_in_hierarchy_;
+}
+
 inline void Scene::track_if_changed(Component* c) {
-    const bool want = c->frames_ && c->awoken_ && !c->destroyed_ && c->owner_->active_in_hierarchy_;
-    if (want != c->listed_) track(c);
+    if (wants_frames(c) != c->listed_) track(c);
 }
 
 void Scene::awaken_tree(SceneObject& o) {
@@ -139,7 +142,7 @@ void Scene::on_activation_changed(SceneObject& o, bool active) {
 }
 
 void Scene::track(Component* c) {
-    const bool want = c->frames_ && c->awoken_ && !c->destroyed_ && c->owner_->active_in_hierarchy_;
+    const bool want = wants_frames(c);
     if (want == c->listed_) return;
     auto by_index = [](const Component* a, std::size_t i) { return a->registry_index_ < i; };
     auto at = std::lower_bound(listed_.begin(), listed_.end(), c->registry_index_, by_index);

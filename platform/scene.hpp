@@ -143,6 +143,8 @@ private:
     /// Puts `c` into the list of components that get frames when it is awake on an active object,
     /// takes it out otherwise.
     void track(Component* c);
+    /// Whether `c` belongs in the list: it gets frames, is awake, not destroyed, on an active object.
+    static bool wants_frames(const Component* c);
     /// track() for this file's callers, mostly with nothing to change: that case is inline.
     void track_if_changed(Component* c);
     /// Runs `fn` for the listed components registered before `limit`, in creation order, also
