@@ -47,7 +47,7 @@ void SingleTargetTower::on_trigger_enter(Trigger& other) {
 
 void SingleTargetTower::on_trigger_exit(Trigger& other) {
     wake_stays();
-    if (enemy == other.object().ref()) enemy = ObjectRef();
+    if (enemy.id() == other.object().id()) enemy = ObjectRef();  // handles compare by id
 }
 
 void SingleTargetTower::on_trigger_stay(Trigger& other) {
