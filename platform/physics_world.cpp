@@ -314,14 +314,26 @@ struct PhysicsWorld::Impl {
     void purge() {
         if (!dirty) return;
         dirty = false;
-        for (Contact& c : contacts) {
-            if (c.over()) continue;
-            bool gone_a = c.a->epoch != c.ea, gone_b = c.b->epoch != c.eb;
-            if (!gone_a && !gone_b) continue;
-            const std::uint8_t sides = (gone_a ? 0 : 1) | (gone_b ? 0 : 2);
-            if (sides) exits.push_back({c.a, c.b, c.ea, c.eb, sides, false});
-            end(c);
+        if (delivering) {
+            // Contact k is pair sorted[k], and a side that left since the step's purge has its slot
+            // marked in `gone` (see take_out): the contacts of the others are passed over on the
+            // pairs alone, without reading their triggers.
+            const Found* const pair = sorted.data();
+            const std::uint8_t* const left = gone.data();
+            for (std::size_t k = 0, n = contacts.size(); k < n; ++k)
+                if (left[pair[k].lo] | left[pair[k].hi]) [[unlikely]] purge(contacts[k]);
+            return;
         }
+        for (Contact& c : contacts) purge(c);
+    }
+
+    void purge(Contact& c) {
+        if (c.over()) return;
+        bool gone_a = c.a->epoch != c.ea, gone_b = c.b->epoch != c.eb;
+        if (!gone_a && !gone_b) return;
+        const std::uint8_t sides = (gone_a ? 0 : 1) | (gone_b ? 0 : 2);
+        if (sides) exits.push_back({c.a, c.b, c.ea, c.eb, sides, false});
+        end(c);
     }
 
     bool any_dead = false;  // some contact is over since the last compaction

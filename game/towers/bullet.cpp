@@ -1,11 +1,21 @@
 #include "game/towers/bullet.hpp"
 
+#include <typeinfo>
+
 #include "game/data/tower_kinds.hpp"
 #include "game/towers/shot_pools.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/vec.hpp"
 
 namespace nr {
+
+bullet* bullet_of(const SceneObject& shot) {
+    for (const auto& c : shot.components()) {
+        Component& part = *c;
+        if (typeid(part) == typeid(bullet)) return static_cast<bullet*>(&part);
+    }
+    return nullptr;
+}
 
 void bullet::update(float dt) {
     SceneObject* target = enemy.get();

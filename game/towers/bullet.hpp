@@ -7,11 +7,12 @@
 namespace nr {
 
 class Object_Pooling;
+class SceneObject;
 
 /// A flying shot: steers to its target every frame and goes back to its kind's pool when its
 /// flight is over. Its kind is its object's name, written by the firing tower. The shot does no
 /// harm itself; the monster it touches applies the kind's effect.
-class bullet : public ComponentOf<bullet> {
+class bullet final : public ComponentOf<bullet> {
 public:
     /// Scene distance a shot covers per second.
     static constexpr float flight_speed = 700.0f;
@@ -39,5 +40,10 @@ private:
     // Back to the fire queue, for a fire shot only.
     void Fire_Push();
 };
+
+/// The shot's bullet, as get_component<bullet>() finds it: the class is final, so only its own
+/// type matches, and the walk compares types instead of asking dynamic_cast about every part
+/// (a shot's bullet comes after its picture and trigger; it is looked up at every launch).
+bullet* bullet_of(const SceneObject& shot);
 
 }  // namespace nr

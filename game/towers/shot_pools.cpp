@@ -26,7 +26,7 @@ void launch_shot(SceneObject& shot, SceneObject& tower, ObjectRef target, std::s
     shot.set_parent(&tower);
     shot.set_local_position(Vec3{});
     shot.set_active(true);
-    if (auto* b = shot.get_component<bullet>()) b->enemy = target;
+    if (auto* b = bullet_of(shot)) b->enemy = target;
     if (shot.name() != shot_name) shot.set_name(std::string(shot_name));  // a pooled shot keeps its name
 }
 

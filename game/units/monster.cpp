@@ -40,6 +40,12 @@ constexpr int random_effects = 10;
 enum RandomEffect : int { become_level_one = 0, crawl = 1, become_money = 7, become_robber = 8, fall_dead = 9 };
 constexpr int half_draws = 10, half_hit = 7;
 
+// The same test as a == b. An enter compares the other's name with every kind's shot, and those
+// names mostly differ in length or in their first letter: both are looked at before the call.
+inline bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a.front() == b.front() && a == b));
+}
+
 }  // namespace
 
 Monster::Monster(const Monster& other)
@@ -125,7 +131,7 @@ void Monster::on_trigger_enter(Trigger& other) {
         im->Fail_Game();
     }
     for (const Tower_Information& t : im->Tower_List) {
-        if (n == t.Shot()) {
+        if (same_name(n, t.Shot())) {
             Damage(static_cast<float>(t.Power()));
             Random_Money();
             play_sfx(services(), Sfx::Hit);
