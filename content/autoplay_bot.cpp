@@ -151,8 +151,16 @@ void AutoplayBot::watch_road(Ingame_Manager& im) {
     static_assert(std::has_unique_object_representations_v<ObjectRef>);
     const bool same = now.size() == on_road_.size() &&
                       (now.empty() || std::memcmp(now.data(), on_road_.data(), now.size() * sizeof(ObjectRef)) == 0);
+    // The road changes by monsters leaving it and new ones joining at the end: walked side by
+    // side, the lists pair up but for those. Only the unpaired are looked for in the other list,
+    // so the counts are those of looking up every one.
+    std::size_t paired = 0;
     if (!same) {
         for (ObjectRef r : on_road_) {
+            if (paired < now.size() && now[paired] == r) {
+                ++paired;
+                continue;
+            }
             if (std::find(now.begin(), now.end(), r) != now.end()) continue;
             SceneObject* o = r.get();
             const Monster* m = o ? o->get_component<Monster>() : nullptr;
@@ -166,7 +174,10 @@ void AutoplayBot::watch_road(Ingame_Manager& im) {
     if (wave_ended) finish_wave(im);
     // The end of a wave spends money and may start the next one: look again only then.
     if (same && (!wave_ended || now == on_road_)) return;
-    for (ObjectRef r : now) {
+    // The first `paired` of now are in on_road_, unless the wave's end changed the road (it may
+    // start the next wave): then all are looked up, as when the lists were the same.
+    for (std::size_t i = same || wave_ended ? 0 : paired; i < now.size(); ++i) {
+        const ObjectRef r = now[i];
         if (std::find(on_road_.begin(), on_road_.end(), r) != on_road_.end()) continue;
         ++wave_.sent;
         ++total_.sent;
@@ -519,7 +530,7 @@ bool AutoplayBot::find_buys(Ingame_Manager& im, Buy& best, Buy& best_affordable)
         Place& p = places_[i];
         SceneObject* o = p.object.get();
         stands_[i] = !o                    ? stands_unread
-                     : o->child_count() > 0 ? std::max(tower_kind_at(p, *o->child(0), im), stands_unknown)
+                     : o->child_count() > 0 ? std::max(tower_kind_at(p, *o->children().front(), im), stands_unknown)
                                             : stands_free;
     }
     // The money kind, when it is one of the kinds looked at.

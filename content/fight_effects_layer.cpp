@@ -98,7 +98,8 @@ void FightEffectsLayer::hit(SceneObject& monster, float damage) {
     Pending& p = pending_[monster.id().index % pending_count];
     // Mostly the same monster again while it still flashes (a burn hurts every step): only the
     // sums move.
-    if (p.monster == monster.ref() && p.flash_left > 0.0f) {
+    // (Handles compare by id: the ids are compared without making the monster's handle.)
+    if (p.monster.id() == monster.id() && p.flash_left > 0.0f) {
         p.damage += damage;
         p.at = monster.scene_position();
         p.flash_left = flash_seconds;
@@ -108,7 +109,7 @@ void FightEffectsLayer::hit(SceneObject& monster, float damage) {
 }
 
 void FightEffectsLayer::first_hit(Pending& p, SceneObject& monster, float damage) {
-    if (!(p.monster == monster.ref())) {
+    if (!(p.monster.id() == monster.id())) {
         // Another monster had this slot: its number goes up now.
         if (p.monster.get()) flush(p);
         p.monster = monster.ref();

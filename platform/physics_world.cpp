@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <typeinfo>
@@ -586,6 +588,38 @@ struct PhysicsWorld::Impl {
 
     std::array<float, kLayers> reach{};  // largest bounding radius of the layer's grid shapes
 
+    // A grid layer whose shapes stand still (the towers' ranges): its circles are copied, once,
+    // into every cell of a finer grid that the centre of a circle of a searching layer can lie in
+    // while the two may overlap. A search of a circle then reads the one cell of its centre, a
+    // single run of entries in slot order, with no window to work out. Kept while the layer's
+    // shapes are the same from step to step (slots, centres, sizes and objects compared with a
+    // copy each step: a plain move writes the centre without a call, so nothing tells of it).
+    struct StillGrid {
+        // The layer's shapes as copied: slots, and the part of each Body a search reads.
+        struct Copy {
+            Vec2 center;
+            float reach;
+            std::uint32_t obj;
+        };
+        std::vector<std::uint32_t> slot;
+        std::vector<Copy> copy;
+        bool copied = false;
+        bool built = false;
+        std::uint32_t quiet = 0;   // steps the copy held
+        std::uint32_t misses = 0;  // copies that did not hold, in a row: the next waits longer
+        std::uint32_t wait = 0;    // steps before the next copy
+        float q_reach = 0.0f;      // the widest searching circle the cells were made for
+        float per_side = 0.0f;
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        std::vector<std::uint32_t> start;  // per cell, and its end
+        // The entries, as the grid's (with three more, read past a run's end and masked off).
+        std::vector<float> ex, ey, er;
+        std::vector<std::uint32_t> eobj, eslot;
+    };
+    std::array<StillGrid, kLayers> still;
+    // Steps a layer's copy must hold before its still grid is made.
+    static constexpr std::uint32_t kQuietSteps = 2;
+
     // Which slots are on which layer's grid and which are wide, and each layer's widest reach:
     // kept while no shape was read again, the registered set stayed, and the meeting layers and
     // the cell size are as they were. Only the centres change from step to step.
@@ -724,6 +758,148 @@ struct PhysicsWorld::Impl {
             g.y0 = cell_of(loy, per_side), g.y1 = cell_of(hiy, per_side);
         }
         reach = widest;
+        if ((still_fits & circle_layers) | still_copied) watch_still();
+    }
+
+    // Layers of more than a few shapes searched by other layers (made with the plan): those of
+    // circles may have a still grid.
+    std::uint32_t still_fits = 0;
+    std::uint32_t still_copied = 0;  // bit per layer with a copy
+    std::vector<std::uint32_t> still_fill;
+
+    // Which grid layers have a still grid this step (see StillGrid): those whose shapes are the
+    // same as in the steps before.
+    [[gnu::noinline]] void watch_still() {
+        const std::uint32_t fits = still_fits & circle_layers;
+        std::array<float, kLayers> q_reach{};  // the widest circle searching each layer
+        for (auto [q, g] : plan)
+            if (q != g) q_reach[g] = std::max(q_reach[g], reach[q]);
+        for (std::uint32_t gone = still_copied & ~fits; gone; gone &= gone - 1) {
+            StillGrid& s = still[std::countr_zero(gone)];
+            s.copied = s.built = false;
+            s.quiet = 0;
+        }
+        still_copied &= fits;
+        for (std::uint32_t ls = fits; ls; ls &= ls - 1) {
+            const int l = std::countr_zero(ls);
+            StillGrid& s = still[l];
+            if (s.copied && same_as_copy(l)) {
+                // A layer that stood still long enough starts its next wait afresh.
+                if (++s.quiet > 64) s.misses = 0;
+                if (s.quiet >= kQuietSteps && (s.quiet == kQuietSteps || (s.built && s.q_reach < q_reach[l]))) build_still(l, q_reach[l]);
+                continue;
+            }
+            if (s.copied) {
+                // Moved: copied again only after a wait that doubles with each miss, so that a
+                // layer that moves every step costs a compare now and then, not a copy a step.
+                s.copied = s.built = false;
+                s.quiet = 0;
+                s.misses = std::min(s.misses + 1, 6u);
+                s.wait = (1u << s.misses) - 1;
+                still_copied &= ~(1u << l);
+            }
+            if (s.wait) {
+                --s.wait;
+                continue;
+            }
+            copy_layer(l);
+            still_copied |= 1u << l;
+        }
+    }
+
+    bool same_as_copy(int l) const {
+        const StillGrid& s = still[l];
+        const std::vector<std::uint32_t>& slots = by_layer[l];
+        if (slots.size() != s.slot.size()) return false;
+        static_assert(offsetof(Body, reach) == offsetof(Body, center) + 8 && offsetof(Body, obj) == offsetof(Body, center) + 12);
+        static_assert(sizeof(StillGrid::Copy) == 16);
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            const std::uint32_t i = slots[k];
+            // As bytes: unchanged means the very same numbers.
+            if (i != s.slot[k] || std::memcmp(&bodies[i].center, &s.copy[k], 16) != 0) return false;
+        }
+        return true;
+    }
+
+    void copy_layer(int l) {
+        StillGrid& s = still[l];
+        const std::vector<std::uint32_t>& slots = by_layer[l];
+        const std::size_t n = slots.size();
+        s.slot.assign(slots.begin(), slots.end());
+        s.copy.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const Body& b = bodies[slots[k]];
+            s.copy[k] = {b.center, b.reach, b.obj};
+        }
+        s.copied = true;
+        s.built = false;
+        s.quiet = 0;
+    }
+
+    // Makes layer l's still grid from its copy, for searching circles up to q_reach wide. Each
+    // circle goes into every cell that holds a point within its radius plus q_reach, widened by
+    // a margin far above what the rounding of the cells and of the overlap test can take: a
+    // search finds all of its pairs in its centre's cell, where cell_of (monotonic) puts it.
+    // Not made (the usual grid serves) when the cells would be too many.
+    void build_still(int l, float q_reach) {
+        StillGrid& s = still[l];
+        s.built = false;
+        s.q_reach = q_reach;
+        const std::size_t n = s.slot.size();
+        auto reach_of = [&](std::size_t k) { return s.copy[k].reach + q_reach; };
+        auto margin_of = [&](std::size_t k) { return 1.0e-3f * (reach_of(k) + std::fabs(s.copy[k].center.x) + std::fabs(s.copy[k].center.y)) + 1.0e-3f; };
+        float widest_reach = 0.0f;
+        for (std::size_t k = 0; k < n; ++k) widest_reach = std::max(widest_reach, reach_of(k));
+        // Cells a quarter of the widest reach: a search reads about (5/4)^2 of the area a
+        // search window of the usual grid would cover, in one run.
+        const float side = widest_reach / 4.0f;
+        if (!(side > 0.0f) || !std::isfinite(side)) return;
+        const float per_side = 1.0f / side;
+        int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (std::size_t k = 0; k < n; ++k) {
+            const float far = reach_of(k) + margin_of(k);
+            // Far from the clamp of cell_of, where cells no longer stand for squares.
+            if (!(std::fabs(s.copy[k].center.x) + far < 1.0e8f * side && std::fabs(s.copy[k].center.y) + far < 1.0e8f * side)) return;
+            x0 = std::min(x0, cell_of(s.copy[k].center.x - far, per_side)), x1 = std::max(x1, cell_of(s.copy[k].center.x + far, per_side));
+            y0 = std::min(y0, cell_of(s.copy[k].center.y - far, per_side)), y1 = std::max(y1, cell_of(s.copy[k].center.y + far, per_side));
+        }
+        const std::int64_t w = std::int64_t(x1) - x0 + 1, h = std::int64_t(y1) - y0 + 1;
+        if (n == 0 || w * h > std::max<std::int64_t>(4096, 64 * std::int64_t(n))) return;
+        s.per_side = per_side;
+        s.x0 = x0, s.y0 = y0, s.w = static_cast<int>(w), s.h = static_cast<int>(h);
+        s.start.assign(static_cast<std::size_t>(w * h) + 1, 0);
+        // Circle k and the cells it goes into, in a counting pass and a filling one: in slot
+        // order, so that each cell holds its circles in slot order.
+        const double ps = per_side;
+        auto each_cell = [&](std::size_t k, auto&& f) {
+            const float far = reach_of(k) + margin_of(k);
+            const double cx = s.copy[k].center.x, cy = s.copy[k].center.y, fard = far, m = margin_of(k);
+            const int a0 = cell_of(s.copy[k].center.x - far, per_side), a1 = cell_of(s.copy[k].center.x + far, per_side);
+            const int b0 = cell_of(s.copy[k].center.y - far, per_side), b1 = cell_of(s.copy[k].center.y + far, per_side);
+            for (int b = b0; b <= b1; ++b) {
+                const double lo_y = b / ps - m, hi_y = (b + 1) / ps + m;
+                const double dy = std::max({0.0, lo_y - cy, cy - hi_y});
+                for (int a = a0; a <= a1; ++a) {
+                    const double lo_x = a / ps - m, hi_x = (a + 1) / ps + m;
+                    const double dx = std::max({0.0, lo_x - cx, cx - hi_x});
+                    if (dx * dx + dy * dy <= fard * fard) f(static_cast<std::size_t>((b - y0) * w + (a - x0)));
+                }
+            }
+        };
+        std::size_t total = 0;
+        for (std::size_t k = 0; k < n; ++k) each_cell(k, [&](std::size_t c) { ++s.start[c + 1], ++total; });
+        if (total > 256 * n + 4096) return;
+        for (std::size_t c = 1; c < s.start.size(); ++c) s.start[c] += s.start[c - 1];
+        for (auto* v : {&s.ex, &s.ey, &s.er}) v->resize(total + 3);
+        s.eobj.resize(total + 3), s.eslot.resize(total + 3);
+        std::vector<std::uint32_t>& fill = still_fill;
+        fill.assign(s.start.begin(), s.start.end() - 1);
+        for (std::size_t k = 0; k < n; ++k)
+            each_cell(k, [&](std::size_t c) {
+                const std::uint32_t e = fill[c]++;
+                s.ex[e] = s.copy[k].center.x, s.ey[e] = s.copy[k].center.y, s.er[e] = s.copy[k].reach, s.eobj[e] = s.copy[k].obj, s.eslot[e] = s.slot[k];
+            });
+        s.built = true;
     }
 
     // Which layer pairs to search, and from which side: walk the layer with fewer shapes, look
@@ -737,6 +913,7 @@ struct PhysicsWorld::Impl {
         plan_meet = meet;
         plan.clear();
         gridded = 0;
+        still_fits = 0;
         // Layer pairs (la <= lb) in order, over the bits of the layers that have shapes.
         std::uint32_t filled = 0;
         std::array<std::uint32_t, kLayers> front{};
@@ -749,6 +926,7 @@ struct PhysicsWorld::Impl {
                 auto q = by_layer[la].size() <= by_layer[lb].size() ? std::pair{la, lb} : std::pair{lb, la};
                 plan.push_back(q);
                 gridded |= 1u << q.second;
+                if (q.first != q.second && by_layer[q.second].size() > kFewShapes) still_fits |= 1u << q.second;
             }
         }
         // By the layers' first slots, the lower one first: a group then gathers its pieces from
@@ -1205,8 +1383,24 @@ struct PhysicsWorld::Impl {
         std::uint32_t* counts = group_start.data();
         const std::uint32_t base = g.base;
         const int gx0 = g.x0, gy0 = g.y0, gw = g.w;
+        const StillGrid* sg = circles && still[gl].built && reach[ql] <= still[gl].q_reach ? &still[gl] : nullptr;
+        const Entries still_of = sg ? Entries{sg->ex.data(), sg->ey.data(), sg->er.data(), sg->eobj.data(), sg->eslot.data()} : entries_of;
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
+            if (sg && q.circle) {
+                // One cell, the one of the centre (see StillGrid).
+                const int cx = cell_of(q.center.x, sg->per_side) - sg->x0, cy = cell_of(q.center.y, sg->per_side) - sg->y0;
+                if (static_cast<unsigned>(cx) >= static_cast<unsigned>(sg->w) || static_cast<unsigned>(cy) >= static_cast<unsigned>(sg->h))
+                    continue;
+                const std::uint32_t* cell = sg->start.data() + std::uint32_t(cy * sg->w + cx);
+                if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
+                Found* to = found.data();
+                nfound = search_as(side, own, i, [&](auto s, auto o) {
+                    return pairs_meeting<decltype(s)::value, decltype(o)::value>(still_of, cell[0], cell[1], q.center.x, q.center.y, q.reach, i,
+                                                                                 q.obj, to, nfound, counts);
+                });
+                continue;
+            }
             float qx = q.center.x, qy = q.center.y, qr = q.reach;
             bool q_circle = q.circle;
             float span = qr + reach[gl];

@@ -68,7 +68,7 @@ SceneObject& Scene::copy_tree(const SceneObject& src, SceneObject* parent) {
     o.active_self_ = src.active_self_;
     o.active_in_hierarchy_ = (parent ? parent->active_in_hierarchy_ : true) && o.active_self_;
     o.local_position_ = src.local_position_;
-    o.local_rotation_ = src.local_rotation_;
+    o.local_rotation_ = src.local_rotation();  // a pending turn settled
     o.size_ = src.size_;
     o.keep_on_scene_load_ = src.keep_on_scene_load_;
     o.in_game_state_ = src.in_game_state_;

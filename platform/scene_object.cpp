@@ -128,14 +128,31 @@ void SceneObject::mark_moved() {
     marks_.dirty = true;
     if (shapes_) PhysicsWorld::shapes_moved(*this);
     for (SceneObject* c : children_) c->mark_moved();
-    marks_.children = true;
+    marks_.children = children_marked;
+}
+
+void SceneObject::set_local_rotation_toward(Vec2 direction, float less) {
+    turn_direction_ = direction;
+    turn_less_ = less;
+    mark_moved();
+    marks_.children = turn_pending;
+}
+
+void SceneObject::settle_turn() const {
+    local_rotation_ = std::atan2(turn_direction_.y, turn_direction_.x) * 180.0f / std::numbers::pi_v<float> - 90.0f - turn_less_;
+    marks_.children = children_marked;  // it was dirty, and so everything below it
 }
 
 void SceneObject::children_moved() {
+    if (marks_.children == turn_pending) {
+        // Moved at once while its turn was pending: its scene rotation was taken from the old one.
+        settle_turn();
+        scene_rotation_ = parent_ ? parent_->scene_rotation_ + local_rotation_ : local_rotation_;
+    }
     // Most are marked already (nothing reads them between moves): no call for those.
     for (SceneObject* c : children_)
         if (!c->marks_.dirty) c->mark_moved();
-    marks_.children = true;
+    marks_.children = children_marked;
 }
 
 inline void SceneObject::take_scene_values(const SceneObject* p) const {
@@ -150,8 +167,9 @@ void SceneObject::tell_world() { scene_->physics().object_placed(*this); }
 void SceneObject::update_transform() const {
     const SceneObject* p = parent_;
     if (p && p->marks_.dirty) p->update_transform();
+    if (marks_.children == turn_pending) settle_turn();
     take_scene_values(p);
-    if (p) p->marks_.children = false;
+    if (p) p->marks_.children = 0;
 }
 
 void SceneObject::place_in_scene(Vec3 p) {
@@ -171,9 +189,9 @@ void SceneObject::place_in_scene(Vec3 p) {
         local_position_ = turn(p - up->scene_position_, -up->scene_rotation_);
         take_scene_values(up);
     }
-    up->marks_.children = false;
+    up->marks_.children = 0;
     tell_shapes();
-    if (!marks_.children) children_moved();
+    if (marks_.children != children_marked) children_moved();
 }
 
 void SceneObject::destroy() {

@@ -66,12 +66,21 @@ public:
         position_moved();
     }
     /// Rotation relative to the parent, in degrees about the axis out of the screen.
-    float local_rotation() const { return local_rotation_; }
+    float local_rotation() const {
+        if (marks_.children == turn_pending) settle_turn();
+        return local_rotation_;
+    }
     /// Sets the local rotation in degrees.
     void set_local_rotation(float degrees) {
+        if (marks_.children == turn_pending) marks_.children = children_marked;  // dirty: so is all below
         local_rotation_ = degrees;
         mark_moved();
     }
+    /// Sets the local rotation that points the object's up axis along `direction` (not zero),
+    /// less `less` degrees: atan2 in degrees, minus 90, minus `less`, in floats in that order.
+    /// The angle is worked out when something first reads it (a turret's aim is turned every
+    /// frame and read only by the drawing and the hashes); the children are marked at once.
+    void set_local_rotation_toward(Vec2 direction, float less);
     /// Position in root (canvas) coordinates (kept until this object or a parent moves).
     Vec3 scene_position() const {
         if (marks_.dirty) update_transform();
@@ -158,12 +167,14 @@ private:
     // or the parent changes; read, they are brought up to date from the top down.
     [[gnu::noinline]] void mark_moved();
     // mark_moved() of every child: this object was brought up to date at once. Then they are all
-    // known to be marked.
+    // known to be marked. A pending turn is settled first, and the scene rotation taken again.
     [[gnu::noinline]] void children_moved();
     // After a change of the local position: brings the object up to date at once where that is
     // cheap. Inline: monsters and shots are moved every frame, most of them this way.
     void position_moved();
     void update_transform() const;
+    // Works out a pending turn into local_rotation_.
+    [[gnu::noinline]] void settle_turn() const;
     // set_scene_position() where the parent is not up to date or turned, or there is none.
     [[gnu::noinline]] void place_in_scene(Vec3 p);
     // The scene values from an up-to-date parent (or none) and the local ones.
@@ -187,9 +198,13 @@ private:
     // drawing). Only a child taking its scene values while this object is up to date could break
     // the second: a child is moved at once only with both clear here, and the other ways of
     // taking them (a read, set_scene_position) clear it.
+    // turn_pending in place of the second: the local rotation is still to be worked out from
+    // turn_ (the object is dirty then, so all below it is too). Not children_marked, so that a
+    // move at once goes through children_moved(), which settles it; a read settles it first.
+    static constexpr std::uint8_t children_marked = 1, turn_pending = 2;
     struct MoveMarks {
         bool dirty = true;
-        bool children = false;
+        std::uint8_t children = 0;  // 0, children_marked or turn_pending
     };
     mutable MoveMarks marks_;
     bool active_in_hierarchy_ = true;
@@ -204,7 +219,10 @@ private:
     Vec2* shape_center_ = nullptr;
     std::uint32_t shape_limit_ = 0;
     Vec3 local_position_;
-    float local_rotation_ = 0.0f;
+    mutable float local_rotation_ = 0.0f;
+    // While a turn is pending: its direction and what is taken off (set_local_rotation_toward).
+    Vec2 turn_direction_;
+    float turn_less_ = 0.0f;
     SceneObject* parent_ = nullptr;
     ChildList children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -252,7 +270,7 @@ inline void SceneObject::position_moved() {
     if (!p || (!p->marks_.dirty && !p->marks_.children && p->scene_rotation_ == 0.0f)) {
         take_scene_values(p, local_position_);  // not turned: the local position as it is
         tell_shapes();
-        if (!marks_.children) children_moved();
+        if (marks_.children != children_marked) children_moved();
         return;
     }
     mark_moved();
@@ -266,9 +284,9 @@ inline void SceneObject::set_scene_position(Vec3 p) {
     if (up && !up->marks_.dirty && up->scene_rotation_ == 0.0f) {
         local_position_ = p - up->scene_position_;
         take_scene_values(up, local_position_);
-        up->marks_.children = false;
+        up->marks_.children = 0;
         tell_shapes();
-        if (!marks_.children) children_moved();
+        if (marks_.children != children_marked) children_moved();
         return;
     }
     place_in_scene(p);

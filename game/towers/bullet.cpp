@@ -10,8 +10,10 @@
 namespace nr {
 
 bullet* bullet_of(const SceneObject& shot) {
-    for (const auto& c : shot.components())
-        if (typeid(*c) == typeid(bullet)) return static_cast<bullet*>(c.get());
+    for (const auto& c : shot.components()) {
+        Component& part = *c;
+        if (typeid(part) == typeid(bullet)) return static_cast<bullet*>(&part);
+    }
     return nullptr;
 }
 

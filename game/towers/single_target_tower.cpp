@@ -1,8 +1,5 @@
 #include "game/towers/single_target_tower.hpp"
 
-#include <cmath>
-#include <numbers>
-
 #include "game/match/ingame_manager.hpp"
 #include "game/towers/bullet.hpp"
 #include "game/towers/shot_pools.hpp"
@@ -36,9 +33,9 @@ void SingleTargetTower::Turn_To_Target() {
     const Vec3 from = object().scene_position();
     const Vec3 to = e->scene_position();
     if (from.x == to.x && from.y == to.y) return;
-    // Degrees counter-clockwise from straight up, where the barrel points at rest.
-    const float deg = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
-    a->set_local_rotation(deg - object().scene_rotation());
+    // Degrees counter-clockwise from straight up, where the barrel points at rest, less the
+    // tower's own turn; worked out only when something reads it.
+    a->set_local_rotation_toward({to.x - from.x, to.y - from.y}, object().scene_rotation());
 }
 
 void SingleTargetTower::on_trigger_enter(Trigger& other) {
@@ -47,7 +44,7 @@ void SingleTargetTower::on_trigger_enter(Trigger& other) {
 
 void SingleTargetTower::on_trigger_exit(Trigger& other) {
     wake_stays();
-    if (enemy == other.object().ref()) enemy = ObjectRef();
+    if (enemy.id() == other.object().id()) enemy = ObjectRef();  // handles compare by id
 }
 
 void SingleTargetTower::on_trigger_stay(Trigger& other) {

@@ -206,6 +206,30 @@ TEST(AutoplayBot, AcceptsTheUnlockAndSpendsThePointOnTheStatScreen) {
     EXPECT_EQ(match.level(), 13) << match.out.str();
 }
 
+// The bot counts the road's monsters by who is on it, not by where they stand in the list: the
+// same match with the list turned round mid-wave (no one sent or removed) reports the same lines.
+// Kinds that never read the list's order (wood, stone), so the game itself plays the same.
+TEST(AutoplayBot, CountsTheRoadWhateverTheListsOrder) {
+    BotMatch plain(1, 0, 12, 2);
+    BotMatch turned(1, 0, 12, 2);
+    plain.play();
+    int turns = 0;
+    turned.play([&] {
+        std::vector<ObjectRef>& road = turned.im().Monster_List;
+        // Once in each wave, the first time two or more are on the road.
+        if (turned.level() > turns && road.size() >= 2) {
+            std::reverse(road.begin(), road.end());
+            ++turns;
+        }
+        return false;
+    });
+    ASSERT_TRUE(plain.bot->done());
+    ASSERT_TRUE(turned.bot->done());
+    EXPECT_GE(turns, 2) << turned.out.str();
+    EXPECT_EQ(turned.lines(), plain.lines());
+    expect_promised_lines(turned.lines());
+}
+
 // A bot held to fewer kinds builds those and no others.
 TEST(AutoplayBot, BuildsOnlyTheKindsItIsAllowed) {
     struct Row {

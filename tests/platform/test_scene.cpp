@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bit_copy.hpp"
 #include "platform/button.hpp"
 #include "platform/image.hpp"
 #include "platform/memory_settings.hpp"
@@ -665,6 +666,124 @@ TEST_F(SceneTest, ChildrenFollowAMovedObjectHoweverTheyWereBroughtUpToDateBetwee
 // Moving objects between parents (the same one too), making and removing others in between, in any
 // order: each list of children (and the roots) loses the moved object from where it was and has it
 // last, the others staying in their order, as a model of the lists kept by hand says.
+// A rotation set toward a direction is worked out only when read: whatever reads it first, and
+// whatever happens to the object in between, it and everything below it read back the bits of
+// the angle set at once (atan2 in degrees, minus 90, minus what is taken off), next to a twin
+// turned that way.
+TEST_F(SceneTest, ARotationSetTowardADirectionReadsBackTheAngleSetAtOnce) {
+    struct Direction {
+        Vec2 d;
+        float up_turn;  // the rotation of the aim's parent, taken off the angle as the towers do
+    };
+    const Direction directions[] = {
+        {{0.0f, 1.0f}, 0.0f},      {{0.0f, -1.0f}, 0.0f},     {{1.0f, 0.0f}, 0.0f},        {{-1.0f, 0.0f}, 0.0f},
+        {{1.0f, 1.0f}, 0.0f},      {{-1.0f, 1.0f}, 0.0f},     {{1.0f, -1.0f}, 0.0f},       {{-1.0f, -1.0f}, 0.0f},
+        {{3e-38f, -1e-39f}, 0.0f}, {{-2e38f, 3e37f}, 0.0f},   {{1e-30f, 4e30f}, 0.0f},     {{-0.0f, -5.0f}, 0.0f},
+        {{123.4f, -56.7f}, 37.5f}, {{-0.25f, 0.125f}, -90.0f}, {{-3.0f, -4.0f}, 179.75f},
+    };
+    enum class Read { Local, Scene, Grandchild, MovedAtOnce, PlacedAtOnce, MovedAsARoot, Copied, Reparented, TurnedAgain };
+    const Read reads[] = {Read::Local,        Read::Scene,  Read::Grandchild, Read::MovedAtOnce, Read::PlacedAtOnce,
+                          Read::MovedAsARoot, Read::Copied, Read::Reparented, Read::TurnedAgain};
+    const auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (const Direction& dir : directions) {
+        const float at_once = std::atan2(dir.d.y, dir.d.x) * 180.0f / std::numbers::pi_v<float> - 90.0f - dir.up_turn;
+        for (const Read read : reads) {
+            SCOPED_TRACE("direction " + std::to_string(dir.d.x) + ", " + std::to_string(dir.d.y) + ", turn " +
+                         std::to_string(dir.up_turn) + ", read " + std::to_string(static_cast<int>(read)));
+            // tower / aim / barrel / tip, and a twin of it whose aim is turned at once.
+            const auto tower = [&](const char* name) -> SceneObject& {
+                SceneObject& t = scene.create(name);
+                t.set_local_position({240.5f, 913.25f, 0.0f});
+                t.set_local_rotation(dir.up_turn);
+                SceneObject& aim = scene.create("Aim", &t);
+                SceneObject& barrel = scene.create("Barrel", &aim);
+                barrel.set_local_position({0.0f, 58.0f, 0.0f});
+                scene.create("Tip", &barrel).set_local_position({1.5f, 9.0f, 0.0f});
+                return t;
+            };
+            SceneObject& lazy = tower("lazy");
+            SceneObject& eager = tower("eager");
+            SceneObject& aim = *lazy.find("Aim");
+            SceneObject& twin = *eager.find("Aim");
+            // Read once before the turn, so that the turn has something up to date to mark.
+            (void)lazy.find("Aim/Barrel/Tip")->scene_position();
+            aim.set_local_rotation_toward(dir.d, dir.up_turn);
+            twin.set_local_rotation(at_once);
+            SceneObject* got = &lazy;  // the tree whose aim is compared
+            SceneObject* want = &eager;
+            switch (read) {
+            case Read::Local: EXPECT_EQ(bit_copy<std::uint32_t>(aim.local_rotation()), bit_copy<std::uint32_t>(at_once)); break;
+            case Read::Scene: (void)aim.scene_rotation(); break;
+            case Read::Grandchild: (void)lazy.find("Aim/Barrel/Tip")->scene_position(); break;
+            case Read::MovedAtOnce:
+            case Read::PlacedAtOnce:
+                // Under an up-to-date parent with no turn, a move brings the aim up to date at once.
+                // Turned another way and read first, so that a stale angle would show.
+                lazy.set_local_rotation(0.0f);
+                eager.set_local_rotation(0.0f);
+                aim.set_local_rotation(77.0f);
+                (void)aim.scene_position();
+                aim.set_local_rotation_toward(dir.d, dir.up_turn);
+                if (read == Read::MovedAtOnce) {
+                    aim.set_local_position({3.0f, -2.0f, 0.0f});
+                    twin.set_local_position({3.0f, -2.0f, 0.0f});
+                } else {
+                    aim.set_scene_position({250.0f, 900.0f, 0.0f});
+                    twin.set_scene_position({250.0f, 900.0f, 0.0f});
+                }
+                break;
+            case Read::MovedAsARoot:
+                aim.set_parent(nullptr);
+                twin.set_parent(nullptr);
+                aim.set_local_rotation(77.0f);
+                (void)aim.scene_position();
+                (void)twin.scene_position();
+                aim.set_local_rotation_toward(dir.d, dir.up_turn);
+                aim.set_local_position({-7.0f, 11.0f, 0.0f});
+                twin.set_local_position({-7.0f, 11.0f, 0.0f});
+                got = &aim;
+                want = &twin;
+                break;
+            case Read::Copied:
+                got = &scene.instantiate(lazy, {5.0f, 6.0f, 0.0f});
+                want = &scene.instantiate(eager, {5.0f, 6.0f, 0.0f});
+                break;
+            case Read::Reparented: {
+                SceneObject& other = scene.create("other");
+                other.set_local_rotation(-12.0f);
+                aim.set_parent(&other);
+                twin.set_parent(&scene.create("other twin"));
+                twin.parent()->set_local_rotation(-12.0f);
+                got = &other;
+                want = twin.parent();
+                break;
+            }
+            case Read::TurnedAgain:
+                // Set at once after the pending turn: that one wins.
+                aim.set_local_rotation(12.5f);
+                twin.set_local_rotation(12.5f);
+                break;
+            }
+            SceneObject& a = got->name() == "Aim" ? *got : *got->find("Aim");
+            SceneObject& b = want->name() == "Aim" ? *want : *want->find("Aim");
+            EXPECT_EQ(bit_copy<std::uint32_t>(a.local_rotation()), bit_copy<std::uint32_t>(b.local_rotation()));
+            EXPECT_EQ(bit_copy<std::uint32_t>(a.scene_rotation()), bit_copy<std::uint32_t>(b.scene_rotation()));
+            EXPECT_TRUE(same(a.scene_position(), b.scene_position()));
+            for (const char* below : {"Barrel", "Barrel/Tip"}) {
+                EXPECT_TRUE(same(a.find(below)->scene_position(), b.find(below)->scene_position())) << below;
+                EXPECT_EQ(a.find(below)->scene_rotation(), b.find(below)->scene_rotation()) << below;
+            }
+        }
+    }
+    // What the angle means: counter-clockwise from straight up.
+    SceneObject& o = scene.create("pointer");
+    const std::pair<Vec2, float> meanings[] = {{{0.0f, 2.0f}, 0.0f}, {{-3.0f, 0.0f}, 90.0f}, {{0.0f, -1.0f}, -180.0f}, {{4.0f, 4.0f}, -45.0f}};
+    for (const auto& [d, degrees] : meanings) {
+        o.set_local_rotation_toward(d, 0.0f);
+        EXPECT_NEAR(o.local_rotation(), degrees, 1e-4f) << d.x << ", " << d.y;
+    }
+}
+
 TEST_F(SceneTest, ReparentingKeepsEveryListInOrder) {
     std::mt19937 rng(7);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };

@@ -1434,6 +1434,126 @@ TEST(TriggerGrid, MatchesEveryPairTestedByHand) {
     }
 }
 
+// Ranges that stood still for some steps are searched through cells made for them once. Whatever
+// then changes one of them (a plain move, which tells the world nothing, along one axis or both,
+// its parent moving, its size, offset or layer, leaving and coming back, a range or a second shape
+// joining, a wider monster than the cells were made for), the next steps find exactly the pairs a
+// test of every pair by hand finds. Each change is made to change the pairs.
+TEST(TriggerGrid, RangesThatStoodStillAreSearchedAgainAfterEveryChange) {
+    struct Parts {
+        Stage& st;
+        SceneObject& holder;
+        SceneObject& r0;  // a range under the holder, at the origin
+        SceneObject& m0;  // the first monster, inside r0
+        std::vector<Trigger*>& all;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Parts&)> apply;
+    };
+    auto trigger_of = [](SceneObject& o) { return o.get_component<CircleTrigger>(); };
+    // Lone monsters at (450, 0) and (0, 450): no range reaches them before the change.
+    const std::vector<Change> changes = {
+        {"a plain move", [](Parts& s) { Stage::move(s.r0, {440, 10}); }},
+        {"a plain move along x only", [](Parts& s) { Stage::move(s.r0, {400, 0}); }},
+        {"a plain move along y only", [](Parts& s) { Stage::move(s.r0, {0, 400}); }},
+        {"by scene position", [](Parts& s) { s.r0.set_scene_position({420, 0, 0}); }},
+        {"its parent moves", [](Parts& s) { Stage::move(s.holder, {0, 380}); }},
+        {"its radius", [&](Parts& s) { trigger_of(s.r0)->set_radius(400); }},
+        {"its offset", [&](Parts& s) { trigger_of(s.r0)->set_offset({400, 0}); }},
+        {"its layer", [&](Parts& s) { trigger_of(s.r0)->set_layer(Layer::Beam); }},
+        {"it leaves", [](Parts& s) { s.r0.set_active(false); }},
+        {"it leaves and comes back elsewhere", [](Parts& s) {
+             s.r0.set_active(false);
+             Stage::move(s.r0, {420, 0});
+             s.r0.set_active(true);
+         }},
+        {"another range joins", [](Parts& s) {
+             s.all.push_back(s.st.circle("R+", {0, 420}, 60, Layer::TowerRange).get_component<CircleTrigger>());
+         }},
+        {"a second shape on its object", [](Parts& s) {
+             auto& c = s.r0.add_component<CircleTrigger>();
+             c.set_radius(60);
+             c.set_offset({410, 0});
+             c.set_layer(Layer::TowerRange);
+             s.all.push_back(&c);
+         }},
+        // With the monsters first, every range's slot moves down by one, its shape the same.
+        {"the first monster leaves", [](Parts& s) { s.m0.set_active(false); }},
+        {"a wider monster joins", [](Parts& s) {
+             // Reaching a range from further off than any monster before.
+             s.all.push_back(s.st.circle("M+", {0, -230}, 150, Layer::Monster).get_component<CircleTrigger>());
+         }},
+    };
+    for (const bool ranges_first : {true, false})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (ranges_first ? ", ranges first" : ", monsters first"));
+            Stage st;
+            PhysicsWorld& w = st.scene.physics();
+            std::mt19937 rng(5);
+            auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+            std::vector<Trigger*> all;
+            std::vector<SceneObject*> monsters;
+            SceneObject& holder = st.object("H", {0, 0});
+            SceneObject* r0 = nullptr;
+            auto make_ranges = [&]() {
+                r0 = &st.circle("R0", {0, 0}, 100, Layer::TowerRange, &holder);
+                all.push_back(r0->get_component<CircleTrigger>());
+                // More than a few, so that they get a grid of many cells; none reaches past 400.
+                for (int i = 0; i < 40; ++i)
+                    all.push_back(st.circle("R" + std::to_string(i + 1), {uni(-300, 300), uni(-300, 300)}, uni(20, 100), Layer::TowerRange)
+                                      .get_component<CircleTrigger>());
+            };
+            auto make_monsters = [&]() {
+                for (int i = 0; i < 30; ++i) {
+                    const Vec2 at = i == 0 ? Vec2{0, 0} : Vec2{uni(-350, 350), uni(-350, 350)};
+                    monsters.push_back(&st.circle("M" + std::to_string(i), at, i == 0 ? 10 : uni(10, 40), Layer::Monster));
+                    all.push_back(monsters.back()->get_component<CircleTrigger>());
+                }
+                all.push_back(st.circle("LoneX", {450, 0}, 20, Layer::Monster).get_component<CircleTrigger>());
+                all.push_back(st.circle("LoneY", {0, 450}, 20, Layer::Monster).get_component<CircleTrigger>());
+            };
+            if (ranges_first) make_ranges();
+            make_monsters();
+            if (!ranges_first) make_ranges();
+            auto pairs_by_hand = [&]() {
+                std::set<std::pair<std::string, std::string>> want;
+                for (std::size_t i = 0; i < all.size(); ++i)
+                    for (std::size_t j = i + 1; j < all.size(); ++j) {
+                        const Trigger *a = all[i], *b = all[j];
+                        if (&a->object() == &b->object() || !a->object().active_in_hierarchy() || !b->object().active_in_hierarchy())
+                            continue;
+                        if (w.layers_meet(a->layer(), b->layer()) && a->overlaps(*b))
+                            want.insert(std::minmax(a->object().name(), b->object().name()));
+                    }
+                return want;
+            };
+            auto step_and_check = [&](const std::string& when) {
+                const auto want = pairs_by_hand();
+                const Log lines = st.step();
+                std::set<std::pair<std::string, std::string>> got;
+                for (const auto& l : lines) {
+                    const auto dot = l.find('.'), colon = l.find(':');
+                    if (l.substr(dot + 1, colon - dot - 1) != "exit") got.insert(std::minmax(l.substr(0, dot), l.substr(colon + 1)));
+                }
+                EXPECT_EQ(got, want) << when;
+                EXPECT_EQ(w.pair_count(), want.size()) << when;
+                return want;
+            };
+            // The monsters walk, the ranges stand still: long enough for their cells to be made.
+            std::set<std::pair<std::string, std::string>> before;
+            for (int k = 0; k < 5; ++k) {
+                for (std::size_t i = 1; i < monsters.size(); ++i)
+                    Stage::move(*monsters[i], monsters[i]->local_position().xy() + Vec2{uni(-5, 5), uni(-5, 5)});
+                before = step_and_check("still, step " + std::to_string(k));
+            }
+            Parts s{st, holder, *r0, *monsters[0], all};
+            change.apply(s);
+            EXPECT_NE(pairs_by_hand(), before) << "the change changes the pairs";
+            for (int k = 0; k < 3; ++k) step_and_check("after the change, step " + std::to_string(k));
+        }
+}
+
 // The world keeps its own copy of every registered shape from step to step. Whatever changes a
 // shape between steps (its object placed by local or scene position, turned, moved under another
 // parent or with its parent, its trigger's size, offset or layer, a second trigger on the object,
