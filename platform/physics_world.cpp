@@ -1763,12 +1763,6 @@ struct PhysicsWorld::Impl {
         hearing_watch = 0;
     }
 
-    // hearing[s] read from the slot's copied part; 0 when it has none (look at the ears).
-    [[gnu::noinline]] std::uint16_t read_hearing(std::uint32_t s) {
-        const Component* const part = stay_ears[s].part;
-        return part ? hearing[s] = hearing_of(*part) : 0;
-    }
-
     // hears_stay() of part c for every other layer at once.
     std::uint16_t hearing_of(const Component& c) {
         const LayerBits asleep = c.stays_asleep_on();
@@ -1800,7 +1794,6 @@ struct PhysicsWorld::Impl {
         }
         check_stay_ears();
         stay_ears[s] = {e.sole[1]};
-        hearing[s] = 0;
         return e;
     }
 
@@ -1931,25 +1924,40 @@ struct PhysicsWorld::Impl {
     // True when a callback disturbed what the short path relies on: a part passed over ran none.
     [[gnu::always_inline, NR_NO_GUESSED_CALLS]] bool hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
         // What the part hears, as kept for the slot (read out of line when not known yet).
-        std::uint16_t h = hearing[s];
+        const std::uint16_t h = hearing[s];
         if (h != (kKnown | kEvery)) [[unlikely]] {
-            if (!(h & kKnown)) {
-                h = read_hearing(s);
-                if (!h) {
-                    hear_stay_on_ears(s, high, k, sure_listeners);
-                    return disturbances != sure_seen;
-                }
-            }
-            if (!(h & kEvery)) {
-                if (!(h & every_layer)) return false;
-                const LayerBits layer = order[from]->layer();
-                if (!(h & layer) || (layer & (layer - 1)) != 0) return false;
-            }
+            if (!(h & kKnown)) return hear_stay_unread(s, from, high, k);
+            if (!hears_kept(h, from)) return false;
         }
-        stay_ears[s].part->on_trigger_stay(*order[from]);
+        return tell_stay(stay_ears[s].part, from, s, high, k);
+    }
+
+    // Whether a part that hears `h` (known, not every layer) hears slot `from`.
+    [[gnu::always_inline]] bool hears_kept(std::uint16_t h, std::uint32_t from) const {
+        if (!(h & every_layer)) return false;
+        const LayerBits layer = order[from]->layer();
+        return (h & layer) && (layer & (layer - 1)) == 0;
+    }
+
+    // The stay call of hear_stay(); true when it disturbed the short path.
+    [[gnu::always_inline, NR_NO_GUESSED_CALLS]] bool tell_stay(Component* part, std::uint32_t from, std::uint32_t s, bool high, std::size_t k) {
+        part->on_trigger_stay(*order[from]);
         if (disturbances == sure_seen) [[likely]] return false;
         if (listeners != sure_listeners) tell_rest_of_stay(s, high, k);
         return true;
+    }
+
+    // hear_stay() for a slot whose hearing is not read yet: read from its copied part, or the
+    // stay told on its ears when it has none.
+    [[gnu::noinline, NR_NO_GUESSED_CALLS]] bool hear_stay_unread(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
+        Component* const part = stay_ears[s].part;
+        if (!part) {
+            hear_stay_on_ears(s, high, k, sure_listeners);
+            return disturbances != sure_seen;
+        }
+        const std::uint16_t h = hearing[s] = hearing_of(*part);
+        if (h != (kKnown | kEvery) && !hears_kept(h, from)) return false;
+        return tell_stay(part, from, s, high, k);
     }
 
     // The paths below take the triggers from the contact: a callback may have taken either out of
