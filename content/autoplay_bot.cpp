@@ -11,6 +11,7 @@
 
 #include "content/main_scene.hpp"
 #include "game/data/balance.hpp"
+#include "game/data/same_text.hpp"
 #include "game/data/saved_keys.hpp"
 #include "game/data/tower_kinds.hpp"
 #include "game/match/ingame_manager.hpp"
@@ -371,7 +372,7 @@ void AutoplayBot::use_kind_panel(SceneObject& panel) const {
 const Button* AutoplayBot::kind_button(SceneObject& panel, const std::string& name, int kind) const {
     KindButton& seen = kind_buttons_[static_cast<std::size_t>(kind)];
     const SceneObject* o = seen.object.get();
-    if (!o || o->parent() != &panel || o->name() != name) {
+    if (!o || o->parent() != &panel || !same_text(o->name(), name)) {
         o = panel.find(name);
         seen = {ObjectRef(o), button_of(o)};
     }
@@ -390,7 +391,7 @@ inline int AutoplayBot::tower_kind_at(Place& p, const SceneObject& tower, Ingame
     // The same id is the same object (ids are never used twice in a scene).
     if (p.tower_kind >= 0 && p.tower.id() == tower.id() &&
         static_cast<std::size_t>(p.tower_kind) < im.Tower_List.size() &&
-        im.Tower_List[static_cast<std::size_t>(p.tower_kind)].Name() == tower.name())
+        same_text(im.Tower_List[static_cast<std::size_t>(p.tower_kind)].Name(), tower.name()))
         return p.tower_kind;
     return read_tower_kind(p, tower, im);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "content/need.hpp"
+#include "game/data/same_text.hpp"
 #include "platform/label.hpp"
 #include "platform/local_text.hpp"
 #include "platform/runner.hpp"
@@ -53,7 +54,7 @@ void SpeedAndPause::apply() {
     }
     if (pause_text) {
         const char* want = paused_ ? "\xE2\x96\xB6" : "II";  // ▶ resumes
-        if (pause_text->text != want) pause_text->text = want;
+        if (!same_text(pause_text->text, want)) pause_text->text = want;
     }
     if (SceneObject* b = paused_banner.get(); b && b->active_self() != paused_) b->set_active(paused_);
     if (paused_hint) {
@@ -63,7 +64,7 @@ void SpeedAndPause::apply() {
             hint_label_ = paused_hint;
             hint_text_ = paused_hint->object().get_component<LocalText>();
         }
-        if (!hint_text_ || hint_text_->key != want) show_text(paused_hint, want);
+        if (!hint_text_ || !same_text(hint_text_->key, want)) show_text(paused_hint, want);
     }
     if (runner) {
         runner->set_speed(in_match ? speed() : 1);

@@ -1,5 +1,6 @@
 #include "platform/component.hpp"
 
+#include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 
 namespace nr {
@@ -9,6 +10,8 @@ Component::Component(const Component& other)
     : stays_from_(other.stays_from_), frames_(other.frames_), trigger_calls_(other.trigger_calls_) {}
 
 Scene& Component::scene() const { return owner_->scene(); }
+
+void Component::tell_world_of_stay_gate() { PhysicsWorld::stay_gate_changed(*owner_); }
 
 SceneServices& Component::services() const { return scene(); }
 

@@ -156,7 +156,10 @@ private:
     static constexpr std::uint8_t kEveryStay = 1, kSomeStays = 2;
     void set_stay_gate() {
         stay_gate_ = !awoken_ ? 0 : stays_from_ == every_layer && sleep_layer_ == 0 ? kEveryStay : kSomeStays;
+        if (owner_) tell_world_of_stay_gate();
     }
+    // The physics world keeps what its slots' parts hear (PhysicsWorld::stay_gate_changed).
+    void tell_world_of_stay_gate();
     void mark_awoken() {
         awoken_ = true;
         set_stay_gate();

@@ -279,7 +279,11 @@ struct PhysicsWorld::Impl {
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
-        if (int l = layer_index(t.layer()); l >= 0) ++departed[static_cast<std::size_t>(l)];
+        if (int l = layer_index(t.layer()); l >= 0) {
+            ++departed[static_cast<std::size_t>(l)];
+            // A part kept as asleep on this layer may be awake now (or one awake, asleep).
+            if (t.layer() & hearing_watch) forget_hearing();
+        }
         dirty = true;
         changed = true;
     }
@@ -375,6 +379,7 @@ struct PhysicsWorld::Impl {
         move(calls);
         move(ears);
         move(stay_ears);
+        move(hearing);
         move(boxes);  // a placed shape beside goes along, rather than being read again
     }
 
@@ -388,6 +393,7 @@ struct PhysicsWorld::Impl {
         const std::size_t n = order.size();
         ears.resize(n);
         stay_ears.resize(n);
+        hearing.resize(n);
         // The slots before the first one vacated since the last settling stay where they are.
         std::size_t kept = std::min(first_vacant, n);
         for (std::size_t i = kept; i < n;) {
@@ -409,6 +415,7 @@ struct PhysicsWorld::Impl {
         calls.resize(total);
         ears.resize(total);
         stay_ears.resize(total);
+        hearing.resize(total);
         boxes.resize(total);
         if (!joining.empty()) {
             std::sort(joining.begin(), joining.end(), by_contact_id);
@@ -430,6 +437,7 @@ struct PhysicsWorld::Impl {
                 calls[w] = 0;
                 ears[w] = Ears{};
                 stay_ears[w] = StayEar{};
+                hearing[w] = 0;
             }
             joining.clear();
         }
@@ -1766,6 +1774,31 @@ struct PhysicsWorld::Impl {
         if (stay_ears_version == ears_version) return;
         stay_ears_version = ears_version;
         std::fill(stay_ears.begin(), stay_ears.end(), StayEar{});
+        forget_hearing();
+    }
+
+    // Per slot, for the stays' short path: what its copied stay part hears now, read once and kept
+    // until a part of its object changes what it hears (stay_gate_changed), the copied parts are
+    // read again, or a trigger leaves from a layer that a part read here sleeps on. kKnown plus the
+    // layers it hears, or kKnown | kEvery; kKnown alone: none (asleep, or not awoken yet); 0: not
+    // read. Known only where the slot has a copied part. Most stays are then passed over on this
+    // number and the other side's layer, without reading the part.
+    static constexpr std::uint16_t kKnown = 0x100, kEvery = 0x200;
+    std::vector<std::uint16_t> hearing;
+    LayerBits hearing_watch = 0;  // the layers the parts read into `hearing` sleep on
+
+    void forget_hearing() {
+        std::fill(hearing.begin(), hearing.end(), std::uint16_t{0});
+        hearing_watch = 0;
+    }
+
+    // hears_stay() of part c for every other layer at once.
+    std::uint16_t hearing_of(const Component& c) {
+        const LayerBits asleep = c.stays_asleep_on();
+        hearing_watch |= asleep;
+        if (!c.awoken() || (asleep != 0 && departures_of(asleep) == c.stays_asleep_at())) return kKnown;
+        const LayerBits heard = c.stay_layers();
+        return heard == every_layer ? kKnown | kEvery : kKnown | heard;
     }
 
     // The ears of slot s, whose trigger is r; read again when out of date.
@@ -1919,20 +1952,41 @@ struct PhysicsWorld::Impl {
     // its triggers out of the world, a disturbance, and a slot whose trigger left is passed over.
     // True when a callback disturbed what the short path relies on: a part passed over ran none.
     [[gnu::always_inline, NR_NO_GUESSED_CALLS]] bool hear_stay(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
-        const StayEar e = stay_ears[s];
-        if (!e.part) [[unlikely]] {
-            hear_stay_on_ears(s, high, k, sure_listeners);
-            return disturbances != sure_seen;
+        // What the part hears, as kept for the slot (read out of line when not known yet).
+        const std::uint16_t h = hearing[s];
+        if (h != (kKnown | kEvery)) [[unlikely]] {
+            if (!(h & kKnown)) return hear_stay_unread(s, from, high, k);
+            if (!hears_kept(h, from)) return false;
         }
-        Trigger& other = *order[from];
-        // The part first: a sleeping one is passed over without reading its object.
-        if (!e.part->hears_every_stay()) [[unlikely]] {
-            if (!e.part->awoken() || !hears_stay(*e.part, other)) return false;
-        }
-        e.part->on_trigger_stay(other);
+        return tell_stay(stay_ears[s].part, from, s, high, k);
+    }
+
+    // Whether a part that hears `h` (known, not every layer) hears slot `from`.
+    [[gnu::always_inline]] bool hears_kept(std::uint16_t h, std::uint32_t from) const {
+        if (!(h & every_layer)) return false;
+        const LayerBits layer = order[from]->layer();
+        return (h & layer) && (layer & (layer - 1)) == 0;
+    }
+
+    // The stay call of hear_stay(); true when it disturbed the short path.
+    [[gnu::always_inline, NR_NO_GUESSED_CALLS]] bool tell_stay(Component* part, std::uint32_t from, std::uint32_t s, bool high, std::size_t k) {
+        part->on_trigger_stay(*order[from]);
         if (disturbances == sure_seen) [[likely]] return false;
         if (listeners != sure_listeners) tell_rest_of_stay(s, high, k);
         return true;
+    }
+
+    // hear_stay() for a slot whose hearing is not read yet: read from its copied part, or the
+    // stay told on its ears when it has none.
+    [[gnu::noinline, NR_NO_GUESSED_CALLS]] bool hear_stay_unread(std::uint32_t s, std::uint32_t from, bool high, std::size_t k) {
+        Component* const part = stay_ears[s].part;
+        if (!part) {
+            hear_stay_on_ears(s, high, k, sure_listeners);
+            return disturbances != sure_seen;
+        }
+        const std::uint16_t h = hearing[s] = hearing_of(*part);
+        if (h != (kKnown | kEvery) && !hears_kept(h, from)) return false;
+        return tell_stay(part, from, s, high, k);
     }
 
     // The paths below take the triggers from the contact: a callback may have taken either out of
@@ -2003,6 +2057,7 @@ struct PhysicsWorld::Impl {
     void deliver_step() {
         ears.resize(order.size());
         stay_ears.resize(order.size());
+        hearing.resize(order.size());
         gone.resize(order.size());
         drops_before = drops;
         delivering = true;
@@ -2044,6 +2099,18 @@ void PhysicsWorld::shapes_stale(SceneObject& o) {
     for (const auto& c : o.components())
         if (const auto* t = dynamic_cast<const Trigger*>(c.get()); t && t->physics_slot >= 0 && t->world_)
             t->world_->impl_->mark_stale(*t);
+}
+
+void PhysicsWorld::stay_gate_changed(SceneObject& o) {
+    if (o.shapes_ == 0) return;
+    auto forget = [](const Trigger& t) {
+        if (!t.world_ || t.physics_slot < 0) return;
+        Impl& w = *t.world_->impl_;
+        if (const auto slot = static_cast<std::size_t>(t.physics_slot); slot < w.hearing.size()) w.hearing[slot] = 0;
+    };
+    if (o.shape_) return forget(*o.shape_);
+    for (const auto& c : o.components())
+        if (const auto* t = dynamic_cast<const Trigger*>(c.get())) forget(*t);
 }
 
 void PhysicsWorld::shapes_moved(SceneObject& o) {
@@ -2183,6 +2250,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.calls.reserve(triggers);
     w.ears.reserve(triggers);
     w.stay_ears.reserve(triggers);
+    w.hearing.reserve(triggers);
     w.gone.reserve(triggers);
     w.gone_slots.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);

@@ -94,6 +94,7 @@ public:
 private:
     friend class Trigger;
     friend class SceneObject;
+    friend class Component;
     /// A component with trigger calls was added to an object: what the world read of who hears
     /// is out of date, and so are the objects' calls when `new_calls` (its others lacked one).
     void note_new_listener(bool new_calls);
@@ -106,6 +107,9 @@ private:
     static void shapes_stale(SceneObject& o);
     /// The object was marked moved: its shapes' places are read again at the next step.
     static void shapes_moved(SceneObject& o);
+    /// A part of the object changed what stays it hears (Component::set_stay_gate): what the
+    /// world kept of its slots' hearing is read again.
+    static void stay_gate_changed(SceneObject& o);
     /// The trigger is about to be freed (its on_destroy): leave the world and deliver its pending
     /// exits now; inside a delivery its events are dropped instead.
     void release(Trigger& t);

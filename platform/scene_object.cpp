@@ -131,13 +131,6 @@ void SceneObject::mark_moved() {
     marks_.children = children_marked;
 }
 
-void SceneObject::set_local_rotation_toward(Vec2 direction, float less) {
-    turn_direction_ = direction;
-    turn_less_ = less;
-    mark_moved();
-    marks_.children = turn_pending;
-}
-
 void SceneObject::settle_turn() const {
     local_rotation_ = std::atan2(turn_direction_.y, turn_direction_.x) * 180.0f / std::numbers::pi_v<float> - 90.0f - turn_less_;
     marks_.children = children_marked;  // it was dirty, and so everything below it

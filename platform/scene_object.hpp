@@ -80,7 +80,12 @@ public:
     /// less `less` degrees: atan2 in degrees, minus 90, minus `less`, in floats in that order.
     /// The angle is worked out when something first reads it (a turret's aim is turned every
     /// frame and read only by the drawing and the hashes); the children are marked at once.
-    void set_local_rotation_toward(Vec2 direction, float less);
+    void set_local_rotation_toward(Vec2 direction, float less) {
+        turn_direction_ = direction;
+        turn_less_ = less;
+        if (!marks_.dirty) mark_moved();  // a turret's aim mostly is: nothing read it since
+        marks_.children = turn_pending;
+    }
     /// Position in root (canvas) coordinates (kept until this object or a parent moves).
     Vec3 scene_position() const {
         if (marks_.dirty) update_transform();
@@ -185,6 +190,7 @@ private:
     // The scene position was just set without marking: the world that keeps this object's shapes
     // takes it, straight into its copy where it can.
     void tell_shapes();
+    static bool unturned(float degrees);
     // tell_shapes() where the world must be called.
     [[gnu::noinline]] void tell_world();
 
@@ -238,6 +244,10 @@ private:
     bool destroy_pending_ = false;
 };
 
+// A rotation equal to 0 (either zero; a NaN is not), as one test of its bits in memory rather
+// than a load and a float compare.
+inline bool SceneObject::unturned(float degrees) { return (bit_copy<std::uint32_t>(degrees) & 0x7FFFFFFFu) == 0; }
+
 inline void SceneObject::tell_shapes() {
     // A coordinate's magnitude as bits orders like the number, past every finite one when it is
     // not a number: the same answer as the world's own check of a circle's bounds.
@@ -267,7 +277,7 @@ inline void SceneObject::tell_shapes() {
 // else, and a child of a parent whose children are known to be marked, is marked as before.
 inline void SceneObject::position_moved() {
     const SceneObject* p = parent_;
-    if (!p || (!p->marks_.dirty && !p->marks_.children && p->scene_rotation_ == 0.0f)) {
+    if (!p || (!p->marks_.dirty && !p->marks_.children && unturned(p->scene_rotation_))) {
         take_scene_values(p, local_position_);  // not turned: the local position as it is
         tell_shapes();
         if (marks_.children != children_marked) children_moved();
@@ -281,7 +291,7 @@ inline void SceneObject::position_moved() {
 // (a turn by 0 leaves a point as it is, both ways). Anything else goes the general way.
 inline void SceneObject::set_scene_position(Vec3 p) {
     const SceneObject* up = parent_;
-    if (up && !up->marks_.dirty && up->scene_rotation_ == 0.0f) {
+    if (up && !up->marks_.dirty && unturned(up->scene_rotation_)) {
         local_position_ = p - up->scene_position_;
         take_scene_values(up, local_position_);
         up->marks_.children = 0;

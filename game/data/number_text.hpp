@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/data/same_text.hpp"
 #include "platform/label.hpp"
 
 namespace nr {
@@ -18,7 +19,7 @@ class ShownCounter {
 public:
     void show(Label* label, int value) {
         // Inline: the money is shown again on every hit, nearly always unchanged.
-        if (label && label == label_ && value == value_ && label->text == text_) return;
+        if (label && label == label_ && value == value_ && same_text(label->text, text_)) return;
         show_changed(label, value);
     }
 

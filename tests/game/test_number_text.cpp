@@ -1,9 +1,11 @@
 #include "game/data/number_text.hpp"
+#include "game/data/same_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/label.hpp"
@@ -97,5 +99,29 @@ TEST(ShownCounter, ShowsWhatShowNumberWouldAtEveryStep) {
         nr::show_number(s.label >= 0 ? &expected[s.label] : nullptr, "", s.value);
         EXPECT_EQ(shown[0].text, expected[0].text);
         EXPECT_EQ(shown[1].text, expected[1].text);
+    }
+}
+
+// same_text() answers as == does for every length around its word sizes, wherever the texts
+// differ: the first, a middle and the last byte, and the bytes its words overlap at the end.
+TEST(SameText, AgreesWithEqualityAtEveryLengthAndEveryDifferingByte) {
+    const std::string source = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (std::size_t n = 0; n <= 26; ++n) {
+        // Copies in buffers of their own, cut from the middle of longer texts: the bytes just
+        // outside the two differ, and must not count.
+        const std::string a_buf = "<" + source.substr(3, n) + ">";
+        const std::string b_buf = "[" + source.substr(3, n) + "]";
+        const std::string_view a(a_buf.data() + 1, n), b(b_buf.data() + 1, n);
+        EXPECT_TRUE(nr::same_text(a, b)) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string c_buf = b_buf;
+            c_buf[1 + i] = '#';
+            const std::string_view c(c_buf.data() + 1, n);
+            EXPECT_FALSE(nr::same_text(a, c)) << "length " << n << ", byte " << i;
+            EXPECT_FALSE(nr::same_text(c, a)) << "length " << n << ", byte " << i;
+        }
+        if (n > 0) {
+            EXPECT_FALSE(nr::same_text(a, b.substr(0, n - 1))) << n;
+        }
     }
 }

@@ -1005,6 +1005,45 @@ TEST(TriggerStays, APartHearsStaysOnlyFromTheLayersItAsksFor) {
     }
 }
 
+TEST(TriggerStays, APartOfAnObjectWithTwoShapesHearsWhatItAsksForFromTheNextStep) {
+    // M has two circles, both on the shot S: pairs M1-S and M2-S. What M's probe hears is kept
+    // by the world between steps; a change of it, made between steps, holds from the next one.
+    enum class Hears { Shots, Ranges, Asleep };
+    struct Case {
+        const char* name;
+        Hears before, after;
+    };
+    const Case cases[] = {
+        {"asks for shots again", Hears::Ranges, Hears::Shots},
+        {"stops asking for shots", Hears::Shots, Hears::Ranges},
+        {"wakes", Hears::Asleep, Hears::Shots},
+        {"falls asleep", Hears::Shots, Hears::Asleep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage st;
+        SceneObject& m = st.circle("M", {0, 0}, 30, Layer::Monster);
+        auto& second = m.add_component<CircleTrigger>();
+        second.set_radius(20);
+        second.set_layer(Layer::Monster);
+        st.circle("S", {0, 0}, 10, Layer::Shot);
+        Probe& heard = *m.get_component<Probe>();
+        auto hear = [&](Hears h) {
+            heard.wake_stays();
+            heard.hear_stays_from(h == Hears::Ranges ? Layer::TowerRange : Layer::Shot);
+            if (h == Hears::Asleep) heard.sleep_stays_until_departure(Layer::Shot, st.scene.physics().departures(Layer::Shot));
+        };
+        auto stays = [](Hears h) {
+            return h == Hears::Shots ? Log{"M.stay:S", "S.stay:M", "M.stay:S", "S.stay:M"} : Log{"S.stay:M", "S.stay:M"};
+        };
+        hear(c.before);
+        EXPECT_EQ(st.step(), (Log{"M.enter:S", "S.enter:M", "M.enter:S", "S.enter:M"}));
+        EXPECT_EQ(st.step(), stays(c.before));
+        hear(c.after);
+        EXPECT_EQ(st.step(), stays(c.after));
+    }
+}
+
 TEST(TriggerStays, APartAsleepHearsNoStaysUntilATriggerOfItsLayerLeaves) {
     // M sits on the shots S1, S2 and S3; X (a shot) and R (a range) are elsewhere. M's probe
     // sleeps through its stays until a shot leaves the world: R leaving does not wake it, X
