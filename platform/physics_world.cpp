@@ -698,11 +698,19 @@ struct PhysicsWorld::Impl {
         } else if (meet != plan_meet) {
             plan_queries();
         }
+        grids_built = gridded;
+        if ((still_fits & circle_layers) | still_copied) {
+            watch_still();
+            // A layer whose every search reads its still grid needs no grid of its own.
+            std::uint32_t needs_grid = 0;
+            for (auto [q, g] : plan) needs_grid |= (still_ready(q, g) ? 0u : 1u) << g;
+            grids_built &= ~(still_built & ~needs_grid);
+        }
         // The centres of the shapes that go into a grid, and each grid's extent: cells grow with
         // their coordinate, so the extremes of the centres give the extreme cells.
         std::uint32_t spread = 0;
         for (int l = 0; l < kLayers; ++l) {
-            if (!((gridded >> l) & 1u)) continue;
+            if (!((grids_built >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
             // A few shapes are read faster in one run than cell by cell, and a search then finds
             // them in slot order, as the pairs are sorted.
@@ -716,7 +724,7 @@ struct PhysicsWorld::Impl {
         }
         grid_x.resize(spread), grid_y.resize(spread);
         for (int l = 0; l < kLayers; ++l) {
-            if (!((gridded >> l) & 1u) || grids[l].single) continue;
+            if (!((grids_built >> l) & 1u) || grids[l].single) continue;
             LayerGrid& g = grids[l];
             const float per_side = g.per_side;
             float lox = HUGE_VALF, loy = HUGE_VALF, hix = -HUGE_VALF, hiy = -HUGE_VALF;
@@ -754,13 +762,13 @@ struct PhysicsWorld::Impl {
             g.y0 = cell_of(loy, per_side), g.y1 = cell_of(hiy, per_side);
         }
         reach = widest;
-        if ((still_fits & circle_layers) | still_copied) watch_still();
     }
 
     // Layers of more than a few shapes searched by other layers (made with the plan): those of
     // circles may have a still grid.
     std::uint32_t still_fits = 0;
     std::uint32_t still_copied = 0;  // bit per layer with a copy
+    std::uint32_t still_built = 0;   // bit per layer with a still grid (of those with a copy)
     std::vector<std::uint32_t> still_fill;
 
     // Which grid layers have a still grid this step (see StillGrid): those whose shapes are the
@@ -769,7 +777,7 @@ struct PhysicsWorld::Impl {
         const std::uint32_t fits = still_fits & circle_layers;
         std::array<float, kLayers> q_reach{};  // the widest circle searching each layer
         for (auto [q, g] : plan)
-            if (q != g) q_reach[g] = std::max(q_reach[g], reach[q]);
+            if (q != g) q_reach[g] = std::max(q_reach[g], widest[q]);
         for (std::uint32_t gone = still_copied & ~fits; gone; gone &= gone - 1) {
             StillGrid& s = still[std::countr_zero(gone)];
             s.copied = s.built = false;
@@ -801,6 +809,8 @@ struct PhysicsWorld::Impl {
             copy_layer(l);
             still_copied |= 1u << l;
         }
+        still_built = 0;
+        for (std::uint32_t ls = still_copied; ls; ls &= ls - 1) still_built |= (still[std::countr_zero(ls)].built ? 1u : 0u) << std::countr_zero(ls);
     }
 
     bool same_as_copy(int l) const {
@@ -902,6 +912,7 @@ struct PhysicsWorld::Impl {
     // up the other. Only looked-up layers need a grid.
     std::vector<std::pair<int, int>> plan;
     std::uint32_t gridded = 0;  // bit per layer
+    std::uint32_t grids_built = 0;  // of those, the ones whose grid this step makes (see refresh)
 
     std::array<std::uint8_t, kLayers> plan_meet{};  // `meet` as the plan was made
 
@@ -960,7 +971,7 @@ struct PhysicsWorld::Impl {
             }
             const int lower = side == Side::Lower ? q : g, other = side == Side::Lower ? g : q;
             lowers |= 1u << lower;
-            if ((side == Side::Lower && !few(q, g)) || (lower == last_lower && !(last_top < by_layer[other].front())))
+            if ((side == Side::Lower && !still_ready(q, g) && !few(q, g)) || (lower == last_lower && !(last_top < by_layer[other].front())))
                 mixed |= 1u << lower;
             last_lower = lower, last_top = by_layer[other].back();
         }
@@ -972,7 +983,7 @@ struct PhysicsWorld::Impl {
         std::size_t total = 0, hashed = 0;
         std::uint32_t dense_cells = 0;
         for (int l = 0; l < kLayers; ++l) {
-            if (!((gridded >> l) & 1u)) continue;
+            if (!((grids_built >> l) & 1u)) continue;
             LayerGrid& g = grids[l];
             std::int64_t area = (std::int64_t(g.x1) - g.x0 + 1) * (std::int64_t(g.y1) - g.y0 + 1);
             g.dense = g.single || area <= std::max<std::int64_t>(1024, 4 * std::int64_t(by_layer[l].size()));
@@ -1003,7 +1014,7 @@ struct PhysicsWorld::Impl {
         if (hashed) grid_cx.resize(grid_x.size()), grid_cy.resize(grid_x.size());
         std::uint32_t* count = bucket_start.data();
         for (int l = 0; l < kLayers; ++l) {
-            if (!((gridded >> l) & 1u)) continue;
+            if (!((grids_built >> l) & 1u)) continue;
             const LayerGrid& g = grids[l];
             if (g.single) {
                 count[g.base] = static_cast<std::uint32_t>(by_layer[l].size());
@@ -1072,7 +1083,7 @@ struct PhysicsWorld::Impl {
         for (auto [q, gl] : plan)
             if (!(q != gl && ((circle_layers >> gl) & 1u) && grids[gl].dense)) tagged |= 1u << gl;
         for (int l = 0; l < kLayers; ++l) {
-            if (!((gridded >> l) & 1u)) continue;
+            if (!((grids_built >> l) & 1u)) continue;
             const LayerGrid& g = grids[l];
             const auto layer = static_cast<std::uint32_t>(l);
             const std::vector<std::uint32_t>& slots = by_layer[l];
@@ -1288,11 +1299,45 @@ struct PhysicsWorld::Impl {
     // Layer ql's search of layer gl reads gl's few circles whole (query_few).
     bool few(int ql, int gl) const { return grids[gl].single && ql != gl && ((circle_layers >> gl) & 1u); }
 
+    // Layer ql's search of layer gl reads gl's still grid (query_still): ql's shapes are all
+    // circles, none wider than the grid was made for.
+    bool still_ready(int ql, int gl) const {
+        return ((still_built >> gl) & 1u) && ql != gl && ((circle_layers >> ql) & 1u) && widest[ql] <= still[gl].q_reach;
+    }
+
+    // Circles of layer ql against layer gl's still grid: each reads the one cell of its centre,
+    // in slot order (see StillGrid).
+    void query_still(int ql, int gl) {
+        const StillGrid& sg = still[gl];
+        const Entries entries_of{sg.ex.data(), sg.ey.data(), sg.er.data(), sg.eobj.data(), sg.eslot.data()};
+        std::uint32_t* counts = group_start.data();
+        const Side side = side_of(ql, gl);
+        const bool own = !one_shape_each;
+        const float per_side = sg.per_side;
+        const int x0 = sg.x0, y0 = sg.y0, w = sg.w, h = sg.h;
+        // Room for a pair with each of the layer's shapes, and one more that the filter writes.
+        const std::size_t most = sg.slot.size() + 1;
+        for (std::uint32_t i : by_layer[ql]) {
+            const Body& q = bodies[i];
+            const int cx = cell_of(q.center.x, per_side) - x0, cy = cell_of(q.center.y, per_side) - y0;
+            if (static_cast<unsigned>(cx) >= static_cast<unsigned>(w) || static_cast<unsigned>(cy) >= static_cast<unsigned>(h)) continue;
+            const std::uint32_t* cell = sg.start.data() + (cy * w + cx);
+            if (found.size() < nfound + most) found.resize(std::max<std::size_t>(64, 2 * (nfound + most)));
+            Found* to = found.data();
+            nfound = search_as(side, own, i, [&](auto s, auto o) {
+                return pairs_meeting<decltype(s)::value, decltype(o)::value>(entries_of, cell[0], cell[1], q.center.x, q.center.y, q.reach, i,
+                                                                             q.obj, to, nfound, counts);
+            });
+        }
+    }
+
     // Shapes of layer ql against the grid shapes of layer gl whose bounding circles overlap: pairs
     // of circles are decided right there, the others get the exact test.
     void query(int ql, int gl) {
         const LayerGrid& g = grids[gl];
-        if (few(ql, gl))
+        if (still_ready(ql, gl))
+            query_still(ql, gl);
+        else if (few(ql, gl))
             query_few(ql, gl);
         else if (g.dense)
             query_in<true>(ql, gl);
@@ -1379,24 +1424,8 @@ struct PhysicsWorld::Impl {
         std::uint32_t* counts = group_start.data();
         const std::uint32_t base = g.base;
         const int gx0 = g.x0, gy0 = g.y0, gw = g.w;
-        const StillGrid* sg = circles && still[gl].built && reach[ql] <= still[gl].q_reach ? &still[gl] : nullptr;
-        const Entries still_of = sg ? Entries{sg->ex.data(), sg->ey.data(), sg->er.data(), sg->eobj.data(), sg->eslot.data()} : entries_of;
         for (std::uint32_t i : by_layer[ql]) {
             const Body& q = bodies[i];
-            if (sg && q.circle) {
-                // One cell, the one of the centre (see StillGrid).
-                const int cx = cell_of(q.center.x, sg->per_side) - sg->x0, cy = cell_of(q.center.y, sg->per_side) - sg->y0;
-                if (static_cast<unsigned>(cx) >= static_cast<unsigned>(sg->w) || static_cast<unsigned>(cy) >= static_cast<unsigned>(sg->h))
-                    continue;
-                const std::uint32_t* cell = sg->start.data() + std::uint32_t(cy * sg->w + cx);
-                if (found.size() < nfound + entries + 1) found.resize(std::max<std::size_t>(64, 2 * (nfound + entries + 1)));
-                Found* to = found.data();
-                nfound = search_as(side, own, i, [&](auto s, auto o) {
-                    return pairs_meeting<decltype(s)::value, decltype(o)::value>(still_of, cell[0], cell[1], q.center.x, q.center.y, q.reach, i,
-                                                                                 q.obj, to, nfound, counts);
-                });
-                continue;
-            }
             float qx = q.center.x, qy = q.center.y, qr = q.reach;
             bool q_circle = q.circle;
             float span = qr + reach[gl];

@@ -1478,6 +1478,15 @@ TEST(TriggerGrid, RangesThatStoodStillAreSearchedAgainAfterEveryChange) {
              c.set_layer(Layer::TowerRange);
              s.all.push_back(&c);
          }},
+        // A searching layer that is no longer all circles reads the ranges' own grid again.
+        {"a box joins the monsters", [](Parts& s) {
+             SceneObject& o = s.st.object("MB", {0, 0});
+             auto& b = o.add_component<BoxTrigger>();
+             b.set_half_size({15, 5});
+             b.set_layer(Layer::Monster);
+             s.st.probe(o, "MB");
+             s.all.push_back(&b);
+         }},
         // With the monsters first, every range's slot moves down by one, its shape the same.
         {"the first monster leaves", [](Parts& s) { s.m0.set_active(false); }},
         {"a wider monster joins", [](Parts& s) {
@@ -1493,7 +1502,7 @@ TEST(TriggerGrid, RangesThatStoodStillAreSearchedAgainAfterEveryChange) {
             std::mt19937 rng(5);
             auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
             std::vector<Trigger*> all;
-            std::vector<SceneObject*> monsters;
+            std::vector<SceneObject*> monsters;  // and shots: the ones that walk (but the first)
             SceneObject& holder = st.object("H", {0, 0});
             SceneObject* r0 = nullptr;
             auto make_ranges = [&]() {
@@ -1512,6 +1521,11 @@ TEST(TriggerGrid, RangesThatStoodStillAreSearchedAgainAfterEveryChange) {
                 }
                 all.push_back(st.circle("LoneX", {450, 0}, 20, Layer::Monster).get_component<CircleTrigger>());
                 all.push_back(st.circle("LoneY", {0, 450}, 20, Layer::Monster).get_component<CircleTrigger>());
+                // Walking shots, with a grid of their own made every step, while the ranges' is not.
+                for (int i = 0; i < 40; ++i) {
+                    monsters.push_back(&st.circle("S" + std::to_string(i), {uni(-350, 350), uni(-350, 350)}, uni(5, 15), Layer::Shot));
+                    all.push_back(monsters.back()->get_component<CircleTrigger>());
+                }
             };
             if (ranges_first) make_ranges();
             make_monsters();
@@ -1540,7 +1554,7 @@ TEST(TriggerGrid, RangesThatStoodStillAreSearchedAgainAfterEveryChange) {
                 EXPECT_EQ(w.pair_count(), want.size()) << when;
                 return want;
             };
-            // The monsters walk, the ranges stand still: long enough for their cells to be made.
+            // The monsters and shots walk, the ranges stand still: long enough for their cells to be made.
             std::set<std::pair<std::string, std::string>> before;
             for (int k = 0; k < 5; ++k) {
                 for (std::size_t i = 1; i < monsters.size(); ++i)
