@@ -278,7 +278,7 @@ inline void SceneObject::tell_shapes() {
 // else, and a child of a parent whose children are known to be marked, is marked as before.
 inline void SceneObject::position_moved() {
     const SceneObject* p = parent_;
-    if (!p || (!p->marks_.dirty && !p->marks_.children && unturned(p->scene_rotation_))) {
+    if (!p || (bit_copy<std::uint16_t>(p->marks_) == 0 && unturned(p->scene_rotation_))) {  // neither mark: both bytes in one test
         take_scene_values(p, local_position_);  // not turned: the local position as it is
         tell_shapes();
         if (marks_.children != children_marked) children_moved();
