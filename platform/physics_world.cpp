@@ -487,7 +487,11 @@ struct PhysicsWorld::Impl {
         Body& b = bodies[i];
         const bool direct = o.shape_slot_ == static_cast<std::int32_t>(i) && (b.flags & (kPlain | kBad | kStale | kMoved)) == kPlain;
         o.shape_center_ = direct ? &b.center : nullptr;
-        if (direct) o.shape_limit_ = bit_copy<std::uint32_t>(farthest_finite(b.reach));
+        if (direct) {
+            // A magnitude m lies within d exactly when m + (2^31 - 1 - d) stays below 2^31.
+            const std::uint64_t past = 0x7FFFFFFFu - bit_copy<std::uint32_t>(farthest_finite(b.reach));
+            o.shape_limit_ = past << 32 | past;
+        }
     }
 
     // The largest distance d from the origin for which a circle of radius r (finite, not

@@ -220,10 +220,11 @@ private:
     std::uint16_t shapes_ = 0;
     std::int32_t shape_slot_ = -1;  // the only one's slot in the world, once it has one there
     Trigger* shape_ = nullptr;      // the only one, when there is one; else found among the components
-    // Where the world keeps that one's centre, while a move may write it there, and as bits the
-    // farthest a coordinate may lie from 0 for its bounds to stay finite floats.
+    // Where the world keeps that one's centre, while a move may write it there; and, in each
+    // half, what added to a coordinate's magnitude as bits sets the half's top bit exactly when
+    // it lies farther from 0 than its bounds allow to stay finite floats (see tell_shapes).
     Vec2* shape_center_ = nullptr;
-    std::uint32_t shape_limit_ = 0;
+    std::uint64_t shape_limit_ = 0;
     Vec3 local_position_;
     mutable float local_rotation_ = 0.0f;
     // While a turn is pending: its direction and what is taken off (set_local_rotation_toward).
@@ -250,10 +251,10 @@ inline bool SceneObject::unturned(float degrees) { return (bit_copy<std::uint32_
 
 inline void SceneObject::tell_shapes() {
     // A coordinate's magnitude as bits orders like the number, past every finite one when it is
-    // not a number: the same answer as the world's own check of a circle's bounds.
-    const std::uint32_t x = bit_copy<std::uint32_t>(scene_position_.x) & 0x7FFFFFFFu;
-    const std::uint32_t y = bit_copy<std::uint32_t>(scene_position_.y) & 0x7FFFFFFFu;
-    if (shape_center_ && (x > y ? x : y) <= shape_limit_)
+    // not a number: the same answer as the world's own check of a circle's bounds. Both at once:
+    // a magnitude and the addend each lie below 2^31, so neither half carries into the other.
+    const std::uint64_t xy = bit_copy<std::uint64_t>(scene_position_.xy()) & 0x7FFFFFFF7FFFFFFFu;
+    if (shape_center_ && ((xy + shape_limit_) & 0x8000000080000000u) == 0)
         *shape_center_ = scene_position_.xy();
     else if (shapes_)
         tell_world();
