@@ -81,8 +81,9 @@ private:
         std::array<Image*, bits_per_burst> bits{};
         float age = 0.0f;
     };
-    // Hits on one monster waiting to become a number, and its flash.
-    struct Pending {
+    // Hits on one monster waiting to become a number, and its flash. A slot a cache line: a hit
+    // touches one line, and the slot's address is a shift of its number.
+    struct alignas(64) Pending {
         ObjectRef monster;
         float damage = 0.0f;
         double since = 0.0;

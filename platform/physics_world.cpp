@@ -274,8 +274,7 @@ struct PhysicsWorld::Impl {
             gone[static_cast<std::size_t>(t.physics_slot)] = 1;
             gone_slots.push_back(static_cast<std::uint32_t>(t.physics_slot));
         }
-        if (static_cast<std::size_t>(t.physics_slot) < order.size())
-            first_vacant = std::min(first_vacant, static_cast<std::size_t>(t.physics_slot));
+        if (static_cast<std::size_t>(t.physics_slot) < order.size()) vacated.push_back(static_cast<std::uint32_t>(t.physics_slot));
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
@@ -383,8 +382,9 @@ struct PhysicsWorld::Impl {
         move(boxes);  // a placed shape beside goes along, rather than being read again
     }
 
-    // The lowest slot of `order` taken out since the last settle_order (SIZE_MAX: none).
-    std::size_t first_vacant = SIZE_MAX;
+    // The slots of `order` taken out since the last settle_order, each once (a vacated slot stays
+    // empty until then: triggers join through `joining`).
+    std::vector<std::uint32_t> vacated;
 
     void settle_order() {
         if (!changed) return;
@@ -394,20 +394,16 @@ struct PhysicsWorld::Impl {
         ears.resize(n);
         stay_ears.resize(n);
         hearing.resize(n);
-        // The slots before the first one vacated since the last settling stay where they are.
-        std::size_t kept = std::min(first_vacant, n);
-        for (std::size_t i = kept; i < n;) {
-            if (!order[i]) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i + 1;
-            while (end < n && order[end]) ++end;
-            move_slots(i, kept, end - i);
-            kept += end - i;
-            i = end;
+        // The slots before the first one vacated since the last settling stay where they are; the
+        // runs between vacated slots move down, one after the other.
+        std::sort(vacated.begin(), vacated.end());
+        std::size_t kept = vacated.empty() ? n : vacated[0];
+        for (std::size_t v = 0; v < vacated.size(); ++v) {
+            const std::size_t from = vacated[v] + 1, end = v + 1 < vacated.size() ? vacated[v + 1] : n;
+            move_slots(from, kept, end - from);
+            kept += end - from;
         }
-        first_vacant = SIZE_MAX;
+        vacated.clear();
         std::erase(joining, nullptr);
         const std::size_t total = kept + joining.size();
         order.resize(total);
@@ -2282,6 +2278,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.hearing.reserve(triggers);
     w.gone.reserve(triggers);
     w.gone_slots.reserve(triggers);
+    w.vacated.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
     for (auto* v : {&w.cell_body, &w.cell_tag}) v->reserve(triggers);
@@ -2318,7 +2315,7 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     for (const auto& [t, id] : ids) w.next_id = std::max(w.next_id, id + 1);
     std::erase(w.order, nullptr);
     std::erase(w.joining, nullptr);
-    w.first_vacant = SIZE_MAX;
+    w.vacated.clear();
     w.order.insert(w.order.end(), w.joining.begin(), w.joining.end());
     w.joining.clear();
     for (Trigger* t : w.order)
