@@ -274,8 +274,7 @@ struct PhysicsWorld::Impl {
             gone[static_cast<std::size_t>(t.physics_slot)] = 1;
             gone_slots.push_back(static_cast<std::uint32_t>(t.physics_slot));
         }
-        if (static_cast<std::size_t>(t.physics_slot) < order.size())
-            first_vacant = std::min(first_vacant, static_cast<std::size_t>(t.physics_slot));
+        if (static_cast<std::size_t>(t.physics_slot) < order.size()) vacated.push_back(static_cast<std::uint32_t>(t.physics_slot));
         entry(t.physics_slot) = nullptr;
         t.physics_slot = -1;
         ++t.epoch;
@@ -383,8 +382,9 @@ struct PhysicsWorld::Impl {
         move(boxes);  // a placed shape beside goes along, rather than being read again
     }
 
-    // The lowest slot of `order` taken out since the last settle_order (SIZE_MAX: none).
-    std::size_t first_vacant = SIZE_MAX;
+    // The slots of `order` taken out since the last settle_order, each once (a vacated slot stays
+    // empty until then: triggers join through `joining`).
+    std::vector<std::uint32_t> vacated;
 
     void settle_order() {
         if (!changed) return;
@@ -394,20 +394,16 @@ struct PhysicsWorld::Impl {
         ears.resize(n);
         stay_ears.resize(n);
         hearing.resize(n);
-        // The slots before the first one vacated since the last settling stay where they are.
-        std::size_t kept = std::min(first_vacant, n);
-        for (std::size_t i = kept; i < n;) {
-            if (!order[i]) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i + 1;
-            while (end < n && order[end]) ++end;
-            move_slots(i, kept, end - i);
-            kept += end - i;
-            i = end;
+        // The slots before the first one vacated since the last settling stay where they are; the
+        // runs between vacated slots move down, one after the other.
+        std::sort(vacated.begin(), vacated.end());
+        std::size_t kept = vacated.empty() ? n : vacated[0];
+        for (std::size_t v = 0; v < vacated.size(); ++v) {
+            const std::size_t from = vacated[v] + 1, end = v + 1 < vacated.size() ? vacated[v + 1] : n;
+            move_slots(from, kept, end - from);
+            kept += end - from;
         }
-        first_vacant = SIZE_MAX;
+        vacated.clear();
         std::erase(joining, nullptr);
         const std::size_t total = kept + joining.size();
         order.resize(total);
@@ -965,7 +961,7 @@ struct PhysicsWorld::Impl {
     // each group one ascending piece (the search's shapes all lie above the grid's, or one cell is
     // searched from below), those searches meet other layers lying one above the other, in that
     // order (the plan's), and no big shape adds pairs.
-    std::pair<std::uint32_t, bool> layers_in_order() const {
+    [[gnu::always_inline]] std::pair<std::uint32_t, bool> layers_in_order() const {
         if (!big.empty()) return {0, false};
         std::uint32_t lowers = 0, mixed = 0;
         int last_lower = -1;
@@ -979,7 +975,7 @@ struct PhysicsWorld::Impl {
             }
             const int lower = side == Side::Lower ? q : g, other = side == Side::Lower ? g : q;
             lowers |= 1u << lower;
-            if ((side == Side::Lower && !still_ready(q, g) && !few(q, g)) || (lower == last_lower && !(last_top < by_layer[other].front())))
+            if ((side == Side::Lower && !still_ready(q, g) && !few(q, g) && !rows_of_circles(q, g)) || (lower == last_lower && !(last_top < by_layer[other].front())))
                 mixed |= 1u << lower;
             last_lower = lower, last_top = by_layer[other].back();
         }
@@ -1304,6 +1300,28 @@ struct PhysicsWorld::Impl {
         return own ? with(std::true_type{}) : with(std::false_type{});
     }
 
+    // Pairs of one lower side by the higher: by insertion, as they mostly come in order, unless
+    // there are many (homing shots crowd one monster).
+    static void sort_by_higher(Found* begin, Found* end) {
+        if (end - begin > 16) return std::sort(begin, end, [](Found x, Found y) { return x.hi < y.hi; });
+        for (Found* k = begin + 1; k < end; ++k) {
+            const Found x = *k;
+            if (k[-1].hi < x.hi) continue;
+            Found* m = k;
+            do {
+                *m = m[-1];
+                --m;
+            } while (m > begin && m[-1].hi > x.hi);
+            *m = x;
+        }
+    }
+
+    // Layer ql's search of layer gl goes circle by circle through the rows of gl's dense grid
+    // (query_in), which sorts each shape's pairs when it is their lower side.
+    bool rows_of_circles(int ql, int gl) const {
+        return ql != gl && ((circle_layers >> ql) & (circle_layers >> gl) & 1u) && grids[gl].dense;
+    }
+
     // Layer ql's search of layer gl reads gl's few circles whole (query_few).
     bool few(int ql, int gl) const { return grids[gl].single && ql != gl && ((circle_layers >> gl) & 1u); }
 
@@ -1463,6 +1481,9 @@ struct PhysicsWorld::Impl {
                         n = pairs_meeting<decltype(s)::value, decltype(o)::value>(entries_of, starts[h], starts[h + std::uint32_t(x1 - x0) + 1],
                                                                                   qx, qy, qr, i, qobj, to, n, counts);
                     }
+                    // From below, the shape's pairs are its whole group: sorted here, while they
+                    // are few and at hand (see layers_in_order).
+                    if constexpr (decltype(s)::value == Side::Lower) sort_by_higher(to + nfound, to + n);
                     return n;
                 });
                 continue;
@@ -2257,6 +2278,7 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.hearing.reserve(triggers);
     w.gone.reserve(triggers);
     w.gone_slots.reserve(triggers);
+    w.vacated.reserve(triggers);
     for (auto& l : w.by_layer) l.reserve(triggers);
     w.big.reserve(triggers);
     for (auto* v : {&w.cell_body, &w.cell_tag}) v->reserve(triggers);
@@ -2293,7 +2315,7 @@ void PhysicsWorld::renumber(const std::vector<std::pair<Trigger*, std::uint32_t>
     for (const auto& [t, id] : ids) w.next_id = std::max(w.next_id, id + 1);
     std::erase(w.order, nullptr);
     std::erase(w.joining, nullptr);
-    w.first_vacant = SIZE_MAX;
+    w.vacated.clear();
     w.order.insert(w.order.end(), w.joining.begin(), w.joining.end());
     w.joining.clear();
     for (Trigger* t : w.order)

@@ -29,13 +29,15 @@ void SingleTargetTower::update(float dt) {
 void SingleTargetTower::Turn_To_Target() {
     SceneObject* e = live_target();
     if (!e) return;
-    SceneObject* a = aim_.get();
-    const Vec3 from = object().scene_position();
+    // The tower's values together, the aim looked up last: fewer values held across the reads.
+    const SceneObject& t = object();
+    const Vec3 from = t.scene_position();
+    const float turn = t.scene_rotation();
     const Vec3 to = e->scene_position();
     if (from.x == to.x && from.y == to.y) return;
     // Degrees counter-clockwise from straight up, where the barrel points at rest, less the
     // tower's own turn; worked out only when something reads it.
-    a->set_local_rotation_toward({to.x - from.x, to.y - from.y}, object().scene_rotation());
+    aim_.get()->set_local_rotation_toward({to.x - from.x, to.y - from.y}, turn);
 }
 
 void SingleTargetTower::on_trigger_enter(Trigger& other) {
