@@ -961,7 +961,7 @@ struct PhysicsWorld::Impl {
     // each group one ascending piece (the search's shapes all lie above the grid's, or one cell is
     // searched from below), those searches meet other layers lying one above the other, in that
     // order (the plan's), and no big shape adds pairs.
-    std::pair<std::uint32_t, bool> layers_in_order() const {
+    [[gnu::always_inline]] std::pair<std::uint32_t, bool> layers_in_order() const {
         if (!big.empty()) return {0, false};
         std::uint32_t lowers = 0, mixed = 0;
         int last_lower = -1;
@@ -975,7 +975,7 @@ struct PhysicsWorld::Impl {
             }
             const int lower = side == Side::Lower ? q : g, other = side == Side::Lower ? g : q;
             lowers |= 1u << lower;
-            if ((side == Side::Lower && !still_ready(q, g) && !few(q, g)) || (lower == last_lower && !(last_top < by_layer[other].front())))
+            if ((side == Side::Lower && !still_ready(q, g) && !few(q, g) && !rows_of_circles(q, g)) || (lower == last_lower && !(last_top < by_layer[other].front())))
                 mixed |= 1u << lower;
             last_lower = lower, last_top = by_layer[other].back();
         }
@@ -1300,6 +1300,28 @@ struct PhysicsWorld::Impl {
         return own ? with(std::true_type{}) : with(std::false_type{});
     }
 
+    // Pairs of one lower side by the higher: by insertion, as they mostly come in order, unless
+    // there are many (homing shots crowd one monster).
+    static void sort_by_higher(Found* begin, Found* end) {
+        if (end - begin > 16) return std::sort(begin, end, [](Found x, Found y) { return x.hi < y.hi; });
+        for (Found* k = begin + 1; k < end; ++k) {
+            const Found x = *k;
+            if (k[-1].hi < x.hi) continue;
+            Found* m = k;
+            do {
+                *m = m[-1];
+                --m;
+            } while (m > begin && m[-1].hi > x.hi);
+            *m = x;
+        }
+    }
+
+    // Layer ql's search of layer gl goes circle by circle through the rows of gl's dense grid
+    // (query_in), which sorts each shape's pairs when it is their lower side.
+    bool rows_of_circles(int ql, int gl) const {
+        return ql != gl && ((circle_layers >> ql) & (circle_layers >> gl) & 1u) && grids[gl].dense;
+    }
+
     // Layer ql's search of layer gl reads gl's few circles whole (query_few).
     bool few(int ql, int gl) const { return grids[gl].single && ql != gl && ((circle_layers >> gl) & 1u); }
 
@@ -1459,6 +1481,9 @@ struct PhysicsWorld::Impl {
                         n = pairs_meeting<decltype(s)::value, decltype(o)::value>(entries_of, starts[h], starts[h + std::uint32_t(x1 - x0) + 1],
                                                                                   qx, qy, qr, i, qobj, to, n, counts);
                     }
+                    // From below, the shape's pairs are its whole group: sorted here, while they
+                    // are few and at hand (see layers_in_order).
+                    if constexpr (decltype(s)::value == Side::Lower) sort_by_higher(to + nfound, to + n);
                     return n;
                 });
                 continue;

@@ -364,9 +364,12 @@ std::vector<SceneObject*> Scene::find_all_by_suffix(std::string_view suffix) con
     if (steps.empty()) return out;
     // Every live object is in the tree, so the slot table holds the objects a walk from the roots
     // would visit: a flat pass over it, with the matches put in the walk's order afterwards.
+    // Every object is asked its own name: the step is copied out, so that it stays in registers
+    // (the vector's could change with any write, as far as the compiler knows).
+    const PathStep own = steps.front();
     for (const Slot& slot : slots_) {
         SceneObject* o = slot.object.get();
-        if (!o || !steps.front().matches(*o)) continue;
+        if (!o || !own.matches(*o)) continue;
         const SceneObject* at = o->parent();
         std::size_t i = 1;
         for (; i < steps.size() && at && steps[i].matches(*at); ++i) at = at->parent();

@@ -1238,6 +1238,29 @@ TEST(TriggerGrid, TouchingShotsInACrowdDoNotPair) {
         Log got = st.step();
         EXPECT_EQ(got, (Log{"M.enter:S0", "M.enter:S1", "M.enter:S2", "M.enter:S3", "M.enter:S4", "M.enter:S5"}));
     }
+    // More than 16 round a monster in a grid of many cells, the monster below them in slots: its
+    // pairs come from four cells at once, yet enter and stay in the shots' order.
+    {
+        Stage st;
+        Trigger& m = place(st.scene, "M", circle_at({0, 0}, 30), Layer::Monster);
+        st.probe(m.object(), "M");
+        Log entered, stayed;
+        for (int j = 0; j < 24; ++j) {
+            const float a = 0.2618f * float(j), d = 20.0f + 5.0f * float(j % 3);
+            const std::string name = "S" + std::to_string(j);
+            place(st.scene, name, circle_at({d * std::cos(a), d * std::sin(a)}, 10), Layer::Shot);
+            entered.push_back("M.enter:" + name);
+            stayed.push_back("M.stay:" + name);
+        }
+        std::mt19937 rng(9);
+        auto far = [&]() {
+            const float v = std::uniform_real_distribution<float>(100, 600)(rng);
+            return rng() % 2 ? v : -v;
+        };
+        for (int j = 0; j < 60; ++j) place(st.scene, "F" + std::to_string(j), circle_at({far(), far()}, 10), Layer::Shot);
+        EXPECT_EQ(st.step(), entered);
+        EXPECT_EQ(st.step(), stayed);
+    }
     for (int n = 1; n <= 26; ++n) {
         SCOPED_TRACE(std::to_string(n) + " shots");
         Stage st;
