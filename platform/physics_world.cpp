@@ -1796,7 +1796,10 @@ struct PhysicsWorld::Impl {
     std::uint64_t stay_ears_version = 0;
 
     void check_stay_ears() {
-        if (stay_ears_version == ears_version) return;
+        if (stay_ears_version != ears_version) [[unlikely]] clear_stay_ears();
+    }
+
+    [[gnu::noinline]] void clear_stay_ears() {
         stay_ears_version = ears_version;
         std::fill(stay_ears.begin(), stay_ears.end(), StayEar{});
         forget_hearing();
