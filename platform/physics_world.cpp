@@ -617,6 +617,10 @@ struct PhysicsWorld::Impl {
         std::vector<std::uint32_t> eobj, eslot;
     };
     std::array<StillGrid, kLayers> still;
+    // The room reserve() made in every layer's still grid, in cells and entries (0: none made, a
+    // still grid takes what it needs). A still grid that would not fit is not made, and the
+    // usual grid serves: no step of a reserved world allocates for it.
+    std::size_t still_cells_room = 0, still_entries_room = 0;
     // Steps a layer's copy must hold before its still grid is made.
     static constexpr std::uint32_t kQuietSteps = 2;
 
@@ -875,6 +879,7 @@ struct PhysicsWorld::Impl {
         }
         const std::int64_t w = std::int64_t(x1) - x0 + 1, h = std::int64_t(y1) - y0 + 1;
         if (n == 0 || w * h > std::max<std::int64_t>(4096, 64 * std::int64_t(n))) return;
+        if (still_cells_room && std::size_t(w * h) > still_cells_room) return;
         s.per_side = per_side;
         s.x0 = x0, s.y0 = y0, s.w = static_cast<int>(w), s.h = static_cast<int>(h);
         s.start.assign(static_cast<std::size_t>(w * h) + 1, 0);
@@ -898,7 +903,7 @@ struct PhysicsWorld::Impl {
         };
         std::size_t total = 0;
         for (std::size_t k = 0; k < n; ++k) each_cell(k, [&](std::size_t c) { ++s.start[c + 1], ++total; });
-        if (total > 256 * n + 4096) return;
+        if (total > 256 * n + 4096 || (still_entries_room && total > still_entries_room)) return;
         for (std::size_t c = 1; c < s.start.size(); ++c) s.start[c] += s.start[c - 1];
         for (auto* v : {&s.ex, &s.ey, &s.er}) v->resize(total + 3);
         s.eobj.resize(total + 3), s.eslot.resize(total + 3);
@@ -2305,6 +2310,18 @@ void PhysicsWorld::reserve(std::size_t triggers, std::size_t pairs) {
     w.next_contacts.reserve(pairs);
     w.fresh.reserve(pairs);
     w.exits.reserve(pairs);
+    // Still grids (made while a layer's shapes stand still): cells a quarter of the widest reach,
+    // a circle in up to ~80 of them. The room below holds a layer of ranges over the canvas; a
+    // layer needing more keeps the usual grid.
+    w.still_cells_room = 4096 + 4 * triggers;
+    w.still_entries_room = 16 * triggers + 4096;
+    for (auto& sg : w.still) {
+        sg.slot.reserve(triggers), sg.copy.reserve(triggers);
+        sg.start.reserve(w.still_cells_room + 1);
+        for (auto* v : {&sg.ex, &sg.ey, &sg.er}) v->reserve(w.still_entries_room + 3);
+        sg.eobj.reserve(w.still_entries_room + 3), sg.eslot.reserve(w.still_entries_room + 3);
+    }
+    w.still_fill.reserve(w.still_cells_room + 1);
 }
 
 std::uint32_t PhysicsWorld::next_contact_id() const { return impl_->next_id; }
