@@ -15,15 +15,10 @@
 #endif
 
 #include "platform/bit_copy.hpp"
+#include "platform/no_guessed_calls.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/trigger.hpp"
 
-// Turns off GCC's guessing of a virtual call's target for a function (see deliver_stays_sure).
-#if defined(__GNUC__) && !defined(__clang__)
-#define NR_NO_GUESSED_CALLS gnu::optimize("no-devirtualize-speculatively")
-#else
-#define NR_NO_GUESSED_CALLS
-#endif
 
 namespace nr {
 

@@ -7,6 +7,7 @@
 #include "platform/audio.hpp"
 #include "platform/button.hpp"
 #include "platform/image.hpp"
+#include "platform/no_guessed_calls.hpp"
 #include "platform/settings.hpp"
 
 namespace nr {
@@ -227,10 +228,7 @@ void Scene::begin_play() {
 // GCC guesses the frame call's target to be Component::update, which hardly any listed component
 // has (parts without frames say so and are not listed): the guess's test, and the register it
 // holds, cost every visit of the walk. Measured: the walk's own instructions a level-150 wave 7.03 M -> 5.26 M.
-#if defined(__GNUC__) && !defined(__clang__)
-[[gnu::optimize("no-devirtualize-speculatively")]]
-#endif
-void Scene::update_components(float dt) {
+[[NR_NO_GUESSED_CALLS]] void Scene::update_components(float dt) {
     // Components made during this walk wait for the next frame.
     const std::size_t n = components_.size();
     // The start walk is skipped while every listed component has started: only a newly listed
