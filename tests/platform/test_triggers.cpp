@@ -41,6 +41,13 @@ private:
     }
 };
 
+// What the tests work out by hand: two triggers touch when they are on different objects, both
+// active, on layers that meet, and their shapes overlap.
+bool touch_by_hand(const PhysicsWorld& w, const Trigger& a, const Trigger& b) {
+    if (&a.object() == &b.object() || !a.object().active_in_hierarchy() || !b.object().active_in_hierarchy()) return false;
+    return w.layers_meet(a.layer(), b.layer()) && a.overlaps(b);
+}
+
 // Only the contact lines of a probe log ("M.enter:S"), without the lifecycle ones.
 Log contacts_only(const Log& log) {
     Log out;
@@ -1558,10 +1565,7 @@ TEST(TriggerGrid, RangesThatStoodStillAreSearchedAgainAfterEveryChange) {
                 for (std::size_t i = 0; i < all.size(); ++i)
                     for (std::size_t j = i + 1; j < all.size(); ++j) {
                         const Trigger *a = all[i], *b = all[j];
-                        if (&a->object() == &b->object() || !a->object().active_in_hierarchy() || !b->object().active_in_hierarchy())
-                            continue;
-                        if (w.layers_meet(a->layer(), b->layer()) && a->overlaps(*b))
-                            want.insert(std::minmax(a->object().name(), b->object().name()));
+                        if (touch_by_hand(w, *a, *b)) want.insert(std::minmax(a->object().name(), b->object().name()));
                     }
                 return want;
             };
@@ -1687,9 +1691,7 @@ void copy_follows_every_change(unsigned seed) {
         for (std::size_t i = 0; i < all.size(); ++i)
             for (std::size_t j = i + 1; j < all.size(); ++j) {
                 const Trigger *a = all[i], *b = all[j];
-                if (&a->object() == &b->object() || !a->object().active_in_hierarchy() || !b->object().active_in_hierarchy())
-                    continue;
-                if (w.layers_meet(a->layer(), b->layer()) && a->overlaps(*b)) {
+                if (touch_by_hand(w, *a, *b)) {
                     want.insert(std::minmax(a, b));
                     for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}})
                         if (heard[static_cast<std::size_t>(std::find(objects.begin(), objects.end(), &x->object()) - objects.begin())])
